@@ -1,0 +1,5 @@
+// The concatenation menu, entry [4] of the main menu.
+#pragma once
+
+// Runs the dialogue and returns 1, which the main menu ignores.
+int concat();

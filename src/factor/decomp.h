@@ -1,0 +1,5 @@
+// The factorization, entry [1] of the main menu.
+#pragma once
+
+// Runs the dialogue and returns 1, which the main menu ignores.
+int decomp();

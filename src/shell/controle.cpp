@@ -1,0 +1,183 @@
+// The line input reader (see controle.h).
+#include "shell/controle.h"
+
+#include "shell/ecran.h"
+#include "table/table.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+RegistresSaisie saisie;
+
+namespace {
+
+// Lines of standard input, read in large blocks straight from the descriptor
+// so that a line of any length comes whole.
+class LecteurLignes {
+public:
+  // Reads the next line without its line feed; false when input has ended.
+  bool lire(std::string& ligne) {
+    ligne.clear();
+    for (;;) {
+      for (size_t i = debut_; i < fin_; ++i) {
+        if (tampon_[i] == '\n') {
+          ligne.append(tampon_.data() + debut_, i - debut_);
+          debut_ = i + 1;
+          return true;
+        }
+      }
+      ligne.append(tampon_.data() + debut_, fin_ - debut_);
+      debut_ = fin_ = 0;
+      if (!remplir()) return !ligne.empty();  // a last line without line feed counts
+    }
+  }
+
+  // Drops what is pending: positions standard input at its end. On a pipe or
+  // a terminal the positioning fails and nothing is lost.
+  void ecarter() {
+    if (::lseek(STDIN_FILENO, 0, SEEK_END) >= 0) debut_ = fin_ = 0;
+  }
+
+private:
+  bool remplir() {
+    if (tampon_.empty()) tampon_.resize(1 << 16);
+    for (;;) {
+      ssize_t lu = ::read(STDIN_FILENO, tampon_.data(), tampon_.size());
+      if (lu < 0 && errno == EINTR) continue;
+      if (lu <= 0) return false;
+      fin_ = static_cast<size_t>(lu);
+      return true;
+    }
+  }
+
+  std::vector<char> tampon_;
+  size_t debut_ = 0;
+  size_t fin_ = 0;
+};
+
+LecteurLignes clavier;
+
+bool estChiffre(char c) { return c >= '0' && c <= '9'; }
+
+// Menu modes: one character, one of the digits 0 to `plusGrand`.
+Verdict examinerMenu(std::string_view ligne, int plusGrand) {
+  if (ligne.size() != 1 || !estChiffre(ligne[0]) || ligne[0] - '0' > plusGrand)
+    return Verdict::refusee;
+  saisie.valeur2 = ligne[0] - '0';
+  return Verdict::acceptee;
+}
+
+// The digits of a natural number: "0", or an optional "+" then a digit 1 to 9
+// then any digits. Returns the position of the numeral's first digit, or -1
+// when the line is refused. Every character goes through `valtest`.
+long debutNaturel(std::string_view ligne) {
+  for (char c : ligne)
+    if (!valtest(c)) return -1;
+  if (ligne == "0") return 0;
+  size_t debut = ligne[0] == '+' ? 1 : 0;
+  if (debut == ligne.size() || ligne[debut] < '1' || ligne[debut] > '9') return -1;
+  for (size_t a = debut + 1; a < ligne.size(); ++a)
+    if (!estChiffre(ligne[a])) return -1;
+  return static_cast<long>(debut);
+}
+
+// Accumulates the digits into a 64-bit value, negatively when `negatif`;
+// false when the number leaves the 64-bit signed range.
+bool valeur64(std::string_view chiffres, bool negatif, int64_t& resultat) {
+  int64_t v = 0;
+  for (char c : chiffres) {
+    int64_t d = c - '0';
+    if (__builtin_mul_overflow(v, 10, &v)) return false;
+    if (negatif ? __builtin_sub_overflow(v, d, &v) : __builtin_add_overflow(v, d, &v))
+      return false;
+  }
+  resultat = v;
+  return true;
+}
+
+Verdict examinerNaturel(int mode, std::string_view ligne) {
+  long debut = debutNaturel(ligne);
+  if (debut < 0) return Verdict::refusee;
+  std::string_view chiffres = ligne.substr(static_cast<size_t>(debut));
+  bool zero = chiffres == "0";
+  if (zero && saisie.xn == 1) return Verdict::refusee;
+  if (mode == 9) {
+    saisie.valeur0 = NTL::conv<NTL::ZZ>(std::string(chiffres).c_str());
+    return Verdict::acceptee;
+  }
+  int64_t v;
+  if (!valeur64(chiffres, false, v)) return Verdict::refusee;
+  saisie.valeur = v;
+  return Verdict::acceptee;
+}
+
+// Mode 7: "*" while more than two primes are loaded; otherwise an optional
+// "=" then "0" or an optional sign and a numeral without leading zero.
+Verdict examinerSigne(std::string& ligne) {
+  if (ligne == "*" && table.np > 2) {
+    saisie.voir = 1;
+    return Verdict::acceptee;
+  }
+  if (ligne[0] == '=') {
+    saisie.un = 1;
+    ligne.erase(0, 1);
+    if (ligne.empty()) return Verdict::vide;
+  }
+  for (char c : ligne)
+    if (!valtest(c)) return Verdict::refusee;
+  if (ligne == "0") {
+    saisie.valeur = 0;
+    return Verdict::acceptee;
+  }
+  bool signe = ligne[0] == '+' || ligne[0] == '-';
+  size_t debut = signe ? 1 : 0;
+  if (debut == ligne.size() || ligne[debut] < '1' || ligne[debut] > '9') return Verdict::refusee;
+  std::string_view chiffres = std::string_view(ligne).substr(debut);
+  for (char c : chiffres)
+    if (!estChiffre(c)) return Verdict::refusee;
+  int64_t v;
+  if (!valeur64(chiffres, ligne[0] == '-', v)) return Verdict::refusee;
+  saisie.valeur = v;
+  return Verdict::acceptee;
+}
+
+}  // namespace
+
+int valtest(char c) {
+  saisie.valtest1 = 0;
+  saisie.valtest2 = 0;
+  if (estChiffre(c)) saisie.valtest1 = c - '0';
+  else if (c == '+') saisie.valtest1 = 1;
+  else if (c == '-') saisie.valtest1 = -1;
+  else return 0;
+  saisie.valtest2 = saisie.valtest1;
+  return 1;
+}
+
+Verdict examiner(int mode, std::string& ligne) {
+  switch (mode) {
+    case 1: return examinerMenu(ligne, 1);
+    case 6:
+    case 8: return examinerMenu(ligne, 5);
+    case 10: return examinerMenu(ligne, 3);
+    case 4:
+    case 9:
+    case 11: return examinerNaturel(mode, ligne);
+    case 7: return examinerSigne(ligne);
+    default: return Verdict::refusee;
+  }
+}
+
+int controle(int mode, const std::string& prompt) {
+  clavier.ecarter();
+  saisie.voir = 0;
+  for (;;) {
+    ecran << prompt;
+    ecran.vider();
+    if (!clavier.lire(saisie.entree)) throw FinDeSaisie{};
+    if (saisie.entree.empty()) continue;
+    if (examiner(mode, saisie.entree) == Verdict::acceptee) return 0;
+  }
+}

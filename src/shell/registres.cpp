@@ -1,0 +1,4 @@
+// The one instance of the shared registers.
+#include "shell/registres.h"
+
+RegistresPartages partage;

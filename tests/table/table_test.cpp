@@ -1,0 +1,169 @@
+// Table passes on real files in a temporary directory: reading, computing,
+// appending, the byte offset `pos` and the rewriting of NN2.txt.
+#include "table/table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contenu(const char* nom) {
+  std::ifstream f(nom, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string premiersEnTexte(int n) {
+  std::string texte;
+  int trouves = 0;
+  for (int c = 2; trouves < n; ++c) {
+    bool premier = true;
+    for (int d = 2; d * d <= c; ++d)
+      if (c % d == 0) premier = false;
+    if (premier) {
+      texte += std::to_string(c) + " ";
+      ++trouves;
+    }
+  }
+  return texte;
+}
+
+// A fresh table in a temporary working directory holding the given files.
+class Passes : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ancien_ = fs::current_path();
+    dossier_ = fs::temp_directory_path() /
+               ("table-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dossier_);
+    fs::create_directories(dossier_);
+    fs::current_path(dossier_);
+    ecrire("2 3 ", "2");
+    table = TablePremiers{};
+    table.semer();
+  }
+  void TearDown() override {
+    table.fermerpasse();
+    fs::current_path(ancien_);
+    fs::remove_all(dossier_);
+  }
+  static void ecrire(const std::string& liste, const std::string& compte) {
+    std::ofstream("liste2.txt", std::ios::binary | std::ios::trunc) << liste;
+    std::ofstream("NN2.txt", std::ios::binary | std::ios::trunc) << compte;
+  }
+  // One pass that brings primes in until rank `rang`.
+  static void passeJusqua(Placement placement, int64_t rang) {
+    table.ouvrirtable(placement);
+    while (table.np < rang) table.premiersuivant();
+    table.fermertable();
+    table.fermerpasse();
+  }
+
+  fs::path ancien_, dossier_;
+};
+
+TEST_F(Passes, FichiersNeufsDonnentCinq) {
+  passeJusqua(Placement::reprise, 3);
+  EXPECT_EQ(table.Nprem[3], 5);
+  EXPECT_EQ(table.npmax, 3);
+  EXPECT_EQ(table.Npremmax, 5);
+  EXPECT_EQ(contenu("liste2.txt"), "2 3 5 ");
+  EXPECT_EQ(contenu("NN2.txt"), "3");
+  EXPECT_EQ(table.pos, 4);  // a computing pass leaves pos as it was
+}
+
+TEST_F(Passes, DivisionsEssayeesDepuisDeux) {
+  // From 23 (rank 9): 25 falls to 5, 27 to 3, 29 is rank 10.
+  passeJusqua(Placement::reprise, 9);
+  ASSERT_EQ(table.Npremmax, 23);
+  table.ouvrirtable(Placement::reprise);
+  table.premiersuivant();
+  EXPECT_EQ(table.Nprem[10], 29);
+  EXPECT_EQ(table.Npremnp, 29);
+  EXPECT_EQ(table.i, 1);  // set back once the prime is found
+  table.fermertable();
+  table.fermerpasse();
+  // From 47, 49 falls to 7 (7 equals its root), 51 to 3, then 53.
+  passeJusqua(Placement::reprise, 16);
+  EXPECT_EQ(table.Nprem[15], 47);
+  EXPECT_EQ(table.Nprem[16], 53);
+  EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(16));
+}
+
+TEST_F(Passes, LecturePureDeplacePosEtLaisseLeCompte) {
+  ecrire(premiersEnTexte(1000), "1000");
+  passeJusqua(Placement::reprise, 10);
+  EXPECT_EQ(table.Nprem[10], 29);
+  // "2 3 5 7 11 13 17 19 23 29": the space after 29 is at offset 25.
+  EXPECT_EQ(table.pos, 25);
+  EXPECT_EQ(contenu("NN2.txt"), "1000");
+  EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(1000));
+  // The next reprise pass resumes at pos.
+  passeJusqua(Placement::reprise, 11);
+  EXPECT_EQ(table.Nprem[11], 31);
+  EXPECT_EQ(table.pos, 28);
+}
+
+TEST_F(Passes, CalculAuDelaDuCompteReecritNN2) {
+  ecrire(premiersEnTexte(5), "5");
+  passeJusqua(Placement::reprise, 8);
+  EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(8));
+  EXPECT_EQ(contenu("NN2.txt"), "8");
+  // The pass read ranks 3 to 5 and then computed: pos was not consulted.
+  EXPECT_EQ(table.pos, 4);
+}
+
+TEST_F(Passes, SautRelitLesNpPremiersEtLaisseLeCurseurApres) {
+  ecrire(premiersEnTexte(100), "100");
+  table.ouvrirtable(Placement::saut);  // np = 2: reads 2 and 3
+  table.premiersuivant();
+  EXPECT_EQ(table.Nprem[3], 5);
+  table.fermertable();
+  table.fermerpasse();
+  EXPECT_EQ(table.pos, 5);
+  passeJusqua(Placement::reprise, 20);
+  table.ouvrirtable(Placement::saut);  // reads ranks 1 to 20 again
+  table.premiersuivant();
+  EXPECT_EQ(table.Nprem[21], 73);
+  table.fermertable();
+  table.fermerpasse();
+  EXPECT_EQ(table.npmax, 21);
+}
+
+TEST_F(Passes, DepartRelitDepuisLeRangTrois) {
+  ecrire(premiersEnTexte(1000), "1000");
+  passeJusqua(Placement::reprise, 1000);
+  const int64_t posApres = table.pos;
+  // A depart pass that needs rank 50 reads ranks 3 to 50 again.
+  table.ouvrirtable(Placement::depart);
+  EXPECT_EQ(table.np, 2);
+  while (table.np < 50) table.premiersuivant();
+  EXPECT_EQ(table.Nprem[50], 229);
+  table.fermertable();
+  table.fermerpasse();
+  EXPECT_EQ(table.np, 1000);
+  EXPECT_EQ(table.npmax, 1000);
+  EXPECT_EQ(table.Nprem.size(), 1001u);
+  EXPECT_EQ(table.pos, posApres);
+  // One that needs rank 1200 reads to 1000 and computes 200 more.
+  passeJusqua(Placement::depart, 1200);
+  EXPECT_EQ(table.npmax, 1200);
+  EXPECT_EQ(contenu("NN2.txt"), "1200");
+  EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(1200));
+}
+
+TEST_F(Passes, MilleCalculsEgalentLaListeSimple) {
+  passeJusqua(Placement::reprise, 3000);
+  EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(3000));
+  EXPECT_EQ(contenu("NN2.txt"), "3000");
+  EXPECT_EQ(table.Npremmax, 27449);
+}
+
+}  // namespace
