@@ -10,9 +10,12 @@
 #pragma once
 
 #include "table/fichiers.h"
+#include "table/vecteur.h"
 
+#include <primesieve.hpp>
+
+#include <array>
 #include <cstdint>
-#include <vector>
 
 // Where a pass places the read cursor of liste2.txt.
 enum class Placement {
@@ -23,7 +26,7 @@ enum class Placement {
 
 struct TablePremiers {
   // Entry r is the prime of rank r, for 1 <= r <= npmax; entry 0 holds 0.
-  std::vector<int64_t> Nprem = std::vector<int64_t>(3, 0);
+  VecteurPremiers Nprem = VecteurPremiers(3, 0);
   // Cursor: rank of the last prime brought in by the current pass.
   int64_t np = 0;
   // Highest rank held in memory.
@@ -36,10 +39,8 @@ struct TablePremiers {
   int64_t NN = 0;
   // Byte offset in liste2.txt from which reading yields rank npmax + 1.
   int64_t pos = 0;
-  // Trial division: the candidate is Nprem[np] + 2*i.
+  // Set back to 1 whenever a prime has been computed.
   int64_t i = 0;
-  // Trial division: rank of the divisor being tried.
-  int64_t j = 0;
 
   // Puts the first two primes in memory, whatever the files hold.
   void semer();
@@ -47,15 +48,35 @@ struct TablePremiers {
   void ouvrirtable(Placement placement);
   void premiersuivant();
   void fermertable();
-  // Ends the pass: closes liste2.txt.
+  // Ends the pass: writes what is pending and closes liste2.txt.
   void fermerpasse();
+
+  // Byte offset just after the value of rank `rang` (1 <= rang <= npmax) in
+  // a liste2.txt of the usual form: each value followed by one space.
+  int64_t finApres(int64_t rang) const;
 
 private:
   void lirePrime();
   void calculerPrime();
   void placer(int64_t rang, int64_t premier);
+  int64_t positionLecture();
 
   FichierListe liste_;
+  // Rank after whose value the read cursor stands, when that place has not
+  // been sought in the file yet; -1 when the file's own cursor holds it.
+  int64_t rangLu_ = -1;
+  // False once liste2.txt was seen not to have the usual form: its values
+  // are then read again from the file instead of taken from memory.
+  bool canonique_ = true;
+  // The count NN2.txt holds, as last read or written.
+  int64_t compteFichier_ = -1;
+  // debutLongueur_[d]: the first rank whose prime has d digits (0: none yet).
+  std::array<int64_t, 21> debutLongueur_{};
+  int longueurMax_ = 0;
+  int64_t prochainePuissance_ = 1;  // 10^longueurMax_
+  // The next primes after the largest one computed so far.
+  primesieve::iterator generateur_;
+  int64_t dernierGenere_ = 0;
 };
 
 // The program's one prime table.

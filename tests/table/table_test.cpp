@@ -39,11 +39,9 @@ class Passes : public ::testing::Test {
 protected:
   void SetUp() override {
     ancien_ = fs::current_path();
-    dossier_ = fs::temp_directory_path() /
-               ("table-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dossier_);
-    fs::create_directories(dossier_);
+    std::string modele = (fs::temp_directory_path() / "table-XXXXXX").string();
+    ASSERT_NE(mkdtemp(modele.data()), nullptr);
+    dossier_ = modele;
     fs::current_path(dossier_);
     ecrire("2 3 ", "2");
     table = TablePremiers{};
@@ -164,6 +162,45 @@ TEST_F(Passes, MilleCalculsEgalentLaListeSimple) {
   EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(3000));
   EXPECT_EQ(contenu("NN2.txt"), "3000");
   EXPECT_EQ(table.Npremmax, 27449);
+}
+
+}  // namespace
+
+namespace {
+
+// A prepared file of another spacing still gives the offsets a stream
+// reading it would report.
+TEST_F(Passes, FichierAutrementEspaceRelu) {
+  ecrire("2 3  5\n7 11  13 17 ", "7");
+  passeJusqua(Placement::reprise, 4);
+  EXPECT_EQ(table.pos, 8);  // just after the 7
+  passeJusqua(Placement::saut, 5);
+  EXPECT_EQ(table.Nprem[5], 11);
+  EXPECT_EQ(table.pos, 11);
+  passeJusqua(Placement::depart, 6);
+  EXPECT_EQ(table.Nprem[6], 13);
+  EXPECT_EQ(table.pos, 15);
+  table.ouvrirtable(Placement::depart);
+  while (table.np < 4) table.premiersuivant();
+  table.fermertable();
+  table.fermerpasse();
+  EXPECT_EQ(table.pos, 15);
+  passeJusqua(Placement::saut, 9);
+  EXPECT_EQ(table.Nprem[9], 23);
+  EXPECT_EQ(table.npmax, 9);
+}
+
+// After computing, a depart pass over values in memory moves pos to where
+// reading them would leave the cursor.
+TEST_F(Passes, DepartApresCalculDeplacePos) {
+  passeJusqua(Placement::reprise, 30);
+  EXPECT_EQ(table.pos, 4);
+  table.ouvrirtable(Placement::depart);
+  while (table.np < 10) table.premiersuivant();
+  table.fermertable();
+  table.fermerpasse();
+  EXPECT_EQ(table.pos, 25);
+  EXPECT_EQ(table.np, 30);
 }
 
 }  // namespace

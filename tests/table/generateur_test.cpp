@@ -1,0 +1,104 @@
+// Primes computed by the table against an independent sieve, and the table's
+// storage growing without losing what it holds.
+#include "table/table.h"
+#include "table/vecteur.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The primes below `limite`, by the sieve of Eratosthenes.
+std::vector<int64_t> crible(int64_t limite) {
+  std::vector<bool> compose(static_cast<size_t>(limite), false);
+  std::vector<int64_t> premiers;
+  for (int64_t n = 2; n < limite; ++n) {
+    if (compose[static_cast<size_t>(n)]) continue;
+    premiers.push_back(n);
+    for (int64_t m = n * n; m < limite; m += n) compose[static_cast<size_t>(m)] = true;
+  }
+  return premiers;
+}
+
+class Generateur : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ancien_ = fs::current_path();
+    std::string modele = (fs::temp_directory_path() / "generateur-XXXXXX").string();
+    ASSERT_NE(mkdtemp(modele.data()), nullptr);
+    dossier_ = modele;
+    fs::current_path(dossier_);
+    std::ofstream("liste2.txt", std::ios::binary) << "2 3 ";
+    std::ofstream("NN2.txt", std::ios::binary) << "2";
+    table = TablePremiers{};
+    table.semer();
+  }
+  void TearDown() override {
+    table.fermerpasse();
+    fs::current_path(ancien_);
+    fs::remove_all(dossier_);
+  }
+  fs::path ancien_, dossier_;
+};
+
+TEST_F(Generateur, LePremierMillionEgaleLeCrible) {
+  const auto attendu = crible(15485864);  // the millionth prime is 15485863
+  ASSERT_EQ(attendu.size(), 1000000u);
+  // In several passes, so that the sieve is started again after a pause.
+  for (int64_t cible : {10, 100000, 1000000}) {
+    table.ouvrirtable(Placement::reprise);
+    while (table.np < cible) table.premiersuivant();
+    table.fermertable();
+    table.fermerpasse();
+  }
+  for (size_t r = 1; r <= attendu.size(); ++r) ASSERT_EQ(table.Nprem[r], attendu[r - 1]) << r;
+  std::ostringstream texte;
+  for (int64_t p : attendu) texte << p << ' ';
+  std::ifstream f("liste2.txt", std::ios::binary);
+  std::string fichier((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(fichier, texte.str());
+  EXPECT_EQ(table.finApres(1000000), static_cast<int64_t>(fichier.size()) - 1);
+}
+
+TEST_F(Generateur, CompteReecritSeulementQuandIlChange) {
+  table.ouvrirtable(Placement::saut);
+  table.premiersuivant();
+  table.fermertable();
+  struct stat avant {};
+  ASSERT_EQ(stat("NN2.txt", &avant), 0);
+  // Recording again in the same pass, with nothing new, leaves the file be.
+  table.fermertable();
+  table.fermertable();
+  struct stat apres {};
+  ASSERT_EQ(stat("NN2.txt", &apres), 0);
+  EXPECT_EQ(avant.st_ino, apres.st_ino);
+  table.premiersuivant();
+  table.fermertable();
+  table.fermerpasse();
+  std::ifstream f("NN2.txt");
+  int64_t compte = 0;
+  f >> compte;
+  EXPECT_EQ(compte, 4);
+}
+
+TEST(Stockage, GrandirGardeLesValeurs) {
+  VecteurPremiers v(3, 0);
+  for (int64_t n = 0; n < 3000000; ++n) v.push_back(n * 3);
+  ASSERT_EQ(v.size(), 3000003u);
+  for (size_t r = 3; r < v.size(); r += 9973) ASSERT_EQ(v[r], static_cast<int64_t>(r - 3) * 3);
+  VecteurPremiers copie = v;
+  v[5] = -1;
+  EXPECT_EQ(copie[5], 6);
+  copie.resize(10);
+  EXPECT_EQ(copie.size(), 10u);
+  EXPECT_EQ(copie[9], 18);
+}
+
+}  // namespace

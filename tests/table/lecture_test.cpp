@@ -1,0 +1,94 @@
+// The table's own reader of liste2.txt against formatted stream extraction:
+// the same values, the same failures and the same byte offsets, whatever the
+// spacing and wherever a block boundary falls.
+#include "table/fichiers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Lecteur : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ancien_ = fs::current_path();
+    std::string modele = (fs::temp_directory_path() / "lecture-XXXXXX").string();
+    ASSERT_NE(mkdtemp(modele.data()), nullptr);
+    dossier_ = modele;
+    fs::current_path(dossier_);
+  }
+  void TearDown() override {
+    fs::current_path(ancien_);
+    fs::remove_all(dossier_);
+  }
+
+  // Reads the whole file both ways from `depart` and compares each step.
+  static void comparer(const std::string& contenu, int64_t depart = 0) {
+    std::ofstream(fichiers::liste, std::ios::binary | std::ios::trunc) << contenu;
+    std::ifstream reference(fichiers::liste, std::ios::binary);
+    reference.seekg(depart);
+    FichierListe lecteur;
+    ASSERT_TRUE(lecteur.ouvrir());
+    lecteur.placerLecture(depart);
+    for (int pas = 0;; ++pas) {
+      int64_t attendu = -1, obtenu = -1;
+      bool lu = static_cast<bool>(reference >> attendu);
+      bool aussi = lecteur.lire(obtenu);
+      ASSERT_EQ(aussi, lu) << "step " << pas;
+      if (!lu) break;
+      ASSERT_EQ(obtenu, attendu) << "step " << pas;
+      if (!reference.eof()) {
+        ASSERT_EQ(lecteur.positionLecture(), static_cast<int64_t>(reference.tellg())) << "step " << pas;
+      }
+    }
+  }
+
+  fs::path ancien_, dossier_;
+};
+
+TEST_F(Lecteur, MemesValeursEtPositionsQueLExtraction) {
+  comparer("2 3 5 7 11 ");
+  comparer("2 3 5 7 11 ", 4);
+  comparer("2 3 5 7 11 ", 5);  // from inside a value, as extraction would
+  comparer("2\n3\t\t5  7\r\n11 13");
+  comparer("+5 -7 0012 ");
+  comparer("2 3 x 5 ");
+  comparer("2 3 - 5 ");
+  comparer("2 3 9223372036854775807 9223372036854775808 ");
+  comparer("");
+  comparer("   ");
+}
+
+TEST_F(Lecteur, ValeursAChevalSurDeuxBlocs) {
+  // Values of every length placed so that many of them straddle the 1 MiB
+  // boundary of the reader's blocks.
+  std::mt19937_64 hasard(7);
+  std::string contenu;
+  while (contenu.size() < (3u << 20)) {
+    contenu += std::to_string(hasard() >> (hasard() % 63));
+    contenu += hasard() % 5 == 0 ? "  " : " ";
+  }
+  comparer(contenu);
+}
+
+TEST_F(Lecteur, AjoutsEnFinDeFichier) {
+  std::ofstream(fichiers::liste, std::ios::binary | std::ios::trunc) << "2 3 ";
+  {
+    FichierListe fichier;
+    ASSERT_TRUE(fichier.ouvrir());
+    fichier.ajouter(5);
+    fichier.ajouter(9223372036854775783);
+    fichier.vider();
+    fichier.ajouter(7);
+  }  // closing writes what is pending
+  std::ifstream f(fichiers::liste, std::ios::binary);
+  std::string tout((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(tout, "2 3 5 9223372036854775783 7 ");
+}
+
+}  // namespace
