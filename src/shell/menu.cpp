@@ -39,8 +39,7 @@ void ecrireMenu() {
 
 // Start-up: both files afresh when either is missing, then the seeded table.
 void demarrer() {
-  menu.a = fichiers::presents() ? 0 : 1;
-  if (menu.a == 1) fichiers::creer();
+  menu.a = fichiers::preparer() ? 1 : 0;
   table.semer();
   menu.choix = 10;
 }

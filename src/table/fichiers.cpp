@@ -2,50 +2,84 @@
 #include "table/fichiers.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+namespace {
+bool estChiffre(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
 namespace fichiers {
 
-bool presents() {
-  std::ifstream l(liste), c(compte);
-  return l.is_open() && c.is_open();
+namespace {
+
+bool existe(const char* nom) { return ::access(nom, F_OK) == 0; }
+
+bool ecrireTout(int fd, std::string_view texte) {
+  while (!texte.empty()) {
+    ssize_t n = ::write(fd, texte.data(), texte.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    texte.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
 }
 
-void creer() {
-  std::ofstream(liste, std::ios::binary | std::ios::trunc) << "2 3 ";
-  std::ofstream(compte, std::ios::binary | std::ios::trunc) << "2";
+}  // namespace
+
+bool preparer() {
+  const bool listeAvant = existe(liste);
+  FichierListe fichier;
+  if (!fichier.ouvrir() && !fichier.creer()) return false;
+  // Under the lock, another program may have created them meanwhile.
+  if (listeAvant && existe(compte)) return false;
+  if (!fichier.tronquer(0)) return false;
+  fichier.ajouterTexte("2 3 ");
+  fichier.vider();
+  fichier.synchroniser();
+  ecrireCompte(2);
+  return true;
 }
 
 std::optional<int64_t> lireCompte() {
   std::ifstream c(compte, std::ios::binary);
   int64_t n;
-  if (c >> n) return n;
+  if (c >> n && n >= 0) return n;
   return std::nullopt;
 }
 
-void ecrireCompte(int64_t n) {
+bool compteExiste() { return existe(compte); }
+
+bool ecrireCompte(int64_t n) {
   const std::string provisoire = std::string(compte) + ".nouveau";
-  {
-    std::ofstream c(provisoire, std::ios::binary | std::ios::trunc);
-    c << n;
-    if (!c.flush()) return;
+  int fd = ::open(provisoire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  char chiffres[24];
+  auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, n).ptr;
+  bool ecrit = ecrireTout(fd, std::string_view(chiffres, static_cast<size_t>(fin - chiffres)));
+  ecrit = ::fsync(fd) == 0 && ecrit;
+  ::close(fd);
+  if (!ecrit || std::rename(provisoire.c_str(), compte) != 0) {
+    ::unlink(provisoire.c_str());
+    return false;
   }
-  std::rename(provisoire.c_str(), compte);
+  return true;
+}
+
+void signaler(const std::string& texte) {
+  std::string ligne = texte + "\n";
+  ecrireTout(STDERR_FILENO, ligne);
 }
 
 }  // namespace fichiers
-
-bool FichierListe::ouvrir() {
-  fermer();
-  fd_ = ::open(fichiers::liste, O_RDWR | O_CLOEXEC);
-  return fd_ >= 0;
-}
 
 FichierListe& FichierListe::operator=(FichierListe&& autre) noexcept {
   if (this == &autre) return *this;
@@ -55,9 +89,30 @@ FichierListe& FichierListe::operator=(FichierListe&& autre) noexcept {
   debutBloc_ = autre.debutBloc_;
   curseur_ = autre.curseur_;
   finBloc_ = autre.finBloc_;
+  debutValeur_ = autre.debutValeur_;
   ajouts_ = std::move(autre.ajouts_);
   finFichier_ = autre.finFichier_;
+  valeursEcrites_ = autre.valeursEcrites_;
   return *this;
+}
+
+bool FichierListe::ouvrir() {
+  fermer();
+  fd_ = ::open(fichiers::liste, O_RDWR | O_CLOEXEC);
+  if (fd_ < 0 && errno == EACCES) fd_ = ::open(fichiers::liste, O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return false;
+  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  return true;
+}
+
+bool FichierListe::creer() {
+  fermer();
+  fd_ = ::open(fichiers::liste, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) return false;
+  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  return true;
 }
 
 void FichierListe::fermer() {
@@ -65,9 +120,16 @@ void FichierListe::fermer() {
   vider();
   ::close(fd_);
   fd_ = -1;
+  oublierBloc();
   debutBloc_ = 0;
-  curseur_ = finBloc_ = 0;
   finFichier_ = -1;
+  valeursEcrites_ = 0;
+  ajouts_.clear();
+}
+
+void FichierListe::oublierBloc() {
+  debutBloc_ += static_cast<int64_t>(curseur_);
+  curseur_ = finBloc_ = 0;
 }
 
 void FichierListe::placerLecture(int64_t octet) {
@@ -84,8 +146,7 @@ bool FichierListe::octetDisponible() {
   if (curseur_ < finBloc_) return true;
   if (fd_ < 0) return false;
   if (bloc_.empty()) bloc_.resize(tailleBloc);
-  debutBloc_ += static_cast<int64_t>(curseur_);
-  curseur_ = finBloc_ = 0;
+  oublierBloc();
   for (;;) {
     ssize_t lu = ::pread(fd_, bloc_.data(), bloc_.size(), debutBloc_);
     if (lu < 0 && errno == EINTR) continue;
@@ -95,9 +156,13 @@ bool FichierListe::octetDisponible() {
   }
 }
 
-namespace {
+int FichierListe::octet(int64_t position) {
+  placerLecture(position);
+  if (!octetDisponible()) return -1;
+  return static_cast<unsigned char>(bloc_[curseur_]);
+}
 
-bool estChiffre(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 // An optional sign and at least one digit, all of [debut, fin), in range.
 bool convertir(const char* debut, const char* fin, int64_t& valeur) {
@@ -117,6 +182,7 @@ bool FichierListe::lire(int64_t& valeur) {
   while (octetDisponible() && std::isspace(static_cast<unsigned char>(bloc_[curseur_]))) ++curseur_;
   if (!octetDisponible()) return false;
   const size_t debut = curseur_;
+  debutValeur_ = positionLecture();
   size_t a = debut;
   if (bloc_[a] == '+' || bloc_[a] == '-') ++a;
   while (a < finBloc_ && estChiffre(bloc_[a])) ++a;
@@ -131,18 +197,55 @@ bool FichierListe::lire(int64_t& valeur) {
   return convertir(texte.data(), texte.data() + texte.size(), valeur);
 }
 
-void FichierListe::vider() {
-  if (fd_ < 0 || ajouts_.empty()) return;
+int64_t FichierListe::taille() {
+  if (fd_ < 0) return 0;
   if (finFichier_ < 0) finFichier_ = ::lseek(fd_, 0, SEEK_END);
-  const char* p = ajouts_.data();
-  size_t reste = ajouts_.size();
-  while (reste > 0) {
-    ssize_t ecrit = ::pwrite(fd_, p, reste, finFichier_);
-    if (ecrit < 0 && errno == EINTR) continue;
-    if (ecrit <= 0) break;
-    p += ecrit;
-    reste -= static_cast<size_t>(ecrit);
-    finFichier_ += ecrit;
-  }
+  return finFichier_ + static_cast<int64_t>(ajouts_.size());
+}
+
+bool FichierListe::tronquer(int64_t position) {
   ajouts_.clear();
+  oublierBloc();
+  finBloc_ = 0;
+  if (fd_ < 0 || ::ftruncate(fd_, position) != 0) return false;
+  finFichier_ = position;
+  return true;
+}
+
+bool FichierListe::vider() {
+  if (fd_ < 0 || ajouts_.empty()) {
+    bool echec = fd_ < 0 && !ajouts_.empty();
+    ajouts_.clear();
+    return !echec;
+  }
+  const int64_t depart = taille() - static_cast<int64_t>(ajouts_.size());
+  size_t ecrits = 0;
+  while (ecrits < ajouts_.size()) {
+    ssize_t n = ::pwrite(fd_, ajouts_.data() + ecrits, ajouts_.size() - ecrits,
+                         depart + static_cast<int64_t>(ecrits));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    ecrits += static_cast<size_t>(n);
+  }
+  // Only whole values count: each ends with its space.
+  size_t entiers = ecrits;
+  if (ecrits < ajouts_.size()) {
+    size_t espace = std::string_view(ajouts_.data(), ecrits).rfind(' ');
+    entiers = espace == std::string_view::npos ? 0 : espace + 1;
+    if (::ftruncate(fd_, depart + static_cast<int64_t>(entiers)) != 0) {
+      // The partial value stays; the count will not include it, and the next
+      // pass cuts it away as an incomplete end.
+    }
+  }
+  // A value ends where a space follows a digit.
+  for (size_t a = 1; a < entiers; ++a)
+    if (ajouts_[a] == ' ' && estChiffre(ajouts_[a - 1])) ++valeursEcrites_;
+  finFichier_ = depart + static_cast<int64_t>(entiers);
+  const bool complet = ecrits == ajouts_.size();
+  ajouts_.clear();
+  return complet;
+}
+
+void FichierListe::synchroniser() {
+  if (fd_ >= 0) ::fdatasync(fd_);
 }

@@ -2,6 +2,12 @@
 // `liste2.txt`, every prime known in rank order, each in decimal followed by
 // one space; `NN2.txt`, the decimal count of the values in `liste2.txt`.
 // Every access to them goes through this small interface.
+//
+// NN2.txt is the commit record: a value of liste2.txt counts only once NN2.txt
+// says so, appended values reach the disk before a count that includes them,
+// and NN2.txt is replaced whole by renaming, never truncated in place. Each
+// pass holds an exclusive lock on liste2.txt, so that the passes of two
+// programs in the same directory never interleave.
 #pragma once
 
 #include <charconv>
@@ -16,26 +22,30 @@ namespace fichiers {
 inline constexpr const char* liste = "liste2.txt";
 inline constexpr const char* compte = "NN2.txt";
 
-// True when both files can be opened for reading.
-bool presents();
+// Start-up: when either file is missing, creates both afresh ("2 3 " and
+// "2"), under the lock. Returns true when they were created.
+bool preparer();
 
-// Creates both files afresh: "2 3 " and "2".
-void creer();
-
-// The count held in NN2.txt, or nothing when it cannot be read.
+// The count held in NN2.txt, or nothing when it is missing or unreadable.
 std::optional<int64_t> lireCompte();
 
-// Replaces NN2.txt by one holding `n`. The new content is written to a
-// neighbouring file first and renamed over the old one, so that an
-// interruption never leaves NN2.txt empty or half written.
-void ecrireCompte(int64_t n);
+// True when NN2.txt exists, readable or not.
+bool compteExiste();
+
+// Replaces NN2.txt by one holding `n`: written to a neighbouring file, made
+// durable and renamed over the old one. False when it could not be written.
+bool ecrireCompte(int64_t n);
+
+// One line on standard error, saying what the program did about its files.
+void signaler(const std::string& texte);
 
 }  // namespace fichiers
 
 // The liste2.txt stream of one table pass: reading values from a byte offset,
-// reporting the offset reached, and appending at the end. Reads come from
-// large blocks and report the same offsets as formatted stream extraction
-// would; appends are gathered in a buffer that reaches the file at `vider`.
+// reporting the offset reached, appending at the end and cutting the end
+// away. Reads come from large blocks and report the same offsets as
+// formatted stream extraction would; appends are gathered in a buffer that
+// reaches the file at `vider`.
 class FichierListe {
 public:
   FichierListe() = default;
@@ -45,9 +55,13 @@ public:
   FichierListe& operator=(FichierListe&& autre) noexcept;
   ~FichierListe() { fermer(); }
 
-  // Opens liste2.txt for reading and appending, without creating it.
+  // Opens liste2.txt for reading and appending, without creating it, and
+  // waits for the lock. Falls back to reading only when writing is refused.
   bool ouvrir();
-  // Writes what is pending and closes the file.
+  // Creates liste2.txt empty (or empties it) and opens it, locked.
+  bool creer();
+  bool ouverte() const { return fd_ >= 0; }
+  // Writes what is pending and closes the file, releasing the lock.
   void fermer();
 
   // Places the read cursor at byte offset `octet`.
@@ -59,20 +73,42 @@ public:
 
   // Offset just after the last value read.
   int64_t positionLecture() const { return debutBloc_ + static_cast<int64_t>(curseur_); }
+  // Offset at which the last value read began.
+  int64_t debutDerniereLecture() const { return debutValeur_; }
 
-  // Writes `valeur` and one space at the end of the file.
-  void ajouter(int64_t valeur) {
-    if (ajouts_.size() + 21 > capaciteAjouts) vider();
+  // The byte at `octet`, or -1 beyond the end.
+  int octet(int64_t octet);
+
+  // Size of the file, appends pending included.
+  int64_t taille();
+
+  // Cuts the file at `octet`; pending appends are dropped.
+  bool tronquer(int64_t octet);
+
+  // Writes `valeur` and one space at the end of the file; false when the
+  // values before it could not be written.
+  bool ajouter(int64_t valeur) {
+    if (ajouts_.size() + 21 > capaciteAjouts && !vider()) return false;
     const size_t avant = ajouts_.size();
     ajouts_.resize(avant + 21);
     char* debut = ajouts_.data() + avant;
     char* fin = std::to_chars(debut, debut + 20, valeur).ptr;
     *fin++ = ' ';
     ajouts_.resize(static_cast<size_t>(fin - ajouts_.data()));
+    return true;
   }
+  // Writes raw text at the end of the file.
+  void ajouterTexte(std::string_view texte) { ajouts_.append(texte); }
 
-  // Makes every value appended so far reach the file.
-  void vider();
+  // Makes every value appended so far reach the file. When the file refuses
+  // them (disk full, no right to write), what did not reach it is cut back
+  // to the last whole value and the call returns false.
+  bool vider();
+  // Number of whole values appended that have reached the file since it was
+  // opened.
+  int64_t valeursEcrites() const { return valeursEcrites_; }
+  // Flushes the file's data to the disk.
+  void synchroniser();
 
 private:
   static constexpr size_t tailleBloc = 1 << 20;
@@ -80,12 +116,15 @@ private:
 
   // Makes sure the block holds a byte at the cursor; false at end of file.
   bool octetDisponible();
+  void oublierBloc();
 
   int fd_ = -1;
   std::vector<char> bloc_;
-  int64_t debutBloc_ = 0;  // file offset of bloc_[0]
-  size_t curseur_ = 0;     // read position within the block
-  size_t finBloc_ = 0;     // bytes valid in the block
-  std::string ajouts_;     // values appended and not yet written
+  int64_t debutBloc_ = 0;   // file offset of bloc_[0]
+  size_t curseur_ = 0;      // read position within the block
+  size_t finBloc_ = 0;      // bytes valid in the block
+  int64_t debutValeur_ = 0;  // offset where the last value read began
+  std::string ajouts_;      // appended text not yet written
   int64_t finFichier_ = -1;  // end of the file, once known
+  int64_t valeursEcrites_ = 0;
 };

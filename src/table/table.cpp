@@ -1,17 +1,28 @@
 // The prime table and its passes (see table.h).
 //
-// The values a pass would read again from liste2.txt for the placements
-// `saut` and `depart` are those already in memory, so they are taken from
-// there and the read cursor is only placed where reading them would leave it:
-// the file's form (each value and one space) gives that offset from the
-// digit counts of the primes. New primes come from a sieve started just after
-// the largest prime computed so far.
+// The values a pass would read again from liste2.txt are those already in
+// memory, so they are taken from there and the read cursor is only placed
+// where reading them would leave it: the file's form (each value and one
+// space) gives that offset from the digit counts of the primes. New primes
+// come from a sieve started just after the largest prime computed so far.
+//
+// The files are mended as a pass meets their damage: what cannot be read is
+// cut away, the count is made to match what can, values the memory holds are
+// written back, and one line on standard error says what was done.
 #include "table/table.h"
 
 #include <algorithm>
 #include <cassert>
+#include <new>
+#include <string>
 
 TablePremiers table;
+
+namespace {
+
+std::string nombre(int64_t n) { return std::to_string(n); }
+
+}  // namespace
 
 void TablePremiers::semer() {
   if (Nprem.size() < 3) Nprem.resize(3, 0);
@@ -24,17 +35,26 @@ void TablePremiers::semer() {
   pos = 4;
 }
 
+// ---------------------------------------------------------------------------
+// Opening a pass
+// ---------------------------------------------------------------------------
+
 void TablePremiers::ouvrirtable(Placement placement) {
   assert(np == npmax);
   if (placement == Placement::depart) np = 2;
-  // An unreadable count lets the pass use only what it already holds.
-  NN = fichiers::lireCompte().value_or(npmax);
-  compteFichier_ = NN;
-  liste_.ouvrir();
+  arret_ = false;
+  ajoutsPrets_ = false;
+  queue_ = -1;
+  queueReprise_ = 0;
   rangLu_ = -1;
+  if (!liste_.ouvrir()) recreerListe();
+  NN = compteOuReparation();
+  compteFichier_ = NN;
+  if (NN < npmax) reecrireDepuis(NN);
   switch (placement) {
     case Placement::reprise:
-      liste_.placerLecture(pos);
+      if (canonique_) rangLu_ = np;
+      else liste_.placerLecture(pos);
       break;
     case Placement::saut:
       if (canonique_) {
@@ -53,50 +73,227 @@ void TablePremiers::ouvrirtable(Placement placement) {
   }
 }
 
-void TablePremiers::premiersuivant() {
-  if (np < NN) lirePrime();
-  else calculerPrime();
+// The count of NN2.txt; when it is missing or unreadable, the number of
+// valid values at the head of liste2.txt, written back to NN2.txt.
+int64_t TablePremiers::compteOuReparation() {
+  if (auto compte = fichiers::lireCompte()) return *compte;
+  if (!liste_.ouverte()) return npmax;
+  const bool absent = !fichiers::compteExiste();
+  const int64_t n = compterValeursValides();
+  fichiers::ecrireCompte(n);
+  fichiers::signaler(std::string(fichiers::compte) + (absent ? " absent" : " illisible") +
+                     " : compte refait d'apres " + fichiers::liste + " (" + nombre(n) +
+                     " nombres premiers).");
+  return n;
+}
+
+// Counts the values of liste2.txt, from its start, that are exactly the
+// successive primes, each followed by white space.
+int64_t TablePremiers::compterValeursValides() {
+  primesieve::iterator verif;
+  liste_.placerLecture(0);
+  int64_t n = 0, valeur = 0;
+  while (liste_.lire(valeur)) {
+    if (static_cast<uint64_t>(valeur) != verif.next_prime()) break;
+    int suivant = liste_.octet(liste_.positionLecture());
+    if (suivant != ' ' && suivant != '\n' && suivant != '\t' && suivant != '\r') break;
+    liste_.placerLecture(liste_.positionLecture());
+    ++n;
+  }
+  canonique_ = true;
+  return n;
+}
+
+// liste2.txt has gone: it is written again from the table in memory.
+void TablePremiers::recreerListe() {
+  if (!liste_.creer()) {
+    arreter(std::string(fichiers::liste) + " ne peut etre ni ouvert ni cree");
+    return;
+  }
+  liste_.tronquer(0);
+  for (int64_t r = 1; r <= npmax; ++r) liste_.ajouter(Nprem[static_cast<size_t>(r)]);
+  if (!liste_.vider()) {
+    arreter("ecriture impossible dans " + std::string(fichiers::liste));
+    return;
+  }
+  liste_.synchroniser();
+  fichiers::ecrireCompte(npmax);
+  canonique_ = true;
+  fichiers::signaler(std::string(fichiers::liste) + " absent : reecrit depuis la memoire (" +
+                     nombre(npmax) + " nombres premiers).");
+}
+
+// The file counts fewer values than the memory holds (damaged, or written by
+// an older state): the values after rank `rang` are written from memory.
+void TablePremiers::reecrireDepuis(int64_t rang) {
+  const int64_t coupe = finDuRang(rang);
+  if (coupe < 0 || !liste_.tronquer(coupe)) {
+    NN = npmax;  // nothing of the file can serve: work from memory
+    arreter("ecriture impossible dans " + std::string(fichiers::liste));
+    return;
+  }
+  if (rang > 0) liste_.ajouterTexte(" ");
+  for (int64_t r = rang + 1; r <= npmax; ++r) liste_.ajouter(Nprem[static_cast<size_t>(r)]);
+  const bool complet = liste_.vider();
+  const int64_t ecrits = rang + liste_.valeursEcrites();
+  liste_.synchroniser();
+  fichiers::ecrireCompte(ecrits);
+  compteFichier_ = ecrits;
+  fichiers::signaler(std::string(fichiers::liste) + " : " + nombre(ecrits - rang) +
+                     " nombres premiers reecrits depuis la memoire apres le rang " + nombre(rang) + ".");
+  NN = std::max(ecrits, npmax);
+  if (!complet) arreter("ecriture impossible dans " + std::string(fichiers::liste));
+}
+
+// ---------------------------------------------------------------------------
+// Bringing primes in
+// ---------------------------------------------------------------------------
+
+bool TablePremiers::premiersuivant() {
+  if (arret_) return false;
+  if (np < NN) return lirePrime();
+  return calculerPrime();
 }
 
 // Read case: the value of rank np + 1 in liste2.txt.
-void TablePremiers::lirePrime() {
+bool TablePremiers::lirePrime() {
   if (rangLu_ >= 0) {
     if (np < npmax) {  // already in memory: only the cursor moves
       rangLu_ = ++np;
-      return;
+      return true;
     }
     liste_.placerLecture(finApres(rangLu_));
     rangLu_ = -1;
   }
   int64_t valeur;
-  if (liste_.lire(valeur)) {
-    placer(np + 1, valeur);
-    if (liste_.positionLecture() != finApres(np)) canonique_ = false;
-    return;
+  const bool lu = liste_.lire(valeur) && valeur > Nprem[static_cast<size_t>(np)] &&
+                  (np >= npmax || valeur == Nprem[static_cast<size_t>(np) + 1]);
+  if (!lu) return reparerLecture();
+  try {
+    Nprem.reserve(static_cast<size_t>(np) + 2);
+  } catch (const std::bad_alloc&) {
+    arreter("memoire epuisee");
+    return false;
   }
-  // The file holds fewer values than its count. A rank already in memory
-  // keeps its value; beyond, the pass computes from here on.
-  if (np < npmax) {
-    ++np;
-    return;
-  }
-  NN = np;
-  calculerPrime();
+  placer(np + 1, valeur);
+  if (liste_.positionLecture() != finApres(np)) canonique_ = false;
+  return true;
 }
 
-// Compute case: the next prime after Nprem[np], appended to liste2.txt.
-void TablePremiers::calculerPrime() {
-  const int64_t p = Nprem[static_cast<size_t>(np)];
-  if (dernierGenere_ != p) generateur_.jump_to(static_cast<uint64_t>(p) + 1);
-  const auto c = static_cast<int64_t>(generateur_.next_prime());
+// The counted value of rank np + 1 cannot be read: the file is cut just
+// after rank np, the ranks the memory holds beyond are written back, the
+// count is mended, and the pass goes on from there.
+bool TablePremiers::reparerLecture() {
+  const int64_t compteAvant = NN;
+  const int64_t rang = np;
+  reecrireDepuis(rang);
+  if (np >= npmax) {
+    fichiers::signaler(std::string(fichiers::liste) + " : valeur illisible au rang " + nombre(rang + 1) +
+                       " ; " + fichiers::compte + " passe de " + nombre(compteAvant) + " a " +
+                       nombre(compteFichier_) + ".");
+    NN = compteFichier_;
+  }
+  rangLu_ = np;
+  return premiersuivant();
+}
+
+// Compute case: the next prime after Nprem[np], appended to liste2.txt
+// unless the file already holds it after its counted values.
+bool TablePremiers::calculerPrime() {
+  if (!ajoutsPrets_) preparerAjouts();
+  if (arret_) return false;
+  const int64_t c = prochainPremier();
+  if (c < 0) {
+    arreter("le prochain nombre premier depasserait 2^63 - 1");
+    return false;
+  }
+  try {
+    Nprem.reserve(static_cast<size_t>(np) + 2);
+  } catch (const std::bad_alloc&) {
+    arreter("memoire epuisee");
+    return false;
+  }
+  if (!reprendreQueue(c) && !liste_.ajouter(c)) {
+    arreter("ecriture impossible dans " + std::string(fichiers::liste));
+    return false;
+  }
   dernierGenere_ = c;
   Npremnp = c;
-  liste_.ajouter(c);
   placer(np + 1, c);
   i = 1;
+  return true;
 }
 
-// Brings `premier` in as the prime of rank `rang` = np + 1.
+// The next prime after Nprem[np], or -1 beyond 2^63 - 1.
+int64_t TablePremiers::prochainPremier() {
+  const int64_t p = Nprem[static_cast<size_t>(np)];
+  if (dernierGenere_ != p) {
+    generateur_.jump_to(static_cast<uint64_t>(p) + 1);
+    dernierGenere_ = p;
+  }
+  const uint64_t c = generateur_.next_prime();
+  if (c > static_cast<uint64_t>(INT64_MAX)) {
+    dernierGenere_ = 0;  // the generator has moved past what was asked
+    return -1;
+  }
+  return static_cast<int64_t>(c);
+}
+
+// Before the first append of a pass: the counted values must end with their
+// space, and values left after them by an interrupted run are taken back
+// while they are exactly the next primes.
+void TablePremiers::preparerAjouts() {
+  ajoutsPrets_ = true;
+  const int64_t fin = finDuRang(np);
+  if (fin < 0) {
+    arreter(std::string(fichiers::liste) + " ne peut etre relu");
+    return;
+  }
+  const int64_t taille = liste_.taille();
+  if (taille > fin + 1 && liste_.octet(fin) == ' ') {
+    queue_ = fin + 1;
+  } else if (taille != fin + 1 || liste_.octet(fin) != ' ') {
+    liste_.tronquer(fin);
+    liste_.ajouterTexte(" ");
+  }
+  baseAjouts_ = np;
+}
+
+// Takes the uncounted value at `queue_` as the prime `c` when it is exactly
+// c and its space; otherwise cuts it and everything after it away.
+bool TablePremiers::reprendreQueue(int64_t c) {
+  if (queue_ < 0) return false;
+  liste_.placerLecture(queue_);
+  int64_t valeur = 0;
+  if (liste_.lire(valeur) && valeur == c && liste_.debutDerniereLecture() == queue_ &&
+      liste_.octet(liste_.positionLecture()) == ' ') {
+    queue_ = liste_.positionLecture() + 1;
+    ++queueReprise_;
+    ++baseAjouts_;
+    if (queue_ >= liste_.taille()) {
+      queue_ = -1;
+      fichiers::signaler(std::string(fichiers::liste) + " : " + nombre(queueReprise_) +
+                         " nombres premiers non comptes repris.");
+    }
+    return true;
+  }
+  liste_.tronquer(queue_);
+  fichiers::signaler(std::string(fichiers::liste) + " : " + nombre(queueReprise_) +
+                     " nombres premiers non comptes repris, fin incomplete coupee apres le rang " +
+                     nombre(np) + ".");
+  queue_ = -1;
+  return false;
+}
+
+void TablePremiers::arreter(const std::string& raison) {
+  if (!arret_)
+    fichiers::signaler("Arret du calcul des nombres premiers : " + raison + " ; la table reste au rang " +
+                       nombre(npmax) + ".");
+  arret_ = true;
+}
+
+// Brings `premier` in as the prime of rank `rang` = np + 1; room for it has
+// been made.
 void TablePremiers::placer(int64_t rang, int64_t premier) {
   np = rang;
   if (Nprem.size() <= static_cast<size_t>(np)) Nprem.push_back(0);
@@ -110,6 +307,10 @@ void TablePremiers::placer(int64_t rang, int64_t premier) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// Offsets
+// ---------------------------------------------------------------------------
+
 int64_t TablePremiers::finApres(int64_t rang) const {
   int64_t octets = 0;
   for (int d = 1; d <= longueurMax_; ++d) {
@@ -122,17 +323,35 @@ int64_t TablePremiers::finApres(int64_t rang) const {
   return octets - 1;
 }
 
+// Offset just after the digits of rank `rang` in the file (0 for rank 0), or
+// -1 when the file does not hold that many values.
+int64_t TablePremiers::finDuRang(int64_t rang) {
+  if (rang <= 0) return 0;
+  if (canonique_ && rang <= npmax) return finApres(rang);
+  liste_.placerLecture(0);
+  int64_t valeur = 0;
+  for (int64_t r = 1; r <= rang; ++r)
+    if (!liste_.lire(valeur)) return -1;
+  return liste_.positionLecture();
+}
+
 int64_t TablePremiers::positionLecture() {
   return rangLu_ >= 0 ? finApres(rangLu_) : liste_.positionLecture();
 }
 
+// ---------------------------------------------------------------------------
+// Recording a pass
+// ---------------------------------------------------------------------------
+
 void TablePremiers::fermertable() {
   if (np > NN) {
-    // The values counted reach the file before the count that includes them.
-    liste_.vider();
-    if (npmax != compteFichier_) {
-      fichiers::ecrireCompte(npmax);
-      compteFichier_ = npmax;
+    // The values counted reach the disk before the count that includes them.
+    if (!liste_.vider()) arreter("ecriture impossible dans " + std::string(fichiers::liste));
+    const int64_t dansLeFichier = baseAjouts_ + liste_.valeursEcrites();
+    if (dansLeFichier != compteFichier_) {
+      liste_.synchroniser();
+      if (fichiers::ecrireCompte(dansLeFichier)) compteFichier_ = dansLeFichier;
+      else arreter("ecriture impossible dans " + std::string(fichiers::compte));
     }
   } else {
     int64_t lu = positionLecture();

@@ -33,7 +33,7 @@ struct TablePremiers {
   int64_t npmax = 0;
   // The prime of rank npmax.
   int64_t Npremmax = 0;
-  // The prime found by the last trial division.
+  // The prime found by the last computation.
   int64_t Npremnp = 0;
   // The count read from NN2.txt when the current pass opened.
   int64_t NN = 0;
@@ -46,7 +46,10 @@ struct TablePremiers {
   void semer();
 
   void ouvrirtable(Placement placement);
-  void premiersuivant();
+  // Brings in the prime of rank np + 1. False when the table cannot grow any
+  // more in this pass (memory or disk exhausted, or the next prime beyond
+  // 2^63 - 1): the caller then finishes with the primes it has.
+  bool premiersuivant();
   void fermertable();
   // Ends the pass: writes what is pending and closes liste2.txt.
   void fermerpasse();
@@ -56,10 +59,22 @@ struct TablePremiers {
   int64_t finApres(int64_t rang) const;
 
 private:
-  void lirePrime();
-  void calculerPrime();
+  bool lirePrime();
+  bool calculerPrime();
+  bool reprendreQueue(int64_t c);
   void placer(int64_t rang, int64_t premier);
   int64_t positionLecture();
+  int64_t prochainPremier();
+  int64_t finDuRang(int64_t rang);
+
+  // Mending of the files.
+  int64_t compteOuReparation();
+  int64_t compterValeursValides();
+  void recreerListe();
+  void reecrireDepuis(int64_t rang);
+  bool reparerLecture();
+  void preparerAjouts();
+  void arreter(const std::string& raison);
 
   FichierListe liste_;
   // Rank after whose value the read cursor stands, when that place has not
@@ -70,6 +85,15 @@ private:
   bool canonique_ = true;
   // The count NN2.txt holds, as last read or written.
   int64_t compteFichier_ = -1;
+  // The pass brings in no more primes.
+  bool arret_ = false;
+  // The end of the counted values has been checked in this pass.
+  bool ajoutsPrets_ = false;
+  // Rank of the last value in the file before this pass appended any.
+  int64_t baseAjouts_ = 0;
+  // Offset of the next uncounted value left after the count, or -1.
+  int64_t queue_ = -1;
+  int64_t queueReprise_ = 0;  // uncounted values taken back in this pass
   // debutLongueur_[d]: the first rank whose prime has d digits (0: none yet).
   std::array<int64_t, 21> debutLongueur_{};
   int longueurMax_ = 0;

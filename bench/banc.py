@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Benchmarks of the prime explorer, each run side by side with a reference
+tool in the same run, printing times, ratios and peak memory.
+
+    bench/banc.py [--build DIR] [--repeat N] [--scale] [NAMES...]
+
+NAMES are among: calcul, lecture, factor, listing (default: all). The program
+is taken from DIR (default: build-bench, built in Release when missing).
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def construire(dossier):
+    subprocess.run(["cmake", "-S", RACINE, "-B", dossier, "-DCMAKE_BUILD_TYPE=Release",
+                    "-DPREMIERS_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", dossier, "--target", "premiers", "-j",
+                    str(os.cpu_count())], check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(dossier, "premiers")
+
+
+def mesurer(commande, entree=None, cwd=None, sortie=subprocess.DEVNULL):
+    """Runs once; returns (seconds, peak resident MB). GNU time measures the
+    memory, so that the figure is the program's own and not this script's."""
+    if isinstance(commande, str):
+        commande = ["sh", "-c", commande]
+    with tempfile.NamedTemporaryFile(mode="r") as rapport:
+        debut = time.perf_counter()
+        p = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", rapport.name] + commande,
+                             stdin=subprocess.PIPE if entree is not None else None,
+                             stdout=sortie, cwd=cwd)
+        if entree is not None:
+            p.stdin.write(entree.encode())
+            p.stdin.close()
+        p.wait()
+        secondes = time.perf_counter() - debut
+        kilo = int(rapport.read().split()[-1])
+    return secondes, kilo / 1024
+
+
+def meilleur(n, preparer, commande, **kw):
+    """Best time of n runs (preparer() runs before each, untimed)."""
+    resultats = []
+    for _ in range(n):
+        if preparer:
+            preparer()
+        resultats.append(mesurer(commande, **kw))
+    return min(r[0] for r in resultats), max(r[1] for r in resultats)
+
+
+def dossier_neuf():
+    return tempfile.mkdtemp(prefix="banc-")
+
+
+def fichiers_premiers(dossier, n):
+    """Writes the first n primes in liste2.txt's format, with their count."""
+    chemin = os.path.join(dossier, "liste2.txt")
+    with open(chemin, "wb") as f:
+        # primesieve -p prints one prime a line; the file wants one space after each
+        p = subprocess.Popen(["primesieve", str(nieme(n)), "-p"], stdout=subprocess.PIPE)
+        while bloc := p.stdout.read(1 << 20):
+            f.write(bloc.replace(b"\n", b" "))
+        p.wait()
+    with open(os.path.join(dossier, "NN2.txt"), "w") as f:
+        f.write(str(n))
+
+
+def nieme(n):
+    out = subprocess.run(["primesieve", "-n", str(n)], check=True, capture_output=True, text=True)
+    return int(out.stdout.split()[-1])
+
+
+def ligne(nom, temps, ref, nom_ref, memoire=None):
+    m = f"  peak {memoire:7.1f} MB" if memoire is not None else ""
+    print(f"{nom:42s} {temps:8.3f} s   {nom_ref:28s} {ref:8.3f} s   ratio {temps / ref:5.2f}{m}")
+
+
+def banc_calcul(prog, n, repeat):
+    """[2] then =n from a fresh directory, against primesieve writing the same primes."""
+    d = dossier_neuf()
+    def vider():
+        for f in ("liste2.txt", "NN2.txt"):
+            if os.path.exists(os.path.join(d, f)):
+                os.remove(os.path.join(d, f))
+    entree = f"2\n={n}\n0\n0\n"
+    t, mem = meilleur(repeat, vider, [prog], entree=entree, cwd=d)
+    fin = nieme(n)
+    ref, _ = meilleur(repeat, None, f"primesieve {fin} -p > {d}/ref.txt")
+    ligne(f"calcul: [2] ={n}", t, ref, f"primesieve {fin} -p >file", mem)
+    shutil.rmtree(d)
+
+
+def banc_lecture(prog, n, repeat):
+    """A run reaching rank n by reading a prepared file, against wc -w."""
+    d = dossier_neuf()
+    fichiers_premiers(d, n)
+    entree = f"2\n={n}\n0\n0\n"
+    t, mem = meilleur(repeat, None, [prog], entree=entree, cwd=d)
+    ref, _ = meilleur(repeat, None, ["wc", "-w", os.path.join(d, "liste2.txt")])
+    ligne(f"lecture: [2] ={n} from file", t, ref, "wc -w liste2.txt", mem)
+    shutil.rmtree(d)
+
+
+def banc_listing(prog, n, repeat):
+    """[2] then n: a listing of n ranked items into a pipe, against primesieve -p."""
+    d = dossier_neuf()
+    def vider():
+        for f in ("liste2.txt", "NN2.txt"):
+            if os.path.exists(os.path.join(d, f)):
+                os.remove(os.path.join(d, f))
+    entree = f"2\n{n}\n0\n0\n"
+    t, mem = meilleur(repeat, vider, f"{prog} | cat > /dev/null", entree=entree, cwd=d)
+    fin = nieme(n)
+    ref, _ = meilleur(repeat, None, f"primesieve {fin} -p | cat > /dev/null")
+    ligne(f"listing: [2] {n} into a pipe", t, ref, f"primesieve {fin} -p | cat", mem)
+    shutil.rmtree(d)
+
+
+def banc_factor(prog, n, repeat):
+    """Ten factorizations with n primes loaded against the same with 100 loaded."""
+    nombres = [1000003 * 999983, 720720, 2 ** 40, 999999000001, 123456789, 600851475143,
+               97 * 89 * 83, 3 ** 20, 1234567891011, 9999991]
+    def session(charges):
+        corps = "".join(f"{x}\n1\n" for x in nombres)
+        return f"2\n={charges}\n0\n1\n" + corps.rstrip("1\n") + "\n0\n0\n"
+    temps = {}
+    for charges in (100, n):
+        d = dossier_neuf()
+        fichiers_premiers(d, n)
+        base, _ = meilleur(repeat, None, [prog], entree=f"2\n={charges}\n0\n0\n", cwd=d)
+        total, _ = meilleur(repeat, None, [prog], entree=session(charges), cwd=d)
+        temps[charges] = max(total - base, 1e-6) / len(nombres)
+        shutil.rmtree(d)
+    ligne(f"factor: per number, {n} primes loaded", temps[n], temps[100], "the same, 100 loaded")
+
+
+def main():
+    a = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    a.add_argument("--build", default=os.path.join(RACINE, "build-bench"))
+    a.add_argument("--repeat", type=int, default=3)
+    a.add_argument("--scale", action="store_true", help="also 10^6 and 10^8 primes")
+    a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing"])
+    args = a.parse_args()
+    if not shutil.which("primesieve"):
+        sys.exit("the primesieve program is needed (apt-get install primesieve)")
+    prog = construire(args.build)
+    tailles = [10 ** 6, 10 ** 7, 10 ** 8] if args.scale else [10 ** 7]
+    for nom in args.noms:
+        if nom == "calcul":
+            for n in tailles:
+                banc_calcul(prog, n, args.repeat if n < 10 ** 8 else 1)
+        elif nom == "lecture":
+            for n in tailles:
+                banc_lecture(prog, n, args.repeat if n < 10 ** 8 else 1)
+        elif nom == "factor":
+            banc_factor(prog, 10 ** 7, args.repeat)
+        elif nom == "listing":
+            banc_listing(prog, 10 ** 6, args.repeat)
+        else:
+            sys.exit(f"unknown benchmark {nom}")
+
+
+if __name__ == "__main__":
+    main()
