@@ -1,4 +1,150 @@
-// The ranked listing, entry [2]: not written yet, so the menu entry returns at once.
+// The ranked listing, entry [2] (see premier.h). Each command runs one table
+// pass with the placement `reprise`, so loading goes on from where the last
+// reading of liste2.txt stopped, whichever dialogue did it.
+//
+// Shared registers: writes `t` (the rank being listed). Of the reader it
+// fills `message`, reads `valeur`, `voir` and `un`, and clears `un` and `voir`
+// after every command that runs and `un` on every refused number.
 #include "listing/premier.h"
 
-int premier() { return 1; }
+#include "listing/affiche.h"
+#include "shell/controle.h"
+#include "shell/ecran.h"
+#include "shell/registres.h"
+#include "table/table.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+RegistresPremier listage;
+
+namespace {
+
+constexpr int64_t plusGrand64 = std::numeric_limits<int64_t>::max();
+constexpr int64_t plusPetit64 = std::numeric_limits<int64_t>::min();
+
+int64_t premierDeRang(int64_t rang) { return table.Nprem[static_cast<size_t>(rang)]; }
+
+void ecrireItem(int64_t rang) {
+  ecran << "   [ " << rang << " : " << premierDeRang(rang) << " ] ";
+}
+
+void ecrireEntete() {
+  ecran << '\n' << std::string(107, '_') << '\n'
+        << " \n  \t  *****  CALCUL DE NOMBRES PREMIERS  ***** : "
+        << " \n \n \t  Le dernier nombre premier charge/calcule est  :    [ " << table.npmax
+        << " : " << table.Npremmax << " ] ."
+        << " \n \n \t  K etant un entier positif, vous pouvez saisir au debut et en cours d'utilisation : "
+        << " \n \n \t \t [K] :   Pour afficher les K nombres premiers suivants le dernier charge/calcule. "
+        << " \n \n \t \t [=K] :  Pour afficher le nombre premier de rang K. Ce rang, doit etre superieur a :  "
+        << table.npmax
+        << " \n \n \t \t [-K] :  Pour afficher tous les nombres premiers superieurs a  " << table.Npremmax
+        << "  jusqu'a la valeur K . "
+        << " \n \n \t \t [=-K] : Pour afficher le plus grand nombre premier superieur a  " << table.Npremmax
+        << " et inferieur a K "
+        << " \n \n \t \t [*] :   Cette option permet d'afficher des nombres premiers isoles ou des sequences de nombres premiers, tous inferieurs au dernier deja charge/calcule."
+        << " \n \t \t         Ce dernier nombre etant celui charge/calcule depuis le premier lancement d'un des deux programmes : Decomposition et Liste.  "
+        << " \n \t \t         En fin de consultation on peut reprendre le calcul, a partir du dernier nombre premier charge/calcule. "
+        << " \n \n \t \t [0] :   Pour arreter les calculs. \n ";
+}
+
+// The prompt; once more than two primes are loaded it offers "*" and comes
+// after the status line.
+void preparerInvite() {
+  if (table.np == 2) {
+    saisie.message = "\n \n \n \t [K]  ou  [-K]  ou  [=K]  ou   [=-K]  ou   [0]   ? : ";
+    return;
+  }
+  ecran << " \n \n \t  Dernier nombre charge/calcule  :    [ " << table.npmax << " : "
+        << table.Npremmax << " ] .";
+  saisie.message = "\n \n \n \t [K]  ou  [-K]  ou  [=K]  ou  [=-K]   ou   [*]  ou   [0]  ? : ";
+}
+
+// A rank or value asked for that lies behind the last loaded prime is
+// refused, and so is a target beyond the 64-bit range: the rank np + m of a
+// plain m, or the value -K when K is the smallest 64-bit number.
+bool refuse(int64_t K) {
+  if (saisie.un == 1 && 0 < K && K < table.npmax) return true;
+  if (-table.Npremmax < K && K < 0) return true;
+  if (K == plusPetit64) return true;
+  if (saisie.un == 0 && K > plusGrand64 - table.np) return true;
+  return false;
+}
+
+// Steps 3 to 6: asks until a command is accepted.
+void lireCommande() {
+  listage.fois = 1;
+  listage.refaire2 = 1;
+  while (listage.refaire2 == 1) {
+    preparerInvite();
+    controle(7, saisie.message);
+    listage.K = saisie.valeur;
+    if (saisie.voir != 1 && refuse(listage.K)) {
+      listage.refaire2 = 1;
+      saisie.un = 0;
+    } else {
+      listage.refaire2 = 0;
+    }
+  }
+}
+
+// Brings primes in until the command's target: the rank K, or the first
+// prime above -K.
+void chargerJusquaCible() {
+  const int64_t K = listage.K;
+  while ((K > 0 && table.np < K) || (K < 0 && premierDeRang(table.np) <= -K))
+    table.premiersuivant();
+  table.fermertable();
+}
+
+void ecrireResultat() {
+  if (saisie.un == 1) {
+    ecran << " \n \n \t " << listage.np1 << " eme nombre premier : ";
+    ecrireItem(listage.np1);
+    return;
+  }
+  if (listage.np0 == 2)
+    ecran << " \n \n \t Liste des nombres premiers : " << "  [ 1 : 2 ]   [ 2 : 3 ] ";
+  else
+    ecran << " \n \n \t Nombres premiers suivants :  ";
+  for (partage.t = listage.np0 + 1; partage.t <= listage.np1; ++partage.t) {
+    if ((partage.t - 1) % 100 == 0) ecran << " \n \n \n ";
+    ecrireItem(partage.t);
+  }
+}
+
+// Steps 8 to 13: one table pass, then the listing.
+void executerCommande() {
+  if (saisie.un == 0 && listage.K > 0) listage.K += table.np;
+  listage.np0 = table.np;
+  table.ouvrirtable(Placement::reprise);
+  chargerJusquaCible();
+  // After a search by value the last prime brought in is the first one
+  // above it, which is not shown.
+  listage.np1 = listage.K < 0 ? table.np - 1 : table.np;
+  ecrireResultat();
+  saisie.un = 0;
+  saisie.voir = 0;
+  table.fermerpasse();
+}
+
+}  // namespace
+
+int premier() {
+  listage.K = 0;
+  saisie.voir = 0;
+  listage.fois = 0;
+  ecrireEntete();
+  while (listage.K != 0 || listage.fois == 0) {
+    lireCommande();
+    if (saisie.voir == 1) {
+      affiche();
+      saisie.voir = 2;
+      listage.fois = 0;
+      continue;
+    }
+    executerCommande();
+  }
+  return 1;
+}

@@ -1,5 +1,26 @@
-// The ranked listing, entry [2] of the main menu.
+// The ranked listing, entry [2] of the main menu: the primes with their
+// ranks, always continuing from the last prime loaded or computed, and the
+// door to the selection browser ("*").
 #pragma once
 
-// Runs the dialogue and returns 1, which the main menu ignores.
+#include <cstdint>
+
+// Registers of the ranked listing.
+struct RegistresPremier {
+  // The number of the command typed; after a plain K command, the rank to reach.
+  int64_t K = 0;
+  // `np` when the command started.
+  int64_t np0 = 0;
+  // The last rank the command shows.
+  int64_t np1 = 0;
+  // 1 once a command has been asked for in this cycle; 0 after the browser.
+  int32_t fois = 0;
+  // 1 while the number typed is refused and asked for again.
+  int32_t refaire2 = 0;
+};
+
+extern RegistresPremier listage;
+
+// Runs the dialogue until the command 0 or =0 and returns 1, which the main
+// menu ignores.
 int premier();

@@ -1,0 +1,181 @@
+// The selection browser (see affiche.h). Every bound accepts equality, and
+// every number is read in mode 4 with 0 refused, so no rank or value below 1
+// reaches the table's index; only the upper bounds need checking here.
+//
+// Shared registers: writes `t` (the rank listed or examined). Of the reader
+// it fills `message`, sets and resets `xn` and reads `valeur2` and `valeur`.
+#include "listing/affiche.h"
+
+#include "shell/controle.h"
+#include "shell/ecran.h"
+#include "shell/registres.h"
+#include "table/table.h"
+
+#include <cstdint>
+
+RegistresAffiche selection;
+
+namespace {
+
+int64_t premierDeRang(int64_t rang) { return table.Nprem[static_cast<size_t>(rang)]; }
+
+void ecrireItem(int64_t rang) {
+  ecran << "   [ " << rang << " : " << premierDeRang(rang) << " ] ";
+}
+
+// A single result, on a line of its own.
+void ecrireResultat(int64_t rang) {
+  ecran << " \n \n \t [ " << rang << " : " << premierDeRang(rang) << " ] ";
+}
+
+// Items of a listing, grouped by hundreds of ranks whatever rank it starts at.
+void ecrireItemGroupe(int64_t rang) {
+  if ((rang - 1) % 100 == 0) ecran << " \n \n \n ";
+  ecrireItem(rang);
+}
+
+// Asks with `invite` until the positive number typed is at most `plafond`.
+int64_t demanderAuPlus(const char* invite, int64_t plafond) {
+  do {
+    saisie.message = invite;
+    saisie.xn = 1;
+    controle(4, saisie.message);
+    saisie.xn = 0;
+  } while (saisie.valeur > plafond);
+  return saisie.valeur;
+}
+
+// The first rank whose prime is at least `minorant` (at most Npremmax).
+int64_t premierRangDepuis(int64_t minorant) {
+  int64_t rang = 1;
+  while (premierDeRang(rang) < minorant) ++rang;
+  return rang;
+}
+
+// The last rank from `depuis` on whose prime is at most `majorant`, or
+// `depuis` - 1 when there is none.
+int64_t dernierRangJusqua(int64_t depuis, int64_t majorant) {
+  int64_t rang = depuis;
+  while (rang <= table.npmax && premierDeRang(rang) <= majorant) ++rang;
+  return rang - 1;
+}
+
+void ecrireMenu() {
+  ecran << " \n \n \n \t AFFICHAGE DE SELECTIONS DES NOMBRES PREMIERS DEJA CHARGES OU CALCULES. "
+        << " \n \n \t Le dernier nombre premier charge/calcule est \t [ " << table.npmax << " : "
+        << table.Npremmax << " ] ."
+        << " \n \n \t Voulez vous faire : "
+        << " \n \n \t \t [1] - Voir un nombre premier dont le rang donne est inferieur a "
+        << table.npmax << " ? "
+        << " \n \n \t \t [2] - Voir le plus grand nombre premier majore par un nombre inferieur a "
+        << table.Npremmax << " ? "
+        << " \n \n \t \t [3] - Voir tous les nombres premiers dont les rangs sont compris entre deux limites inferieures a "
+        << table.npmax << " ? "
+        << " \n \n \t \t [4] - Voir tous les nombres premiers compris entre deux bornes inferieures a "
+        << table.Npremmax << " ? "
+        << " \n \n \t \t [5] - Chercher les nombres premiers consecutifs de difference fixee, compris entre deux bornes inferieures a "
+        << table.Npremmax << " ? "
+        << " \n \n \t \t [0] - Reprendre les calculs des nombres premiers superieurs a "
+        << table.Npremmax << " de rang  " << table.npmax << " ? ";
+}
+
+void voirRang() {
+  selection.r = demanderAuPlus(" \n \n \t Rang du nombre ? : ", table.npmax);
+  ecrireResultat(selection.r);
+}
+
+// With the majorant 1 no prime qualifies: rank 0 and the 0 held at index 0.
+void voirPlusGrandSous() {
+  selection.maj = demanderAuPlus("\n \n \t Majorant du nombre ? : ", table.Npremmax);
+  selection.r = dernierRangJusqua(1, selection.maj);
+  ecrireResultat(selection.r);
+}
+
+void voirEntreRangs() {
+  do {
+    selection.r1 = demanderAuPlus("\n \n \t Plus petit rang ? : ", table.npmax);
+    ecran << " \n  ";
+    selection.r = demanderAuPlus("\n \t Plus grand rang ? : ", table.npmax);
+  } while (selection.r1 > selection.r);
+  ecran << " \n \n ";
+  for (partage.t = selection.r1; partage.t <= selection.r; ++partage.t)
+    ecrireItemGroupe(partage.t);
+}
+
+// Minorant then majorant, both asked again while the minorant is the larger.
+void lireBornes() {
+  do {
+    selection.maj1 = demanderAuPlus("\n \n \t Minorant ? : ", table.Npremmax);
+    ecran << " \n  ";
+    selection.maj = demanderAuPlus("\n \n \t Majorant ? : ", table.Npremmax);
+  } while (selection.maj1 > selection.maj);
+}
+
+void voirEntreValeurs() {
+  lireBornes();
+  selection.r1 = premierRangDepuis(selection.maj1);
+  ecran << " \n \n ";
+  for (partage.t = selection.r1;
+       partage.t <= table.npmax && premierDeRang(partage.t) <= selection.maj; ++partage.t)
+    ecrireItemGroupe(partage.t);
+}
+
+// Prints the run of `doub` primes ending at rank t, headed by the ordinal of
+// its first pair among all the pairs at the sought gap met in the range.
+void ecrireDebutDeSerie() {
+  ecran << " \n    " << selection.v - selection.doub + 2 << "  :  ";
+  for (selection.w = static_cast<int32_t>(selection.doub); selection.w > 0; --selection.w)
+    ecrireItem(partage.t - selection.w + 1);
+}
+
+void chercherSeries() {
+  lireBornes();
+  saisie.message = "\n \n \t Difference entre les nombres premiers consecutifs cherches ? : ";
+  saisie.xn = 1;
+  controle(4, saisie.message);
+  saisie.xn = 0;
+  selection.dif = saisie.valeur;
+  do {
+    saisie.message = " \n \n \t Minimum de nombres premiers consecutifs pour que l'affichage ait lieu ? : ";
+    saisie.xn = 1;
+    controle(4, saisie.message);
+    saisie.xn = 0;
+    selection.doub = saisie.valeur;
+  } while (selection.doub < 2);
+  selection.r1 = premierRangDepuis(selection.maj1);
+  selection.r = dernierRangJusqua(selection.r1, selection.maj);
+  ecran << " \n \n ";
+  selection.v = 0;
+  selection.db = 1;
+  for (partage.t = selection.r1 + 1; partage.t <= selection.r; ++partage.t) {
+    if (premierDeRang(partage.t) - premierDeRang(partage.t - 1) != selection.dif) {
+      selection.db = 1;
+      continue;
+    }
+    ++selection.db;
+    ++selection.v;
+    if (selection.db == selection.doub) ecrireDebutDeSerie();
+    else if (selection.db > selection.doub) ecrireItem(partage.t);
+  }
+}
+
+}  // namespace
+
+int affiche() {
+  selection.choix2 = 5;
+  while (selection.choix2 != 0) {
+    ecrireMenu();
+    saisie.message = "\n \n \n \t Quel est votre choix ? : ";
+    controle(8, saisie.message);
+    selection.choix2 = saisie.valeur2;
+    switch (selection.choix2) {
+      case 1: voirRang(); break;
+      case 2: voirPlusGrandSous(); break;
+      case 3: voirEntreRangs(); break;
+      case 4: voirEntreValeurs(); break;
+      case 5: chercherSeries(); break;
+      default: break;
+    }
+  }
+  return 1;
+}
