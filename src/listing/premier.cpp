@@ -90,11 +90,11 @@ void lireCommande() {
 }
 
 // Brings primes in until the command's target: the rank K, or the first
-// prime above -K.
+// prime above -K; short of it when the table cannot grow any more.
 void chargerJusquaCible() {
   const int64_t K = listage.K;
   while ((K > 0 && table.np < K) || (K < 0 && premierDeRang(table.np) <= -K))
-    table.premiersuivant();
+    if (!table.premiersuivant()) break;
   table.fermertable();
 }
 
@@ -122,7 +122,8 @@ void executerCommande() {
   chargerJusquaCible();
   // After a search by value the last prime brought in is the first one
   // above it, which is not shown.
-  listage.np1 = listage.K < 0 ? table.np - 1 : table.np;
+  const bool auDela = listage.K < 0 && premierDeRang(table.np) > -listage.K;
+  listage.np1 = auDela ? table.np - 1 : table.np;
   ecrireResultat();
   saisie.un = 0;
   saisie.voir = 0;

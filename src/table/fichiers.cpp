@@ -91,6 +91,8 @@ FichierListe& FichierListe::operator=(FichierListe&& autre) noexcept {
   finBloc_ = autre.finBloc_;
   debutValeur_ = autre.debutValeur_;
   ajouts_ = std::move(autre.ajouts_);
+  nAjouts_ = std::exchange(autre.nAjouts_, 0);
+  valeursEnAttente_ = std::exchange(autre.valeursEnAttente_, 0);
   finFichier_ = autre.finFichier_;
   valeursEcrites_ = autre.valeursEcrites_;
   return *this;
@@ -124,7 +126,8 @@ void FichierListe::fermer() {
   debutBloc_ = 0;
   finFichier_ = -1;
   valeursEcrites_ = 0;
-  ajouts_.clear();
+  nAjouts_ = 0;
+  valeursEnAttente_ = 0;
 }
 
 void FichierListe::oublierBloc() {
@@ -200,11 +203,19 @@ bool FichierListe::lire(int64_t& valeur) {
 int64_t FichierListe::taille() {
   if (fd_ < 0) return 0;
   if (finFichier_ < 0) finFichier_ = ::lseek(fd_, 0, SEEK_END);
-  return finFichier_ + static_cast<int64_t>(ajouts_.size());
+  return finFichier_ + static_cast<int64_t>(nAjouts_);
+}
+
+void FichierListe::ajouterTexte(std::string_view texte) {
+  if (nAjouts_ + texte.size() > capaciteAjouts) vider();
+  if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
+  texte.copy(ajouts_.get() + nAjouts_, texte.size());
+  nAjouts_ += texte.size();
 }
 
 bool FichierListe::tronquer(int64_t position) {
-  ajouts_.clear();
+  nAjouts_ = 0;
+  valeursEnAttente_ = 0;
   oublierBloc();
   finBloc_ = 0;
   if (fd_ < 0 || ::ftruncate(fd_, position) != 0) return false;
@@ -213,36 +224,38 @@ bool FichierListe::tronquer(int64_t position) {
 }
 
 bool FichierListe::vider() {
-  if (fd_ < 0 || ajouts_.empty()) {
-    bool echec = fd_ < 0 && !ajouts_.empty();
-    ajouts_.clear();
-    return !echec;
+  if (nAjouts_ == 0) return true;
+  if (fd_ < 0) {
+    nAjouts_ = 0;
+    valeursEnAttente_ = 0;
+    return false;
   }
-  const int64_t depart = taille() - static_cast<int64_t>(ajouts_.size());
+  const char* texte = ajouts_.get();
+  const int64_t depart = taille() - static_cast<int64_t>(nAjouts_);
   size_t ecrits = 0;
-  while (ecrits < ajouts_.size()) {
-    ssize_t n = ::pwrite(fd_, ajouts_.data() + ecrits, ajouts_.size() - ecrits,
-                         depart + static_cast<int64_t>(ecrits));
+  while (ecrits < nAjouts_) {
+    ssize_t n = ::pwrite(fd_, texte + ecrits, nAjouts_ - ecrits, depart + static_cast<int64_t>(ecrits));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     ecrits += static_cast<size_t>(n);
   }
-  // Only whole values count: each ends with its space.
-  size_t entiers = ecrits;
-  if (ecrits < ajouts_.size()) {
-    size_t espace = std::string_view(ajouts_.data(), ecrits).rfind(' ');
-    entiers = espace == std::string_view::npos ? 0 : espace + 1;
-    if (::ftruncate(fd_, depart + static_cast<int64_t>(entiers)) != 0) {
-      // The partial value stays; the count will not include it, and the next
-      // pass cuts it away as an incomplete end.
+  const bool complet = ecrits == nAjouts_;
+  if (complet) {
+    valeursEcrites_ += valeursEnAttente_;
+  } else {
+    // Only whole values count: each ends where a space follows a digit. The
+    // partial one is cut away; should that fail too, the count will not
+    // include it and the next pass cuts it as an incomplete end.
+    size_t espace = std::string_view(texte, ecrits).rfind(' ');
+    ecrits = espace == std::string_view::npos ? 0 : espace + 1;
+    if (::ftruncate(fd_, depart + static_cast<int64_t>(ecrits)) != 0) {
     }
+    for (size_t a = 1; a < ecrits; ++a)
+      if (texte[a] == ' ' && estChiffre(texte[a - 1])) ++valeursEcrites_;
   }
-  // A value ends where a space follows a digit.
-  for (size_t a = 1; a < entiers; ++a)
-    if (ajouts_[a] == ' ' && estChiffre(ajouts_[a - 1])) ++valeursEcrites_;
-  finFichier_ = depart + static_cast<int64_t>(entiers);
-  const bool complet = ecrits == ajouts_.size();
-  ajouts_.clear();
+  finFichier_ = depart + static_cast<int64_t>(ecrits);
+  nAjouts_ = 0;
+  valeursEnAttente_ = 0;
   return complet;
 }
 

@@ -12,6 +12,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -88,17 +89,17 @@ public:
   // Writes `valeur` and one space at the end of the file; false when the
   // values before it could not be written.
   bool ajouter(int64_t valeur) {
-    if (ajouts_.size() + 21 > capaciteAjouts && !vider()) return false;
-    const size_t avant = ajouts_.size();
-    ajouts_.resize(avant + 21);
-    char* debut = ajouts_.data() + avant;
+    if (nAjouts_ + 21 > capaciteAjouts && !vider()) return false;
+    if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
+    char* debut = ajouts_.get() + nAjouts_;
     char* fin = std::to_chars(debut, debut + 20, valeur).ptr;
     *fin++ = ' ';
-    ajouts_.resize(static_cast<size_t>(fin - ajouts_.data()));
+    nAjouts_ = static_cast<size_t>(fin - ajouts_.get());
+    ++valeursEnAttente_;
     return true;
   }
-  // Writes raw text at the end of the file.
-  void ajouterTexte(std::string_view texte) { ajouts_.append(texte); }
+  // Writes raw text (at most a few bytes) at the end of the file.
+  void ajouterTexte(std::string_view texte);
 
   // Makes every value appended so far reach the file. When the file refuses
   // them (disk full, no right to write), what did not reach it is cut back
@@ -124,7 +125,9 @@ private:
   size_t curseur_ = 0;      // read position within the block
   size_t finBloc_ = 0;      // bytes valid in the block
   int64_t debutValeur_ = 0;  // offset where the last value read began
-  std::string ajouts_;      // appended text not yet written
+  std::unique_ptr<char[]> ajouts_;  // appended text not yet written
+  size_t nAjouts_ = 0;
+  int64_t valeursEnAttente_ = 0;    // whole values in it
   int64_t finFichier_ = -1;  // end of the file, once known
   int64_t valeursEcrites_ = 0;
 };
