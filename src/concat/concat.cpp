@@ -1,4 +1,37 @@
-// The concatenation menu, entry [4]: not written yet, so the menu entry returns at once.
+// The concatenation menu, entry [4] of the main menu.
+//
+// Writes `re` (set to 1 on entry), `choix0` (read by `Nconcat`) and `message`.
 #include "concat/concat.h"
 
-int concat() { return 1; }
+#include "shell/controle.h"
+#include "shell/ecran.h"
+#include "shell/registres.h"
+
+RegistresConcat concatenation;
+
+namespace {
+
+void ecrireMenuConcat() {
+  ecran << " \n \n \t  *****  CONCATENATIONS DE NOMBRES PREMIERS  ***** : "
+        << "\n \n \t Que voulez-vous faire ? : \n "
+        << "\n \n \t \t [1] - Savoir si un nombre N est une concatenation de nombres premiers "
+        << "\n \n \t \t [2] - Trouver tous ces nombres N quelconques, compris entre 2 valeurs ? "
+        << "\n \n \t \t [3] - Trouver tous ces nombres N premiers, compris entre 2 valeurs ? "
+        << "\n \n \t \t [0] - Revenir au debut du programme ? ";
+}
+
+}  // namespace
+
+int concat() {
+  concatenation.re = 1;
+  while (concatenation.re == 1) {
+    ecrireMenuConcat();
+    saisie.message = "\n \n \n \t Quel est votre choix ? : ";
+    controle(10, saisie.message);
+    partage.choix0 = saisie.valeur2;
+    if (partage.choix0 == 1) concatN();
+    if (partage.choix0 == 2 || partage.choix0 == 3) Nconcat();
+    if (partage.choix0 == 0) concatenation.re = 0;
+  }
+  return 1;
+}

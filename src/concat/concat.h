@@ -1,5 +1,41 @@
-// The concatenation menu, entry [4] of the main menu.
+// Prime concatenations, entry [4] of the main menu: the concatenation menu,
+// the analysis of one number (`concatN`) and the search between two values
+// (`Nconcat`), both built on the cutting enumeration of decoupages.h.
 #pragma once
 
-// Runs the dialogue and returns 1, which the main menu ignores.
+#include <NTL/ZZ.h>
+
+#include <cstdint>
+
+// Registers of the concatenation dialogues.
+struct RegistresConcat {
+  // 1 while the concatenation menu repeats.
+  int32_t re = 1;
+  // While a cutting is shown: the level being written.
+  int32_t k2 = 0;
+  // Start position of that level's piece.
+  int32_t rang = 0;
+  // Length of that level's piece.
+  int32_t lg = 0;
+  // Position of the digit being written.
+  int32_t i2 = 0;
+  // ZZ lower bound of the search, then the N under examination.
+  NTL::ZZ debu;
+  // ZZ upper bound of the search.
+  NTL::ZZ fin;
+  // Number of N found so far by the search.
+  int32_t w2 = 0;
+};
+
+extern RegistresConcat concatenation;
+
+// The concatenation menu; returns 1, which the main menu ignores.
 int concat();
+
+// Entry [1]: every cutting of one N and their count, then another N if asked.
+int concatN();
+
+// Entries [2] and [3] (told apart by `choix0`): the N between two values that
+// are concatenations of primes, or the primes that are concatenations of at
+// least two primes, listed with their cutting counts or only counted.
+int Nconcat();

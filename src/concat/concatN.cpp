@@ -1,0 +1,56 @@
+// The analysis of one number, entry [1] of the concatenation menu: every
+// cutting of N into prime pieces, on the header's line, and their count.
+//
+// Writes `recalc` (set to 1 on entry), `S` (N), `xn` (1 just for the reading
+// of N), `message`, and the display registers `k2`, `rang`, `lg`, `i2`; reads
+// `w1` and the enumeration's tables and `k1`.
+#include "concat/concat.h"
+
+#include "concat/decoupages.h"
+#include "shell/controle.h"
+#include "shell/ecran.h"
+#include "shell/registres.h"
+
+namespace {
+
+// Writes the cutting whose levels 1 to k1 are in place, digit by digit, so a
+// piece that begins with 0 keeps its zeros.
+void montrerDecoupage() {
+  RegistresConcat& c = concatenation;
+  ecran << " ( ";
+  for (c.k2 = 1; c.k2 <= decoupe.k1; ++c.k2) {
+    const auto ligne = static_cast<size_t>(decoupe.Nlig[static_cast<size_t>(c.k2)]);
+    const auto colonne = static_cast<size_t>(decoupe.Ncol[static_cast<size_t>(c.k2)]);
+    c.rang = decoupe.Ndeb[ligne];
+    c.lg = decoupe.Nlong[ligne][colonne];
+    for (c.i2 = c.rang; c.i2 <= c.rang + c.lg - 1; ++c.i2)
+      ecran << decoupe.Nchif[static_cast<size_t>(c.i2)];
+    ecran << " ";
+  }
+  ecran << ") ";
+}
+
+}  // namespace
+
+int concatN() {
+  partage.recalc = 1;
+  while (partage.recalc == 1) {
+    saisie.message = " \n \n \n \t N ? : ";
+    saisie.xn = 1;
+    controle(9, saisie.message);
+    saisie.xn = 0;
+    partage.S = saisie.valeur0;
+    const NTL::ZZ N = saisie.valeur0;
+
+    piecespremieres(N);
+    ecran << "\n  Pour  " << N << " : ";
+    decoupages(montrerDecoupage);
+    ecran << " \n \n \t  Effectif des concanetations differentes possibles = " << partage.w1
+          << " \n \n \t  Un nombre premier est comptabilise comme une concanetation de lui meme. \n \n ";
+
+    saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
+    controle(1, saisie.message);
+    partage.recalc = saisie.valeur2;
+  }
+  return 1;
+}

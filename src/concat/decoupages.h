@@ -1,0 +1,77 @@
+// The cutting enumeration: every way the decimal digits of N split into
+// consecutive pieces whose values are prime (leading zeros kept in a piece's
+// digits, so 307 gives 3|07).
+//
+// `piecespremieres` asks `prem` about every piece once and records the prime
+// ones; `decoupages` then walks the cuttings depth-first over that record, on
+// an explicit stack of levels (`Nlig`, `Ncol`), in ascending order of their
+// sequences of piece lengths; the one-piece cutting of a prime N comes last.
+#pragma once
+
+#include <NTL/ZZ.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct RegistresDecoupages {
+  // Nchif[p]: the digit at position p, 1 being the leading digit.
+  std::vector<int32_t> Nchif;
+  // Start positions of prime pieces, ascending, then 0 as end mark.
+  std::vector<int32_t> Ndeb;
+  // Nlong[r]: lengths of the prime pieces starting at Ndeb[r], ascending, then 0.
+  std::vector<std::vector<int32_t>> Nlong;
+  // Per level of the cutting being built: the row of its piece.
+  std::vector<int32_t> Nlig;
+  // Per level: the column of its piece in that row.
+  std::vector<int32_t> Ncol;
+  // ZZ N, kept for display.
+  NTL::ZZ P2;
+  // ZZ scratch: N while its digits are taken off, then the piece under test.
+  NTL::ZZ P1;
+  // Digit count of N.
+  int32_t n0 = 0;
+  // The digit just taken off.
+  int32_t a2 = 0;
+  // Start position of the pieces under test.
+  int32_t t1 = 0;
+  // Length of the piece under test.
+  int32_t u1 = 0;
+  // Prime pieces found so far at t1.
+  int32_t j2 = 0;
+  // Rows of Nlong filled so far.
+  int32_t k2 = 0;
+  // k2 before t1 was examined.
+  int32_t k3 = 0;
+  // 1 once position 1 is known to begin no prime piece.
+  int32_t stop = 0;
+  // Levels of the cutting being built; 0 ends the walk.
+  int32_t k1 = 0;
+  // Digits covered by levels 1 to k1.
+  int32_t L = 0;
+  // Scan index.
+  int32_t i1 = 0;
+  // 1 when the caller's stop rule ended the walk early.
+  int32_t stop2 = 0;
+};
+
+extern RegistresDecoupages decoupe;
+
+// Makes the tables for numbers of up to `chiffres` digits; smaller ones are
+// grown, larger ones kept.
+void fairetables(int32_t chiffres);
+
+// The number of decimal digits of `n` (at least 1).
+int32_t nombreDeChiffres(const NTL::ZZ& n);
+
+// Records the prime pieces of N (at least 1): sets `P2`, `n0`, `w1` = 0,
+// fills `Nchif`, `Ndeb`, `Nlong` and leaves the row count in `k2`. Calls
+// `prem` once per piece (through `S`), so no table pass may be open.
+void piecespremieres(const NTL::ZZ& N);
+
+// Runs `action` on each complete cutting while its levels 1 to `k1` are in
+// place, and after moving past it asks `arreter`; a true answer ends the walk
+// with `stop2` = 1. Otherwise it ends with `k1` = 0. `w1` counts the cuttings
+// found. Either step may be empty.
+void decoupages(const std::function<void()>& action = {},
+                const std::function<bool()>& arreter = {});

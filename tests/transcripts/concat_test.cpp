@@ -1,0 +1,241 @@
+// Whole sessions of the concatenation menu (entry [4]): the analysis of one
+// number and the search between two values, with the primes that `prem`
+// leaves in both data files.
+#include "transcripts/ecrans.h"
+#include "transcripts/harness.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string menuConcat =
+    " \n \n \t  *****  CONCATENATIONS DE NOMBRES PREMIERS  ***** : "
+    "\n \n \t Que voulez-vous faire ? : \n "
+    "\n \n \t \t [1] - Savoir si un nombre N est une concatenation de nombres premiers "
+    "\n \n \t \t [2] - Trouver tous ces nombres N quelconques, compris entre 2 valeurs ? "
+    "\n \n \t \t [3] - Trouver tous ces nombres N premiers, compris entre 2 valeurs ? "
+    "\n \n \t \t [0] - Revenir au debut du programme ? " +
+    ecrans::choix;
+
+const std::string questionN = " \n \n \n \t N ? : ";
+const std::string nouvelleValeur = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
+
+// The answer for one N: the header, the cuttings on its line, the count.
+std::string analyse(const std::string& N, const std::vector<std::string>& decoupages) {
+  std::string texte = "\n  Pour  " + N + " : ";
+  for (const auto& d : decoupages) texte += " ( " + d + ") ";
+  return texte + " \n \n \t  Effectif des concanetations differentes possibles = " +
+         std::to_string(decoupages.size()) +
+         " \n \n \t  Un nombre premier est comptabilise comme une concanetation de lui meme. \n \n ";
+}
+
+// One N asked for and analysed, then the repeat question.
+std::string tourN(const std::string& N, const std::vector<std::string>& decoupages) {
+  return questionN + analyse(N, decoupages) + nouvelleValeur;
+}
+
+const std::string bornes =
+    "\n \t Limite inferieure ? : "
+    " \n  "
+    "\n \t Limite superieure ? : ";
+const std::string forme = "\n \n \t  Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ";
+
+std::string entete(const std::string& debut, const std::string& fin) {
+  return " \n \n \t Entre " + debut + " et " + fin + "   les  nombres qui convienent sont : ";
+}
+
+std::string conclusion(int trouves, bool premiers) {
+  return " \n \n \t Il y a  " + std::to_string(trouves) + "  nombres " +
+         (premiers ? " premiers de ce type, chacun etant la concatenation d'au moins 2 autres.\n "
+                   : "de ce type. \n ");
+}
+
+const std::string explicationListe =
+    " \n \t Entre crochet apres chaque nombre : l'effectif des concanetations differentes possibles. "
+    " \n \t Un nombre premier etant comptabilise comme une concanetation de lui meme. \n \n  ";
+
+// The whole-list answer: the found N with their counts, then the closing lines.
+std::string liste(const std::string& debut, const std::string& fin, const std::string& trouves,
+                  int nombre, bool premiers) {
+  return bornes + forme + entete(debut, fin) + trouves + conclusion(nombre, premiers) +
+         explicationListe;
+}
+
+// The count-only answer: no header, no N, no closing explanations.
+std::string effectif(int nombre, bool premiers) {
+  return bornes + forme + conclusion(nombre, premiers);
+}
+
+// A session from the main menu: [4], the dialogue, [0] in the concatenation
+// menu and [0] in the main menu.
+std::string session(const std::string& milieu) {
+  return ecrans::accueil + menuConcat + milieu + menuConcat + ecrans::accueil;
+}
+
+struct CasConcat {
+  const char* nom;
+  std::vector<std::string> reponses;  // between "4" and the final "0", "0"
+  std::string milieu;                 // between the first and the last concatenation menu
+  DonneesFichiers avant;
+  DonneesFichiers apres;
+};
+CAS_NOMME(CasConcat)
+
+class Concatenations : public ::testing::TestWithParam<CasConcat> {};
+
+TEST_P(Concatenations, SortieExacteEtFichiers) {
+  const CasConcat& cas = GetParam();
+  std::vector<std::string> reponses{"4"};
+  reponses.insert(reponses.end(), cas.reponses.begin(), cas.reponses.end());
+  reponses.insert(reponses.end(), {"0", "0"});
+  Session s = lancer(lignes(reponses), cas.avant);
+  EXPECT_TRUE(memesOctets(session(cas.milieu), s.sortie));
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_EQ(s.apres.liste2, cas.apres.liste2);
+  EXPECT_EQ(s.apres.NN2, cas.apres.NN2);
+}
+
+// The files after a session hold the primes up to the first one that some
+// trial division needed: the first prime above the root of the largest prime
+// tested, or a smallest factor.
+const CasConcat casConcat[] = {
+    // Analysis of one number.
+    CasConcat{"N_4_aucun", {"1", "4", "0"}, tourN("4", {}), fichiersNeufs(), fichiersNeufs()},
+    CasConcat{"N_7_lui_meme", {"1", "7", "0"}, tourN("7", {"7 "}), fichiersNeufs(), fichiersNeufs()},
+    // 373 needs 23, the first prime above its root 19.
+    CasConcat{"N_373_quatre",
+              {"1", "373", "0"},
+              tourN("373", {"3 7 3 ", "3 73 ", "37 3 ", "373 "}),
+              fichiersNeufs(),
+              fichiersAvecPremiers(9)},
+    // The piece 07 is shown with its zero; 307 needs 19.
+    CasConcat{"N_307_zero_garde", {"1", "307", "0"}, tourN("307", {"3 07 ", "307 "}), fichiersNeufs(),
+              fichiersAvecPremiers(8)},
+    CasConcat{"N_202", {"1", "202", "0"}, tourN("202", {"2 02 "}), fichiersNeufs(), fichiersNeufs()},
+    CasConcat{"N_10_aucun", {"1", "10", "0"}, tourN("10", {}), fichiersNeufs(), fichiersNeufs()},
+    CasConcat{"N_20_aucun", {"1", "20", "0"}, tourN("20", {}), fichiersNeufs(), fichiersNeufs()},
+    // The answer 1 asks for N again without the menu; 0 and refused N are
+    // asked again without a word.
+    CasConcat{"N_plusieurs_et_refus",
+              {"1", "0", "-3", "+23", "2", "1", "313", "1", "2003", "0"},
+              questionN + questionN + questionN + analyse("23", {"2 3 ", "23 "}) + nouvelleValeur +
+                  nouvelleValeur + tourN("313", {"3 13 ", "31 3 ", "313 "}) +
+                  tourN("2003", {"2 003 ", "2003 "}),
+              fichiersNeufs(),
+              fichiersAvecPremiers(15)},
+    CasConcat{"N_lu_dans_un_fichier_prepare",
+              {"1", "373", "0"},
+              tourN("373", {"3 7 3 ", "3 73 ", "37 3 ", "373 "}),
+              fichiersAvecPremiers(1000),
+              fichiersAvecPremiers(1000)},
+    // After the search, the concatenation menu comes back with its banner.
+    CasConcat{"analyse_puis_recherche",
+              {"1", "7", "0", "2", "22", "23", "0"},
+              tourN("7", {"7 "}) + menuConcat + liste("22", "23", "22[1]  23[2]  ", 2, false),
+              fichiersNeufs(),
+              fichiersAvecPremiers(3)},
+
+    // Search between two values, whole list.
+    CasConcat{"quelconques_20_30",
+              {"2", "20", "30", "0"},
+              liste("20", "30", "22[1]  23[2]  25[1]  27[1]  29[1]  ", 5, false),
+              fichiersNeufs(),
+              fichiersAvecPremiers(4)},
+    CasConcat{"quelconques_1_10",
+              {"2", "1", "10", "0"},
+              liste("1", "10", "2[1]  3[1]  5[1]  7[1]  ", 4, false),
+              fichiersNeufs(),
+              fichiersNeufs()},
+    // 97 needs 11, the first prime above its root 9.
+    CasConcat{"premiers_1_100",
+              {"3", "1", "100", "0"},
+              liste("1", "100", "23[2]  37[2]  53[2]  73[2]  ", 4, true),
+              fichiersNeufs(),
+              fichiersAvecPremiers(5)},
+    CasConcat{"premiers_300_320",
+              {"3", "300", "320", "0"},
+              liste("300", "320", "307[2]  311[2]  313[3]  317[3]  ", 4, true),
+              fichiersNeufs(),
+              fichiersAvecPremiers(8)},
+    CasConcat{"quelconques_2000_2010",
+              {"2", "2000", "2010", "0"},
+              liste("2000", "2010", "2002[1]  2003[2]  2005[1]  2007[1]  ", 4, false),
+              fichiersNeufs(),
+              fichiersAvecPremiers(15)},
+    CasConcat{"quelconques_2000_2010_fichier_prepare",
+              {"2", "2000", "2010", "0"},
+              liste("2000", "2010", "2002[1]  2003[2]  2005[1]  2007[1]  ", 4, false),
+              fichiersAvecPremiers(1000),
+              fichiersAvecPremiers(1000)},
+
+    // Count only.
+    CasConcat{"effectif_premiers_1_1000", {"3", "1", "1000", "1"}, effectif(57, true), fichiersNeufs(),
+              fichiersAvecPremiers(12)},
+    CasConcat{"effectif_quelconques_1_1000", {"2", "1", "1000", "1"}, effectif(336, false),
+              fichiersNeufs(), fichiersAvecPremiers(12)},
+    CasConcat{"effectif_quelconques_1_10", {"2", "1", "10", "1"}, effectif(4, false), fichiersNeufs(),
+              fichiersNeufs()},
+
+    // Bounds: a lower bound above the upper one asks for both again; equal
+    // bounds examine one N; 0 and signs are refused.
+    CasConcat{"bornes_redemandees",
+              {"2", "30", "20", "30", "20", "20", "30", "0"},
+              bornes + bornes + liste("20", "30", "22[1]  23[2]  25[1]  27[1]  29[1]  ", 5, false),
+              fichiersNeufs(),
+              fichiersAvecPremiers(4)},
+    CasConcat{"bornes_refusees",
+              {"2", "0", "-5", "20", "+0", "30", "2", "0"},
+              "\n \t Limite inferieure ? : \n \t Limite inferieure ? : " + bornes +
+                  "\n \t Limite superieure ? : " + forme + forme + entete("20", "30") +
+                  "22[1]  23[2]  25[1]  27[1]  29[1]  " + conclusion(5, false) + explicationListe,
+              fichiersNeufs(),
+              fichiersAvecPremiers(4)},
+    CasConcat{"bornes_egales", {"3", "23", "23", "0"}, liste("23", "23", "23[2]  ", 1, true),
+              fichiersNeufs(), fichiersAvecPremiers(3)},
+
+    // Nothing found: the header is followed directly by the count line.
+    CasConcat{"aucun_quelconque", {"2", "80", "81", "0"}, liste("80", "81", "", 0, false),
+              fichiersNeufs(), fichiersNeufs()},
+    // 101 is prime but only a cutting of itself.
+    CasConcat{"aucun_premier", {"3", "100", "101", "0"}, liste("100", "101", "", 0, true),
+              fichiersNeufs(), fichiersAvecPremiers(5)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Concat, Concatenations, ::testing::ValuesIn(casConcat), NomDuCas());
+
+struct CasMenuConcat {
+  const char* nom;
+  std::vector<std::string> reponses;
+  std::string sortie;
+};
+CAS_NOMME(CasMenuConcat)
+
+class MenuConcat : public ::testing::TestWithParam<CasMenuConcat> {};
+
+TEST_P(MenuConcat, SortieExacte) {
+  const CasMenuConcat& cas = GetParam();
+  Session s = lancer(lignes(cas.reponses), fichiersNeufs());
+  EXPECT_TRUE(memesOctets(cas.sortie, s.sortie));
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_EQ(s.apres.liste2, "2 3 ");
+  EXPECT_EQ(s.apres.NN2, "2");
+}
+
+const CasMenuConcat casMenuConcat[] = {
+    CasMenuConcat{"retour_au_menu_principal", {"4", "0", "0"},
+                  ecrans::accueil + menuConcat + ecrans::accueil},
+    // Refused lines bring back the prompt alone.
+    CasMenuConcat{"lignes_refusees", {"4", "4", "01", "a", "", "0", "0"},
+                  ecrans::accueil + menuConcat + ecrans::choix + ecrans::choix + ecrans::choix +
+                      ecrans::choix + ecrans::accueil},
+    CasMenuConcat{"deux_fois", {"4", "0", "4", "0", "0"},
+                  ecrans::accueil + menuConcat + ecrans::accueil + menuConcat + ecrans::accueil},
+    // The end of input ends the program from within a dialogue.
+    CasMenuConcat{"fin_de_saisie_dans_l_analyse", {"4", "1"},
+                  ecrans::accueil + menuConcat + questionN},
+};
+
+INSTANTIATE_TEST_SUITE_P(Concat, MenuConcat, ::testing::ValuesIn(casMenuConcat), NomDuCas());
+
+}  // namespace
