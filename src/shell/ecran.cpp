@@ -8,17 +8,21 @@
 
 Ecran ecran;
 
-Ecran& Ecran::operator<<(std::string_view texte) {
-  tampon_.append(texte);
-  if (tampon_.size() >= seuil) vider();
-  return *this;
+namespace {
+
+void ecrireSortie(const char* debut, size_t reste) {
+  while (reste > 0) {
+    ssize_t ecrit = ::write(STDOUT_FILENO, debut, reste);
+    if (ecrit < 0) {
+      if (errno == EINTR) continue;
+      return;  // a closed console: nothing more can be shown
+    }
+    debut += ecrit;
+    reste -= static_cast<size_t>(ecrit);
+  }
 }
 
-Ecran& Ecran::operator<<(char c) {
-  tampon_.push_back(c);
-  if (tampon_.size() >= seuil) vider();
-  return *this;
-}
+}  // namespace
 
 Ecran& Ecran::operator<<(const NTL::ZZ& n) {
   // Most values printed fit a machine word; only the others need NTL's stream.
@@ -28,17 +32,18 @@ Ecran& Ecran::operator<<(const NTL::ZZ& n) {
   return *this << texte.view();
 }
 
-void Ecran::vider() {
-  const char* debut = tampon_.data();
-  size_t reste = tampon_.size();
-  while (reste > 0) {
-    ssize_t ecrit = ::write(STDOUT_FILENO, debut, reste);
-    if (ecrit < 0) {
-      if (errno == EINTR) continue;
-      break;  // a closed console: nothing more can be shown
-    }
-    debut += ecrit;
-    reste -= static_cast<size_t>(ecrit);
+// A text longer than the room left: what is buffered goes first, then the
+// text, straight when it would not fit the buffer at all.
+Ecran& Ecran::ecrireLong(const char* texte, size_t longueur) {
+  vider();
+  if (longueur > capacite) {
+    ecrireSortie(texte, longueur);
+    return *this;
   }
-  tampon_.clear();
+  return ecrire(texte, longueur);
+}
+
+void Ecran::vider() {
+  ecrireSortie(tampon_.get(), n_);
+  n_ = 0;
 }

@@ -9,31 +9,47 @@
 #include <charconv>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class Ecran {
 public:
-  Ecran& operator<<(std::string_view texte);
-  Ecran& operator<<(const char* texte) { return *this << std::string_view(texte); }
-  Ecran& operator<<(const std::string& texte) { return *this << std::string_view(texte); }
-  Ecran& operator<<(char c);
+  Ecran& operator<<(std::string_view texte) { return ecrire(texte.data(), texte.size()); }
+  Ecran& operator<<(const char* texte) { return ecrire(texte, std::strlen(texte)); }
+  Ecran& operator<<(const std::string& texte) { return ecrire(texte.data(), texte.size()); }
+  Ecran& operator<<(char c) {
+    if (n_ == capacite) vider();
+    tampon_[n_++] = c;
+    return *this;
+  }
   Ecran& operator<<(const NTL::ZZ& n);
 
   template <std::integral T>
     requires(!std::same_as<T, char> && !std::same_as<T, bool>)
   Ecran& operator<<(T n) {
-    char chiffres[24];
-    auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, n).ptr;
-    return *this << std::string_view(chiffres, static_cast<size_t>(fin - chiffres));
+    if (capacite - n_ < 24) vider();
+    n_ = static_cast<size_t>(std::to_chars(tampon_.get() + n_, tampon_.get() + n_ + 24, n).ptr - tampon_.get());
+    return *this;
   }
 
   // Writes everything buffered to standard output.
   void vider();
 
 private:
-  static constexpr size_t seuil = 1 << 20;
-  std::string tampon_;
+  static constexpr size_t capacite = 1 << 20;
+
+  Ecran& ecrire(const char* texte, size_t longueur) {
+    if (longueur > capacite - n_) return ecrireLong(texte, longueur);
+    std::memcpy(tampon_.get() + n_, texte, longueur);
+    n_ += longueur;
+    return *this;
+  }
+  Ecran& ecrireLong(const char* texte, size_t longueur);
+
+  std::unique_ptr<char[]> tampon_{new char[capacite]};
+  size_t n_ = 0;
 };
 
 // The program's console.

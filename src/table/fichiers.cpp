@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -179,23 +180,89 @@ bool convertir(const char* debut, const char* fin, int64_t& valeur) {
 
 }  // namespace
 
+namespace {
+
+// White space as formatted extraction skips it in the "C" locale.
+bool estBlanc(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Number of leading decimal digits among the 8 bytes of `mot` (first byte
+// lowest), and their value.
+int chiffresDuMot(uint64_t mot, uint64_t& valeur) {
+  const uint64_t x = mot ^ 0x3030303030303030ULL;
+  // A byte is a digit when its high nibble is 0 and its low one at most 9; a
+  // carry out of a byte that is not a digit spoils only the bytes after it.
+  const uint64_t autres = (x | (x + 0x0606060606060606ULL)) & 0xF0F0F0F0F0F0F0F0ULL;
+  const int n = autres ? __builtin_ctzll(autres) / 8 : 8;
+  if (n == 0) {
+    valeur = 0;
+    return 0;
+  }
+  // The n digits moved to the top bytes, the bytes below reading as 0.
+  uint64_t t = (x << (8 * (8 - n))) & 0x0F0F0F0F0F0F0F0FULL;
+  t = (t * 10 + (t >> 8)) & 0x00FF00FF00FF00FFULL;
+  t = (t * 100 + (t >> 16)) & 0x0000FFFF0000FFFFULL;
+  t = (t * 10000 + (t >> 32)) & 0xFFFFFFFFULL;
+  valeur = t;
+  return n;
+}
+
+// Reads up to 16 leading digits at `p`, which has at least 17 readable
+// bytes; returns how many there were.
+int lireChiffres(const char* p, int64_t& valeur) {
+  uint64_t mot, haut = 0, bas = 0;
+  std::memcpy(&mot, p, 8);
+  int n = chiffresDuMot(mot, haut);
+  if (n == 8) {
+    std::memcpy(&mot, p + 8, 8);
+    const int m = chiffresDuMot(mot, bas);
+    static constexpr uint64_t puissances[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    haut = haut * puissances[m] + bas;
+    n += m;
+  }
+  valeur = static_cast<int64_t>(haut);
+  return n;
+}
+
+}  // namespace
+
 // As formatted extraction does: skip white space, take an optional sign and
 // the digits that follow, and stop just after the last digit.
 bool FichierListe::lire(int64_t& valeur) {
-  while (octetDisponible() && std::isspace(static_cast<unsigned char>(bloc_[curseur_]))) ++curseur_;
-  if (!octetDisponible()) return false;
-  const size_t debut = curseur_;
-  debutValeur_ = positionLecture();
-  size_t a = debut;
-  if (bloc_[a] == '+' || bloc_[a] == '-') ++a;
-  while (a < finBloc_ && estChiffre(bloc_[a])) ++a;
-  if (a < finBloc_) {  // the usual case: the numeral ends inside the block
-    curseur_ = a;
-    return convertir(bloc_.data() + debut, bloc_.data() + a, valeur);
+  for (;;) {
+    while (curseur_ < finBloc_ && estBlanc(bloc_[curseur_])) ++curseur_;
+    if (curseur_ < finBloc_) break;
+    if (!octetDisponible()) return false;
   }
-  // The numeral runs on into the next block.
-  std::string texte(bloc_.data() + debut, a - debut);
-  curseur_ = a;
+  debutValeur_ = positionLecture();
+  const char* debut = bloc_.data() + curseur_;
+  const char* finDuBloc = bloc_.data() + finBloc_;
+  const char* chiffres = *debut == '+' ? debut + 1 : debut;
+  if (chiffres < finDuBloc && *chiffres != '-') {
+    // The usual case: up to 18 digits, which cannot overflow, ending inside
+    // the block. Longer numerals go to from_chars for the range check.
+    const char* p = chiffres;
+    int64_t v = 0;
+    if (finDuBloc - chiffres >= 17) {
+      p = chiffres + lireChiffres(chiffres, v);
+    } else {
+      while (p < finDuBloc && p - chiffres < 16 && estChiffre(*p)) v = v * 10 + (*p++ - '0');
+    }
+    if (p < finDuBloc && !estChiffre(*p)) {
+      curseur_ = static_cast<size_t>(p - bloc_.data());
+      if (p == chiffres) return false;
+      valeur = v;
+      return true;
+    }
+    auto [arret, erreur] = std::from_chars(chiffres, finDuBloc, v);
+    if (arret < finDuBloc) {
+      curseur_ = static_cast<size_t>(arret - bloc_.data());
+      if (erreur != std::errc()) return false;
+      valeur = v;
+      return true;
+    }
+  }
+  // The numeral runs on into the next block, or is not one.
+  std::string texte(1, bloc_[curseur_++]);
   while (octetDisponible() && estChiffre(bloc_[curseur_])) texte.push_back(bloc_[curseur_++]);
   return convertir(texte.data(), texte.data() + texte.size(), valeur);
 }

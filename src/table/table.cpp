@@ -22,6 +22,7 @@ namespace {
 
 std::string nombre(int64_t n) { return std::to_string(n); }
 
+
 }  // namespace
 
 void TablePremiers::semer() {
@@ -165,19 +166,30 @@ bool TablePremiers::lirePrime() {
     liste_.placerLecture(finApres(rangLu_));
     rangLu_ = -1;
   }
+  const int64_t finPrecedente = liste_.positionLecture();
   int64_t valeur;
   const bool lu = liste_.lire(valeur) && valeur > Nprem[static_cast<size_t>(np)] &&
                   (np >= npmax || valeur == Nprem[static_cast<size_t>(np) + 1]);
   if (!lu) return reparerLecture();
+  if (!faireDeLaPlace()) return false;
+  placer(np + 1, valeur);
+  // The usual form: one separator, then the digits alone (a new largest
+  // prime has longueurMax_ digits).
+  if (liste_.debutDerniereLecture() != finPrecedente + 1 ||
+      liste_.positionLecture() - liste_.debutDerniereLecture() != longueurMax_)
+    canonique_ = false;
+  return true;
+}
+
+// Room in memory for one more rank.
+bool TablePremiers::faireDeLaPlace() {
   try {
     Nprem.reserve(static_cast<size_t>(np) + 2);
+    return true;
   } catch (const std::bad_alloc&) {
     arreter("memoire epuisee");
     return false;
   }
-  placer(np + 1, valeur);
-  if (liste_.positionLecture() != finApres(np)) canonique_ = false;
-  return true;
 }
 
 // The counted value of rank np + 1 cannot be read: the file is cut just
@@ -207,12 +219,7 @@ bool TablePremiers::calculerPrime() {
     arreter("le prochain nombre premier depasserait 2^63 - 1");
     return false;
   }
-  try {
-    Nprem.reserve(static_cast<size_t>(np) + 2);
-  } catch (const std::bad_alloc&) {
-    arreter("memoire epuisee");
-    return false;
-  }
+  if (!faireDeLaPlace()) return false;
   if (!reprendreQueue(c) && !liste_.ajouter(c)) {
     arreter("ecriture impossible dans " + std::string(fichiers::liste));
     return false;

@@ -61,6 +61,7 @@ struct TablePremiers {
 private:
   bool lirePrime();
   bool calculerPrime();
+  bool faireDeLaPlace();
   bool reprendreQueue(int64_t c);
   void placer(int64_t rang, int64_t premier);
   int64_t positionLecture();

@@ -57,8 +57,7 @@ void VecteurPremiers::resize(size_t n, int64_t valeur) {
   taille_ = n;
 }
 
-void VecteurPremiers::reserve(size_t n) {
-  if (n <= capacite_) return;
+void VecteurPremiers::remapper(size_t n) {
   const size_t octets = octetsPour(n);
   void* zone = donnees_ ? mremap(donnees_, octetsPour(capacite_), octets, MREMAP_MAYMOVE)
                         : mmap(nullptr, octets, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -68,4 +67,4 @@ void VecteurPremiers::reserve(size_t n) {
 }
 
 // Doubles the room: remapping costs no copy, only address space.
-void VecteurPremiers::agrandir(size_t minimum) { reserve(std::max(minimum, 2 * capacite_)); }
+void VecteurPremiers::agrandir(size_t minimum) { remapper(std::max(minimum, 2 * capacite_)); }

@@ -28,15 +28,18 @@ public:
   const int64_t* end() const { return donnees_ + taille_; }
 
   void push_back(int64_t valeur) {
-    if (taille_ == capacite_) agrandir(taille_ + 1);
+    if (taille_ == capacite_) agrandir(taille_ + 1);  // never throws after reserve
     donnees_[taille_++] = valeur;
   }
   void resize(size_t n, int64_t valeur = 0);
   // Makes room for `n` entries; throws std::bad_alloc when memory is out.
-  void reserve(size_t n);
+  void reserve(size_t n) {
+    if (n > capacite_) agrandir(n);
+  }
 
 private:
   void agrandir(size_t minimum);
+  void remapper(size_t n);
   void liberer();
 
   int64_t* donnees_ = nullptr;
