@@ -14,6 +14,7 @@
 #include "table/fichiers.h"
 #include "table/table.h"
 
+#include <csignal>
 #include <string>
 
 RegistresMenu menu;
@@ -102,6 +103,9 @@ void explications() {
 }
 
 int programme() {
+  // A file grown past the size the system allows is a failed append, which
+  // the table reports, not a reason to end.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     demarrer();
     boucleMenu();

@@ -2,6 +2,7 @@
 #include "transcripts/harness.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,18 +42,35 @@ std::string visible(const std::string& texte) {
 
 }  // namespace
 
-Session lancer(const std::string& entree, const DonneesFichiers& avant) {
+DossierTemporaire::DossierTemporaire() {
   std::string modele = (fs::temp_directory_path() / "premiers-XXXXXX").string();
   if (!mkdtemp(modele.data())) throw std::runtime_error("mkdtemp");
-  const fs::path dossier = modele;
-  ecrireFichier(dossier / "liste2.txt", avant.liste2);
-  ecrireFichier(dossier / "NN2.txt", avant.NN2);
+  chemin_ = modele;
+}
 
+DossierTemporaire::~DossierTemporaire() {
+  std::error_code ignoree;
+  fs::remove_all(chemin_, ignoree);
+}
+
+void DossierTemporaire::ecrire(const DonneesFichiers& fichiers) const {
+  ecrireFichier(fs::path(chemin_) / "liste2.txt", fichiers.liste2);
+  ecrireFichier(fs::path(chemin_) / "NN2.txt", fichiers.NN2);
+}
+
+DonneesFichiers DossierTemporaire::lire() const {
+  return {lireFichier(fs::path(chemin_) / "liste2.txt"), lireFichier(fs::path(chemin_) / "NN2.txt")};
+}
+
+namespace {
+
+// Forks the program in `dossier`, its standard input the read end of a new
+// pipe whose write end is returned in `ecriture`.
+pid_t lancerProcessus(const std::string& dossier, const std::string& sortie, const std::string& erreurs,
+                      const Limites& limites, int& ecriture) {
   int tube[2];
   if (pipe(tube) != 0) throw std::runtime_error("pipe");
   signal(SIGPIPE, SIG_IGN);
-  const fs::path sortie = dossier / ".sortie", erreurs = dossier / ".erreurs";
-
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dossier.c_str()) != 0) _exit(127);
@@ -63,30 +81,65 @@ Session lancer(const std::string& entree, const DonneesFichiers& avant) {
     int e = open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(o, STDOUT_FILENO);
     dup2(e, STDERR_FILENO);
+    if (limites.octetsParFichier > 0) {
+      rlimit r{static_cast<rlim_t>(limites.octetsParFichier), static_cast<rlim_t>(limites.octetsParFichier)};
+      setrlimit(RLIMIT_FSIZE, &r);
+    }
+    if (limites.octetsMemoire > 0) {
+      rlimit r{static_cast<rlim_t>(limites.octetsMemoire), static_cast<rlim_t>(limites.octetsMemoire)};
+      setrlimit(RLIMIT_AS, &r);
+    }
     execl(PROGRAMME, PROGRAMME, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(tube[0]);
+  ecriture = tube[1];
+  return pid;
+}
+
+void ecrireEntree(int fd, const std::string& entree) {
   const char* p = entree.data();
   size_t reste = entree.size();
   while (reste > 0) {
-    ssize_t n = write(tube[1], p, reste);
+    ssize_t n = write(fd, p, reste);
     if (n <= 0) break;  // the program stopped reading
     p += n;
     reste -= static_cast<size_t>(n);
   }
-  close(tube[1]);
+  close(fd);
+}
+
+}  // namespace
+
+Session executer(const std::string& dossier, const std::string& entree, const Limites& limites) {
+  const fs::path sortie = fs::path(dossier) / ".sortie", erreurs = fs::path(dossier) / ".erreurs";
+  int ecriture = -1;
+  pid_t pid = lancerProcessus(dossier, sortie, erreurs, limites, ecriture);
+  ecrireEntree(ecriture, entree);
   int etat = 0;
   waitpid(pid, &etat, 0);
-
   Session s;
   s.statut = WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
   s.sortie = lireFichier(sortie).value_or("");
   s.erreurs = lireFichier(erreurs).value_or("");
-  s.apres.liste2 = lireFichier(dossier / "liste2.txt");
-  s.apres.NN2 = lireFichier(dossier / "NN2.txt");
-  fs::remove_all(dossier);
+  fs::remove(sortie);
+  fs::remove(erreurs);
+  s.apres.liste2 = lireFichier(fs::path(dossier) / "liste2.txt");
+  s.apres.NN2 = lireFichier(fs::path(dossier) / "NN2.txt");
   return s;
+}
+
+Session lancer(const std::string& entree, const DonneesFichiers& avant, const Limites& limites) {
+  DossierTemporaire dossier;
+  dossier.ecrire(avant);
+  return executer(dossier.chemin(), entree, limites);
+}
+
+int demarrer(const std::string& dossier, const std::string& entree) {
+  int ecriture = -1;
+  pid_t pid = lancerProcessus(dossier, "/dev/null", "/dev/null", {}, ecriture);
+  ecrireEntree(ecriture, entree);
+  return pid;
 }
 
 std::string lignes(const std::vector<std::string>& reponses) {

@@ -21,9 +21,38 @@ struct Session {
   DonneesFichiers apres;   // the data files at the end
 };
 
+// Limits put on the program's process (0: none).
+struct Limites {
+  long octetsParFichier = 0;  // largest file it may write (RLIMIT_FSIZE)
+  long octetsMemoire = 0;     // address space (RLIMIT_AS)
+};
+
 // Runs the program with `entree` on its standard input (a pipe) in a new
 // temporary directory that holds `avant`.
-Session lancer(const std::string& entree, const DonneesFichiers& avant = {});
+Session lancer(const std::string& entree, const DonneesFichiers& avant = {}, const Limites& limites = {});
+
+// A temporary directory, removed with everything in it at the end.
+class DossierTemporaire {
+public:
+  DossierTemporaire();
+  ~DossierTemporaire();
+  DossierTemporaire(const DossierTemporaire&) = delete;
+  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
+  const std::string& chemin() const { return chemin_; }
+  void ecrire(const DonneesFichiers& fichiers) const;
+  DonneesFichiers lire() const;
+
+private:
+  std::string chemin_;
+};
+
+// Starts the program in `dossier` with `entree` written to its standard
+// input (a pipe, closed after it); standard output and errors are dropped.
+// Returns its process id.
+int demarrer(const std::string& dossier, const std::string& entree);
+
+// Runs the program to its end in `dossier`; the whole session is returned.
+Session executer(const std::string& dossier, const std::string& entree, const Limites& limites = {});
 
 // The answers typed, one per line.
 std::string lignes(const std::vector<std::string>& reponses);

@@ -1,0 +1,192 @@
+// Data files that an interrupted run, a damaged disk or a careless hand left
+// behind: each case gives the files before, and the program must show the
+// same screens as on sound files, leave sound files after, and say in one
+// line on standard error what it mended.
+#include "transcripts/harness.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string premiers(long n) { return *fichiersAvecPremiers(n).liste2; }
+
+long lignesDe(const std::string& texte) { return std::count(texte.begin(), texte.end(), '\n'); }
+
+struct CasDommage {
+  const char* nom;
+  DonneesFichiers avant;
+  long rangFinal;   // the files after hold exactly this many primes
+  bool signale;     // one line on standard error
+};
+CAS_NOMME(CasDommage)
+
+class Dommages : public ::testing::TestWithParam<CasDommage> {};
+
+// The ranked listing up to rank 10 reads or computes every rank from 3.
+TEST_P(Dommages, MemeEcranFichiersRepares) {
+  const CasDommage& cas = GetParam();
+  const std::string entree = lignes({"2", "=10", "0", "0"});
+  const Session sain = lancer(entree, fichiersNeufs());
+  const Session s = lancer(entree, cas.avant);
+  EXPECT_TRUE(memesOctets(sain.sortie, s.sortie));
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_EQ(s.apres.liste2, premiers(cas.rangFinal));
+  EXPECT_EQ(s.apres.NN2, std::to_string(cas.rangFinal));
+  EXPECT_EQ(lignesDe(s.erreurs), cas.signale ? 1 : 0) << s.erreurs;
+}
+
+const CasDommage casDommages[] = {
+    {"sains", {premiers(8), "8"}, 10, false},
+    {"fin_non_comptee_reprise", {premiers(8), "5"}, 10, true},
+    {"fin_non_comptee_au_dela_de_la_commande", {premiers(14), "5"}, 14, true},
+    {"valeur_partielle_en_fin", {premiers(6) + "1", "6"}, 10, true},
+    {"doublon_en_fin", {premiers(6) + "13 17 ", "6"}, 10, true},
+    {"texte_en_fin", {premiers(6) + "abc ", "6"}, 10, true},
+    {"fin_sans_espace", {"2 3 5 7", "4"}, 10, false},
+    {"valeur_illisible_comptee", {"2 3 5 x 11 13 ", "6"}, 10, true},
+    {"valeur_decroissante_comptee", {"2 3 5 3 11 13 ", "6"}, 10, true},
+    {"zero_compte", {"2 3 5 0 11 13 ", "6"}, 10, true},
+    {"liste_plus_courte_que_son_compte", {premiers(5), "9"}, 10, true},
+    {"compte_vide", {premiers(8), ""}, 10, true},
+    {"compte_illisible", {premiers(8), "abc"}, 10, true},
+    {"compte_vide_et_liste_abimee", {premiers(6) + "1", ""}, 10, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fichiers, Dommages, ::testing::ValuesIn(casDommages), NomDuCas());
+
+// The factorization and the primality test read the table from its start:
+// damage met there is mended the same way.
+TEST(FichiersDommages, DecompositionSurListeAbimee) {
+  const std::string entree = lignes({"1", "9409", "0", "0"});  // 97^2: ranks up to 25
+  const Session sain = lancer(entree, fichiersAvecPremiers(40));
+  const Session s = lancer(entree, {premiers(12) + "4x " + premiers(40).substr(premiers(13).size()), "40"});
+  EXPECT_TRUE(memesOctets(sain.sortie, s.sortie));
+  EXPECT_EQ(s.apres.liste2, premiers(25));
+  EXPECT_EQ(s.apres.NN2, "25");
+  EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
+}
+
+// A count that NN2.txt does not hold any more is not an error: the table
+// reads the values that are there.
+TEST(FichiersDommages, FichiersSupprimesAuDemarrageRecrees) {
+  const Session s = lancer(lignes({"0"}), {std::nullopt, "7"});
+  EXPECT_EQ(s.apres.liste2, "2 3 ");
+  EXPECT_EQ(s.apres.NN2, "2");
+  EXPECT_EQ(s.erreurs, "");
+}
+
+// ---------------------------------------------------------------------------
+// Exhaustion: the command finishes with what the table has
+// ---------------------------------------------------------------------------
+
+TEST(FichiersEpuisement, PremierAuDelaDe2Puissance63) {
+  // A table whose third entry is the largest prime below 2^63.
+  const DonneesFichiers avant{"2 3 9223372036854775783 ", "3"};
+  const Session s = lancer(lignes({"2", "=5", "0", "0"}), avant);
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_NE(s.sortie.find(" \n \n \t 3 eme nombre premier :    [ 3 : 9223372036854775783 ] "),
+            std::string::npos);
+  EXPECT_EQ(s.apres.liste2, avant.liste2);
+  EXPECT_EQ(s.apres.NN2, "3");
+  EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
+}
+
+TEST(FichiersEpuisement, ValeurSansPremierAuDessus) {
+  const DonneesFichiers avant{"2 3 9223372036854775783 ", "3"};
+  const Session s = lancer(lignes({"2", "-9223372036854775806", "0", "0"}), avant);
+  EXPECT_EQ(s.statut, 1);
+  // Every prime up to the value is listed: the third one, read from the file.
+  EXPECT_NE(s.sortie.find(" \n \n \t Liste des nombres premiers :   [ 1 : 2 ]   [ 2 : 3 ]    [ 3 : "
+                          "9223372036854775783 ] "),
+            std::string::npos);
+  EXPECT_EQ(s.apres.NN2, "3");
+}
+
+TEST(FichiersEpuisement, FichierPleinGardeCeQuiEstEcrit) {
+  // liste2.txt may not grow past 50 000 bytes: the pass stops, the count
+  // records only whole values that reached the file, and the program goes on.
+  const Limites limites{50000, 0};
+  const Session s = lancer(lignes({"2", "=20000", "=30", "0", "0"}), fichiersNeufs(), limites);
+  EXPECT_EQ(s.statut, 1);
+  ASSERT_TRUE(s.apres.NN2 && s.apres.liste2);
+  const long compte = std::stol(*s.apres.NN2);
+  EXPECT_GT(compte, 4000);
+  EXPECT_LT(compte, 20000);
+  EXPECT_EQ(*s.apres.liste2, premiers(compte));
+  EXPECT_GE(lignesDe(s.erreurs), 1) << s.erreurs;
+  // The later command, within what is loaded, still runs.
+  EXPECT_NE(s.sortie.find(" \n \n \t 30 eme nombre premier :    [ 30 : 113 ] "), std::string::npos);
+}
+
+TEST(FichiersEpuisement, MemoireEpuiseeGardeLesFichiersSains) {
+  const Limites limites{0, 160L << 20};
+  const Session s = lancer(lignes({"2", "=40000000", "=30", "0", "0"}), fichiersNeufs(), limites);
+  EXPECT_EQ(s.statut, 1);
+  ASSERT_TRUE(s.apres.NN2 && s.apres.liste2);
+  const long compte = std::stol(*s.apres.NN2);
+  EXPECT_GT(compte, 100000);
+  EXPECT_LT(compte, 40000000);
+  EXPECT_EQ(s.apres.liste2->size(), premiers(compte).size());
+  EXPECT_EQ(*s.apres.liste2, premiers(compte));
+  EXPECT_NE(s.erreurs.find("memoire"), std::string::npos) << s.erreurs;
+  EXPECT_NE(s.sortie.find(" \n \n \t 30 eme nombre premier :    [ 30 : 113 ] "), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Interruptions and two programs at once
+// ---------------------------------------------------------------------------
+
+// Kills a long computation at random moments, restarts it each time, then
+// checks every value of liste2.txt and its count.
+TEST(FichiersInterruptions, TueEtRelanceSansPerte) {
+  DossierTemporaire dossier;
+  std::mt19937 hasard(20261231);
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int morts = 0;
+  for (int tour = 0; tour < 40 && std::chrono::steady_clock::now() < limite; ++tour) {
+    // Ranked listings, factorizations and a count between bounds, so that
+    // every kind of pass is interrupted.
+    const std::string entree = lignes({"2", "=" + std::to_string(200000 * (tour + 1)), "0", "1",
+                                       "1000000000000000000000000037", "0", "3", "1", "3000000", "1", "0"});
+    const int pid = demarrer(dossier.chemin(), entree);
+    std::this_thread::sleep_for(std::chrono::microseconds(hasard() % 150000));
+    kill(pid, SIGKILL);
+    int etat = 0;
+    waitpid(pid, &etat, 0);
+    if (WIFSIGNALED(etat)) ++morts;
+  }
+  const Session fin = executer(dossier.chemin(), lignes({"2", "=100", "0", "0"}));
+  ASSERT_TRUE(fin.apres.NN2 && fin.apres.liste2);
+  const long compte = std::stol(*fin.apres.NN2);
+  EXPECT_GE(compte, 100);
+  EXPECT_EQ(*fin.apres.liste2, premiers(compte));
+  EXPECT_GT(morts, 0);
+  RecordProperty("kills", morts);
+}
+
+TEST(FichiersInterruptions, DeuxProgrammesDansLeMemeDossier) {
+  DossierTemporaire dossier;
+  dossier.ecrire(fichiersNeufs());
+  Session a, b;
+  std::thread premier([&] { a = executer(dossier.chemin(), lignes({"2", "=300000", "0", "0"})); });
+  std::thread second([&] { b = executer(dossier.chemin(), lignes({"2", "=200000", "500", "0", "0"})); });
+  premier.join();
+  second.join();
+  const DonneesFichiers apres = dossier.lire();
+  ASSERT_TRUE(apres.NN2 && apres.liste2);
+  EXPECT_EQ(*apres.NN2, "300000");
+  EXPECT_EQ(*apres.liste2, premiers(300000));
+  EXPECT_NE(a.sortie.find("[ 300000 : 4256233 ] "), std::string::npos);
+  EXPECT_NE(b.sortie.find("[ 200000 : 2750159 ] "), std::string::npos);
+  EXPECT_NE(b.sortie.find("[ 200500 : 2757853 ] "), std::string::npos);
+}
+
+}  // namespace
