@@ -1,5 +1,31 @@
-// The factorization, entry [1] of the main menu.
+// The factorization, entry [1] of the main menu: N of any size split into
+// prime powers by trial division with the table's primes in rank order.
 #pragma once
+
+#include <NTL/ZZ.h>
+
+#include <cstdint>
+#include <vector>
+
+// Registers of the factorization.
+struct RegistresDecomp {
+  // ZZ copy of N, printed in the result.
+  NTL::ZZ S1;
+  // ZZ last prime factor when the square-root test found it; may exceed 64 bits.
+  NTL::ZZ S2;
+  // Number of divisions already made by the prime being tried.
+  int32_t f = 0;
+  // Exponent reached by the prime being tried.
+  int32_t expo = 0;
+  // Number of distinct prime factors recorded for N.
+  int32_t nf = 0;
+  // Entry t (1 to nf): the t-th prime factor, increasing; -1 stands for S2.
+  std::vector<int64_t> Nfact = std::vector<int64_t>(1, 0);
+  // Entry t: the exponent of the t-th factor.
+  std::vector<int64_t> Nexpo = std::vector<int64_t>(1, 0);
+};
+
+extern RegistresDecomp decompo;
 
 // Runs the dialogue and returns 1, which the main menu ignores.
 int decomp();

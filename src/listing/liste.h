@@ -1,5 +1,27 @@
-// The primes between two bounds, entry [3] of the main menu.
+// The primes between two bounds, entry [3] of the main menu: listed on one
+// line or only counted, each odd candidate tested by trial division against
+// the table, which grows only by the divisors the tests need.
 #pragma once
+
+#include <cstdint>
+
+// Registers of the primes between two bounds.
+struct RegistresListe {
+  // The lower bound, then the candidate being examined, advanced in place.
+  int64_t debu1 = 0;
+  // The upper bound.
+  int64_t fin1 = 0;
+  // The candidate under trial division (a copy of debu1).
+  int64_t S3 = 0;
+  // The candidate's verdict: 2 undecided, 1 prime, 0 not prime.
+  int32_t prem1 = 0;
+  // Remainder of the candidate by the prime being tried.
+  int64_t reste1 = 0;
+  // Integer part of the candidate's square root.
+  int64_t rS1 = 0;
+};
+
+extern RegistresListe bornes;
 
 // Runs the dialogue and returns 1, which the main menu ignores.
 int liste();

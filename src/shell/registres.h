@@ -22,8 +22,9 @@ struct RegistresPartages {
   int32_t recalc = 1;
   // 1 for a count only, 0 for the whole list.
   int32_t compter = 0;
-  // A counter: primes found between two bounds, or cuttings found.
-  int32_t w1 = 0;
+  // A counter: primes found between two bounds, or cuttings found; 64-bit
+  // so that no count wraps.
+  int64_t w1 = 0;
   // The concatenation menu's choice, 0 to 3.
   int32_t choix0 = 0;
   // Trial-division state: 0 running, 1 prime, 2 divisor found.
