@@ -51,7 +51,13 @@ void TablePremiers::ouvrirtable(Placement placement) {
   if (!liste_.ouvrir()) recreerListe();
   NN = compteOuReparation();
   compteFichier_ = NN;
-  if (NN < npmax) reecrireDepuis(NN);
+  if (NN < npmax) {
+    const int64_t compteAvant = NN;
+    if (reecrireDepuis(NN))
+      fichiers::signaler(std::string(fichiers::compte) + " ne comptait que " + nombre(compteAvant) +
+                       " nombres premiers : les suivants sont reecrits depuis la memoire jusqu'au rang " +
+                       nombre(npmax) + ".");
+  }
   switch (placement) {
     case Placement::reprise:
       if (canonique_) rangLu_ = np;
@@ -126,12 +132,12 @@ void TablePremiers::recreerListe() {
 
 // The file counts fewer values than the memory holds (damaged, or written by
 // an older state): the values after rank `rang` are written from memory.
-void TablePremiers::reecrireDepuis(int64_t rang) {
+bool TablePremiers::reecrireDepuis(int64_t rang) {
   const int64_t coupe = finDuRang(rang);
   if (coupe < 0 || !liste_.tronquer(coupe)) {
     NN = npmax;  // nothing of the file can serve: work from memory
     arreter("ecriture impossible dans " + std::string(fichiers::liste));
-    return;
+    return false;
   }
   if (rang > 0) liste_.ajouterTexte(" ");
   for (int64_t r = rang + 1; r <= npmax; ++r) liste_.ajouter(Nprem[static_cast<size_t>(r)]);
@@ -140,10 +146,9 @@ void TablePremiers::reecrireDepuis(int64_t rang) {
   liste_.synchroniser();
   fichiers::ecrireCompte(ecrits);
   compteFichier_ = ecrits;
-  fichiers::signaler(std::string(fichiers::liste) + " : " + nombre(ecrits - rang) +
-                     " nombres premiers reecrits depuis la memoire apres le rang " + nombre(rang) + ".");
   NN = std::max(ecrits, npmax);
   if (!complet) arreter("ecriture impossible dans " + std::string(fichiers::liste));
+  return complet;
 }
 
 // ---------------------------------------------------------------------------
@@ -199,12 +204,11 @@ bool TablePremiers::reparerLecture() {
   const int64_t compteAvant = NN;
   const int64_t rang = np;
   reecrireDepuis(rang);
-  if (np >= npmax) {
-    fichiers::signaler(std::string(fichiers::liste) + " : valeur illisible au rang " + nombre(rang + 1) +
-                       " ; " + fichiers::compte + " passe de " + nombre(compteAvant) + " a " +
-                       nombre(compteFichier_) + ".");
-    NN = compteFichier_;
-  }
+  std::string texte = std::string(fichiers::liste) + " : valeur illisible au rang " + nombre(rang + 1) + " ; ";
+  if (rang < npmax) texte += "les rangs suivants sont reecrits depuis la memoire et ";
+  fichiers::signaler(texte + fichiers::compte + " passe de " + nombre(compteAvant) + " a " +
+                     nombre(compteFichier_) + ".");
+  if (np >= npmax) NN = compteFichier_;
   rangLu_ = np;
   return premiersuivant();
 }
@@ -279,23 +283,32 @@ bool TablePremiers::reprendreQueue(int64_t c) {
     ++baseAjouts_;
     if (queue_ >= liste_.taille()) {
       queue_ = -1;
-      fichiers::signaler(std::string(fichiers::liste) + " : " + nombre(queueReprise_) +
-                         " nombres premiers non comptes repris.");
+      signalerQueue(false);
     }
     return true;
   }
   liste_.tronquer(queue_);
-  fichiers::signaler(std::string(fichiers::liste) + " : " + nombre(queueReprise_) +
-                     " nombres premiers non comptes repris, fin incomplete coupee apres le rang " +
-                     nombre(np) + ".");
   queue_ = -1;
+  signalerQueue(true);
   return false;
 }
 
+// One line for what became of the values found after the count.
+void TablePremiers::signalerQueue(bool coupee) {
+  std::string texte = std::string(fichiers::liste) + " : ";
+  if (queueReprise_ > 0) texte += nombre(queueReprise_) + " nombres premiers non comptes repris";
+  if (queueReprise_ > 0 && coupee) texte += ", puis ";
+  if (coupee) texte += "fin incomplete coupee apres le rang " + nombre(np);
+  if (queueReprise_ > 0 || coupee) fichiers::signaler(texte + ".");
+  queueReprise_ = 0;
+}
+
 void TablePremiers::arreter(const std::string& raison) {
-  if (!arret_)
+  // Said once per reason in a run: the passes after it meet the same wall.
+  if (!arret_ && raison != derniereRaison_)
     fichiers::signaler("Arret du calcul des nombres premiers : " + raison + " ; la table reste au rang " +
                        nombre(npmax) + ".");
+  derniereRaison_ = raison;
   arret_ = true;
 }
 
@@ -351,6 +364,7 @@ int64_t TablePremiers::positionLecture() {
 // ---------------------------------------------------------------------------
 
 void TablePremiers::fermertable() {
+  if (queue_ >= 0 && queueReprise_ > 0) signalerQueue(false);
   if (np > NN) {
     // The values counted reach the disk before the count that includes them.
     if (!liste_.vider()) arreter("ecriture impossible dans " + std::string(fichiers::liste));

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // Where a pass places the read cursor of liste2.txt.
 enum class Placement {
@@ -63,6 +64,7 @@ private:
   bool calculerPrime();
   bool faireDeLaPlace();
   bool reprendreQueue(int64_t c);
+  void signalerQueue(bool coupee);
   void placer(int64_t rang, int64_t premier);
   int64_t positionLecture();
   int64_t prochainPremier();
@@ -72,7 +74,7 @@ private:
   int64_t compteOuReparation();
   int64_t compterValeursValides();
   void recreerListe();
-  void reecrireDepuis(int64_t rang);
+  bool reecrireDepuis(int64_t rang);
   bool reparerLecture();
   void preparerAjouts();
   void arreter(const std::string& raison);
@@ -88,6 +90,8 @@ private:
   int64_t compteFichier_ = -1;
   // The pass brings in no more primes.
   bool arret_ = false;
+  // Why the table last stopped growing, already said on standard error.
+  std::string derniereRaison_;
   // The end of the counted values has been checked in this pass.
   bool ajoutsPrets_ = false;
   // Rank of the last value in the file before this pass appended any.

@@ -23,8 +23,9 @@ long lignesDe(const std::string& texte) { return std::count(texte.begin(), texte
 struct CasDommage {
   const char* nom;
   DonneesFichiers avant;
-  long rangFinal;   // the files after hold exactly this many primes
-  bool signale;     // one line on standard error
+  long rangFinal;   // liste2.txt after holds exactly this many primes
+  long signale;     // lines on standard error
+  long compteFinal = 0;  // NN2.txt after, when it is not rangFinal
 };
 CAS_NOMME(CasDommage)
 
@@ -39,25 +40,27 @@ TEST_P(Dommages, MemeEcranFichiersRepares) {
   EXPECT_TRUE(memesOctets(sain.sortie, s.sortie));
   EXPECT_EQ(s.statut, 1);
   EXPECT_EQ(s.apres.liste2, premiers(cas.rangFinal));
-  EXPECT_EQ(s.apres.NN2, std::to_string(cas.rangFinal));
-  EXPECT_EQ(lignesDe(s.erreurs), cas.signale ? 1 : 0) << s.erreurs;
+  EXPECT_EQ(s.apres.NN2, std::to_string(cas.compteFinal ? cas.compteFinal : cas.rangFinal));
+  EXPECT_EQ(lignesDe(s.erreurs), cas.signale) << s.erreurs;
 }
 
 const CasDommage casDommages[] = {
-    {"sains", {premiers(8), "8"}, 10, false},
-    {"fin_non_comptee_reprise", {premiers(8), "5"}, 10, true},
-    {"fin_non_comptee_au_dela_de_la_commande", {premiers(14), "5"}, 14, true},
-    {"valeur_partielle_en_fin", {premiers(6) + "1", "6"}, 10, true},
-    {"doublon_en_fin", {premiers(6) + "13 17 ", "6"}, 10, true},
-    {"texte_en_fin", {premiers(6) + "abc ", "6"}, 10, true},
-    {"fin_sans_espace", {"2 3 5 7", "4"}, 10, false},
-    {"valeur_illisible_comptee", {"2 3 5 x 11 13 ", "6"}, 10, true},
-    {"valeur_decroissante_comptee", {"2 3 5 3 11 13 ", "6"}, 10, true},
-    {"zero_compte", {"2 3 5 0 11 13 ", "6"}, 10, true},
-    {"liste_plus_courte_que_son_compte", {premiers(5), "9"}, 10, true},
-    {"compte_vide", {premiers(8), ""}, 10, true},
-    {"compte_illisible", {premiers(8), "abc"}, 10, true},
-    {"compte_vide_et_liste_abimee", {premiers(6) + "1", ""}, 10, true},
+    {"sains", {premiers(8), "8"}, 10, 0},
+    {"fin_non_comptee_reprise", {premiers(8), "5"}, 10, 1},
+    // Only what the command needs is taken back; the rest waits, still valid.
+    {"fin_non_comptee_au_dela_de_la_commande", {premiers(14), "5"}, 14, 1, 10},
+    {"valeur_partielle_en_fin", {premiers(6) + "1", "6"}, 10, 1},
+    {"doublon_en_fin", {premiers(6) + "13 17 ", "6"}, 10, 1},
+    {"texte_en_fin", {premiers(6) + "abc ", "6"}, 10, 1},
+    {"fin_sans_espace", {"2 3 5 7", "4"}, 10, 0},
+    {"valeur_illisible_comptee", {"2 3 5 x 11 13 ", "6"}, 10, 1},
+    {"valeur_decroissante_comptee", {"2 3 5 3 11 13 ", "6"}, 10, 1},
+    {"zero_compte", {"2 3 5 0 11 13 ", "6"}, 10, 1},
+    {"liste_plus_courte_que_son_compte", {premiers(5), "9"}, 10, 1},
+    {"compte_vide", {premiers(8), ""}, 10, 1},
+    {"compte_illisible", {premiers(8), "abc"}, 10, 1},
+    // Two mendings, two lines: the count, then the incomplete end.
+    {"compte_vide_et_liste_abimee", {premiers(6) + "1", ""}, 10, 2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fichiers, Dommages, ::testing::ValuesIn(casDommages), NomDuCas());
@@ -114,21 +117,22 @@ TEST(FichiersEpuisement, FichierPleinGardeCeQuiEstEcrit) {
   // liste2.txt may not grow past 50 000 bytes: the pass stops, the count
   // records only whole values that reached the file, and the program goes on.
   const Limites limites{50000, 0};
-  const Session s = lancer(lignes({"2", "=20000", "=30", "0", "0"}), fichiersNeufs(), limites);
+  const Session s = lancer(lignes({"2", "=20000", "=20000", "0", "0"}), fichiersNeufs(), limites);
   EXPECT_EQ(s.statut, 1);
   ASSERT_TRUE(s.apres.NN2 && s.apres.liste2);
   const long compte = std::stol(*s.apres.NN2);
   EXPECT_GT(compte, 4000);
   EXPECT_LT(compte, 20000);
   EXPECT_EQ(*s.apres.liste2, premiers(compte));
-  EXPECT_GE(lignesDe(s.erreurs), 1) << s.erreurs;
-  // The later command, within what is loaded, still runs.
-  EXPECT_NE(s.sortie.find(" \n \n \t 30 eme nombre premier :    [ 30 : 113 ] "), std::string::npos);
+  // Said once, though every later pass meets the full file again.
+  EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
+  // The primes computed stay in memory for the later command.
+  EXPECT_NE(s.sortie.find(" \n \n \t 20000 eme nombre premier :    [ 20000 : 224737 ] "), std::string::npos);
 }
 
 TEST(FichiersEpuisement, MemoireEpuiseeGardeLesFichiersSains) {
-  const Limites limites{0, 160L << 20};
-  const Session s = lancer(lignes({"2", "=40000000", "=30", "0", "0"}), fichiersNeufs(), limites);
+  const Limites limites{0, 64L << 20};
+  const Session s = lancer(lignes({"2", "=40000000", "0", "3", "1", "100", "1", "0"}), fichiersNeufs(), limites);
   EXPECT_EQ(s.statut, 1);
   ASSERT_TRUE(s.apres.NN2 && s.apres.liste2);
   const long compte = std::stol(*s.apres.NN2);
@@ -137,7 +141,8 @@ TEST(FichiersEpuisement, MemoireEpuiseeGardeLesFichiersSains) {
   EXPECT_EQ(s.apres.liste2->size(), premiers(compte).size());
   EXPECT_EQ(*s.apres.liste2, premiers(compte));
   EXPECT_NE(s.erreurs.find("memoire"), std::string::npos) << s.erreurs;
-  EXPECT_NE(s.sortie.find(" \n \n \t 30 eme nombre premier :    [ 30 : 113 ] "), std::string::npos);
+  // The program goes on: the next dialogue answers.
+  EXPECT_NE(s.sortie.find("Il y a  25  nombres premiers"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
@@ -163,11 +168,13 @@ TEST(FichiersInterruptions, TueEtRelanceSansPerte) {
     waitpid(pid, &etat, 0);
     if (WIFSIGNALED(etat)) ++morts;
   }
-  const Session fin = executer(dossier.chemin(), lignes({"2", "=100", "0", "0"}));
+  // A last run past every rank asked for takes back or cuts whatever the
+  // killed ones left after the count.
+  const Session fin = executer(dossier.chemin(), lignes({"2", "=8200000", "0", "0"}));
   ASSERT_TRUE(fin.apres.NN2 && fin.apres.liste2);
   const long compte = std::stol(*fin.apres.NN2);
-  EXPECT_GE(compte, 100);
-  EXPECT_EQ(*fin.apres.liste2, premiers(compte));
+  EXPECT_EQ(compte, 8200000);
+  EXPECT_TRUE(memesOctets(premiers(compte), *fin.apres.liste2));
   EXPECT_GT(morts, 0);
   RecordProperty("kills", morts);
 }
@@ -186,7 +193,7 @@ TEST(FichiersInterruptions, DeuxProgrammesDansLeMemeDossier) {
   EXPECT_EQ(*apres.liste2, premiers(300000));
   EXPECT_NE(a.sortie.find("[ 300000 : 4256233 ] "), std::string::npos);
   EXPECT_NE(b.sortie.find("[ 200000 : 2750159 ] "), std::string::npos);
-  EXPECT_NE(b.sortie.find("[ 200500 : 2757853 ] "), std::string::npos);
+  EXPECT_NE(b.sortie.find("[ 200500 : 2757563 ] "), std::string::npos);
 }
 
 }  // namespace

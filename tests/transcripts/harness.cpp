@@ -7,6 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -112,7 +116,10 @@ void ecrireEntree(int fd, const std::string& entree) {
 }  // namespace
 
 Session executer(const std::string& dossier, const std::string& entree, const Limites& limites) {
-  const fs::path sortie = fs::path(dossier) / ".sortie", erreurs = fs::path(dossier) / ".erreurs";
+  // Named apart, so that several sessions can run in one directory at once.
+  static std::atomic<int> numero{0};
+  const std::string n = std::to_string(getpid()) + "-" + std::to_string(numero++);
+  const fs::path sortie = fs::path(dossier) / (".sortie-" + n), erreurs = fs::path(dossier) / (".erreurs-" + n);
   int ecriture = -1;
   pid_t pid = lancerProcessus(dossier, sortie, erreurs, limites, ecriture);
   ecrireEntree(ecriture, entree);
@@ -163,18 +170,19 @@ std::string lignes(const std::vector<std::string>& reponses) {
 DonneesFichiers fichiersNeufs() { return {"2 3 ", "2"}; }
 
 DonneesFichiers fichiersAvecPremiers(long n) {
+  // A sieve of Eratosthenes up to a bound that the n-th prime never passes.
+  const double x = static_cast<double>(std::max(n, 6L));
+  const auto limite = static_cast<size_t>(x * (std::log(x) + std::log(std::log(x)))) + 10;
+  std::vector<bool> compose(limite + 1, false);
   std::string liste;
   long trouves = 0;
-  std::vector<long> premiers;
-  for (long c = 2; trouves < n; ++c) {
-    bool premier = true;
-    for (long p : premiers) {
-      if (p * p > c) break;
-      if (c % p == 0) { premier = false; break; }
-    }
-    if (!premier) continue;
-    premiers.push_back(c);
-    liste += std::to_string(c) + " ";
+  for (size_t c = 2; trouves < n; ++c) {
+    if (compose[c]) continue;
+    for (size_t m = c * c; m <= limite; m += c) compose[m] = true;
+    char chiffres[24];
+    auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, c).ptr;
+    liste.append(chiffres, fin);
+    liste += ' ';
     ++trouves;
   }
   return {liste, std::to_string(n)};
