@@ -16,6 +16,8 @@ import tempfile
 import time
 
 RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The last revision whose dialogues divide literally, candidate by candidate.
+REFERENCE = "376f063"
 
 
 def construire(dossier):
@@ -24,6 +26,18 @@ def construire(dossier):
     subprocess.run(["cmake", "--build", dossier, "--target", "premiers", "-j",
                     str(os.cpu_count())], check=True, stdout=subprocess.DEVNULL)
     return os.path.join(dossier, "premiers")
+
+
+def construire_reference(revision):
+    """Builds the program as it was at `revision` (the literal trial divisions
+    of the dialogues, before their fast paths), in a worktree of its own."""
+    sha = subprocess.run(["git", "-C", RACINE, "rev-parse", "--short", revision], check=True,
+                         capture_output=True, text=True).stdout.strip()
+    arbre = os.path.join(tempfile.gettempdir(), f"premiers-reference-{sha}")
+    if not os.path.isdir(arbre):
+        subprocess.run(["git", "-C", RACINE, "worktree", "add", "--detach", arbre, sha], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return construire(os.path.join(arbre, "build-bench"))
 
 
 def mesurer(commande, entree=None, cwd=None, sortie=subprocess.DEVNULL):
@@ -146,6 +160,8 @@ def main():
     a.add_argument("--build", default=os.path.join(RACINE, "build-bench"))
     a.add_argument("--repeat", type=int, default=3)
     a.add_argument("--scale", action="store_true", help="also 10^6 and 10^8 primes")
+    a.add_argument("--reference", default=REFERENCE,
+                   help="git revision whose literal dialogues the fast ones are compared with")
     a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing"])
     args = a.parse_args()
     if not shutil.which("primesieve"):
