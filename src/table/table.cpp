@@ -67,10 +67,17 @@ void TablePremiers::ouvrirtable(Placement placement) {
       if (canonique_) {
         rangLu_ = np;
       } else {
-        liste_.placerLecture(0);
-        int64_t valeur = 0;
-        for (int64_t r = 1; r <= np; ++r)
-          if (!liste_.lire(valeur)) break;
+        // Read again from the start; values that are not the ones in
+        // memory make the file be written again from memory.
+        const int64_t fin = finDuRang(np);
+        if (fin >= 0) {
+          liste_.placerLecture(fin);
+        } else {
+          fichiers::signaler(std::string(fichiers::liste) + " : valeurs abimees avant le rang " + nombre(np) +
+                             " ; reecrit depuis la memoire (" + nombre(npmax) + " nombres premiers).");
+          reecrireDepuis(0);
+          rangLu_ = np;
+        }
       }
       break;
     case Placement::depart:
@@ -117,36 +124,35 @@ void TablePremiers::recreerListe() {
     arreter(std::string(fichiers::liste) + " ne peut etre ni ouvert ni cree");
     return;
   }
-  liste_.tronquer(0);
-  for (int64_t r = 1; r <= npmax; ++r) liste_.ajouter(Nprem[static_cast<size_t>(r)]);
-  if (!liste_.vider()) {
-    arreter("ecriture impossible dans " + std::string(fichiers::liste));
-    return;
-  }
-  liste_.synchroniser();
-  fichiers::ecrireCompte(npmax);
-  canonique_ = true;
-  fichiers::signaler(std::string(fichiers::liste) + " absent : reecrit depuis la memoire (" +
-                     nombre(npmax) + " nombres premiers).");
+  if (reecrireDepuis(0))
+    fichiers::signaler(std::string(fichiers::liste) + " absent : reecrit depuis la memoire (" +
+                       nombre(npmax) + " nombres premiers).");
 }
 
-// The file counts fewer values than the memory holds (damaged, or written by
-// an older state): the values after rank `rang` are written from memory.
+// The file counts fewer values than the memory holds, or holds others: the
+// values after rank `rang` are written from memory, and the count with them.
+// When the file cannot even be read up to `rang`, all of it is rewritten.
 bool TablePremiers::reecrireDepuis(int64_t rang) {
-  const int64_t coupe = finDuRang(rang);
-  if (coupe < 0 || !liste_.tronquer(coupe)) {
+  int64_t coupe = finDuRang(rang);
+  if (coupe < 0) {
+    rang = 0;
+    coupe = 0;
+  }
+  if (!liste_.tronquer(coupe)) {
     NN = npmax;  // nothing of the file can serve: work from memory
     arreter("ecriture impossible dans " + std::string(fichiers::liste));
     return false;
   }
   if (rang > 0) liste_.ajouterTexte(" ");
+  const int64_t avant = liste_.valeursEcrites();
   for (int64_t r = rang + 1; r <= npmax; ++r) liste_.ajouter(Nprem[static_cast<size_t>(r)]);
   const bool complet = liste_.vider();
-  const int64_t ecrits = rang + liste_.valeursEcrites();
+  const int64_t ecrits = rang + liste_.valeursEcrites() - avant;
   liste_.synchroniser();
   fichiers::ecrireCompte(ecrits);
   compteFichier_ = ecrits;
   NN = std::max(ecrits, npmax);
+  if (rang == 0) canonique_ = true;
   if (!complet) arreter("ecriture impossible dans " + std::string(fichiers::liste));
   return complet;
 }
@@ -255,10 +261,10 @@ int64_t TablePremiers::prochainPremier() {
 // while they are exactly the next primes.
 void TablePremiers::preparerAjouts() {
   ajoutsPrets_ = true;
-  const int64_t fin = finDuRang(np);
-  if (fin < 0) {
-    arreter(std::string(fichiers::liste) + " ne peut etre relu");
-    return;
+  int64_t fin = finDuRang(np);
+  if (fin < 0) {  // the counted values cannot be read again: memory holds them
+    reecrireDepuis(0);
+    fin = finApres(np);
   }
   const int64_t taille = liste_.taille();
   if (taille > fin + 1 && liste_.octet(fin) == ' ') {
@@ -268,6 +274,7 @@ void TablePremiers::preparerAjouts() {
     liste_.ajouterTexte(" ");
   }
   baseAjouts_ = np;
+  ecritsAvantAjouts_ = liste_.valeursEcrites();
 }
 
 // Takes the uncounted value at `queue_` as the prime `c` when it is exactly
@@ -344,14 +351,18 @@ int64_t TablePremiers::finApres(int64_t rang) const {
 }
 
 // Offset just after the digits of rank `rang` in the file (0 for rank 0), or
-// -1 when the file does not hold that many values.
+// -1 when the file does not hold that many increasing values, those of the
+// ranks in memory being the ones memory holds.
 int64_t TablePremiers::finDuRang(int64_t rang) {
   if (rang <= 0) return 0;
   if (canonique_ && rang <= npmax) return finApres(rang);
   liste_.placerLecture(0);
-  int64_t valeur = 0;
-  for (int64_t r = 1; r <= rang; ++r)
-    if (!liste_.lire(valeur)) return -1;
+  int64_t valeur = 0, precedente = 0;
+  for (int64_t r = 1; r <= rang; ++r) {
+    if (!liste_.lire(valeur) || valeur <= precedente) return -1;
+    if (r <= npmax && valeur != Nprem[static_cast<size_t>(r)]) return -1;
+    precedente = valeur;
+  }
   return liste_.positionLecture();
 }
 
@@ -368,7 +379,7 @@ void TablePremiers::fermertable() {
   if (np > NN) {
     // The values counted reach the disk before the count that includes them.
     if (!liste_.vider()) arreter("ecriture impossible dans " + std::string(fichiers::liste));
-    const int64_t dansLeFichier = baseAjouts_ + liste_.valeursEcrites();
+    const int64_t dansLeFichier = baseAjouts_ + liste_.valeursEcrites() - ecritsAvantAjouts_;
     if (dansLeFichier != compteFichier_) {
       liste_.synchroniser();
       if (fichiers::ecrireCompte(dansLeFichier)) compteFichier_ = dansLeFichier;

@@ -94,8 +94,10 @@ private:
   std::string derniereRaison_;
   // The end of the counted values has been checked in this pass.
   bool ajoutsPrets_ = false;
-  // Rank of the last value in the file before this pass appended any.
+  // Rank of the last value in the file before this pass appended any, and
+  // how many values the file had been written when the appends began.
   int64_t baseAjouts_ = 0;
+  int64_t ecritsAvantAjouts_ = 0;
   // Offset of the next uncounted value left after the count, or -1.
   int64_t queue_ = -1;
   int64_t queueReprise_ = 0;  // uncounted values taken back in this pass

@@ -59,7 +59,8 @@ protected:
   // One pass that brings primes in until rank `rang`.
   static void passeJusqua(Placement placement, int64_t rang) {
     table.ouvrirtable(placement);
-    while (table.np < rang) table.premiersuivant();
+    while (table.np < rang)
+      if (!table.premiersuivant()) break;
     table.fermertable();
     table.fermerpasse();
   }
@@ -201,6 +202,52 @@ TEST_F(Passes, DepartApresCalculDeplacePos) {
   table.fermerpasse();
   EXPECT_EQ(table.pos, 25);
   EXPECT_EQ(table.np, 30);
+}
+
+}  // namespace
+
+namespace {
+
+// A data file removed while the program runs is written again: liste2.txt
+// from the table in memory, NN2.txt from the values of liste2.txt.
+TEST_F(Passes, FichiersSupprimesPendantLaSession) {
+  passeJusqua(Placement::reprise, 50);
+  fs::remove("liste2.txt");
+  passeJusqua(Placement::reprise, 60);
+  EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(60));
+  EXPECT_EQ(contenu("NN2.txt"), "60");
+  fs::remove("NN2.txt");
+  passeJusqua(Placement::saut, 70);
+  EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(70));
+  EXPECT_EQ(contenu("NN2.txt"), "70");
+  fs::remove("liste2.txt");
+  fs::remove("NN2.txt");
+  passeJusqua(Placement::depart, 10);  // needs nothing new: only the files come back
+  EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(70));
+  EXPECT_EQ(contenu("NN2.txt"), "70");
+}
+
+// The file lost its end while the memory still holds it: what the memory
+// holds is written back before anything new is appended.
+TEST_F(Passes, ListeTronqueeReecriteDepuisLaMemoire) {
+  passeJusqua(Placement::reprise, 40);
+  ecrire(premiersEnTexte(25), "25");
+  passeJusqua(Placement::reprise, 45);
+  EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(45));
+  EXPECT_EQ(contenu("NN2.txt"), "45");
+}
+
+// A counted value damaged after it was loaded: a pass that reads it again
+// from the file (a file of another spacing is read, not taken from memory)
+// writes the whole file again from memory, in the usual form.
+TEST_F(Passes, DommageApresChargementRepare) {
+  ecrire("2 3  5 7 11 13 17 19 23 29 ", "10");
+  passeJusqua(Placement::reprise, 10);
+  ecrire("2 3  5 7 11 1x 17 19 23 29 ", "10");
+  passeJusqua(Placement::saut, 12);
+  EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(12));
+  EXPECT_EQ(contenu("NN2.txt"), "12");
+  EXPECT_EQ(table.Nprem[6], 13);
 }
 
 }  // namespace
