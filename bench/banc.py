@@ -142,8 +142,8 @@ def banc_factor(prog, n, repeat):
     nombres = [1000003 * 999983, 720720, 2 ** 40, 999999000001, 123456789, 600851475143,
                97 * 89 * 83, 3 ** 20, 1234567891011, 9999991]
     def session(charges):
-        corps = "".join(f"{x}\n1\n" for x in nombres)
-        return f"2\n={charges}\n0\n1\n" + corps.rstrip("1\n") + "\n0\n0\n"
+        corps = "\n1\n".join(str(x) for x in nombres)
+        return f"2\n={charges}\n0\n1\n{corps}\n0\n0\n"
     temps = {}
     for charges in (100, n):
         d = dossier_neuf()

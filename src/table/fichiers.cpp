@@ -45,7 +45,6 @@ bool preparer() {
   if (!fichier.tronquer(0)) return false;
   fichier.ajouterTexte("2 3 ");
   fichier.vider();
-  fichier.synchroniser();
   ecrireCompte(2);
   return true;
 }
@@ -66,7 +65,6 @@ bool ecrireCompte(int64_t n) {
   char chiffres[24];
   auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, n).ptr;
   bool ecrit = ecrireTout(fd, std::string_view(chiffres, static_cast<size_t>(fin - chiffres)));
-  ecrit = ::fsync(fd) == 0 && ecrit;
   ::close(fd);
   if (!ecrit || std::rename(provisoire.c_str(), compte) != 0) {
     ::unlink(provisoire.c_str());
@@ -94,6 +92,9 @@ FichierListe& FichierListe::operator=(FichierListe&& autre) noexcept {
   ajouts_ = std::move(autre.ajouts_);
   nAjouts_ = std::exchange(autre.nAjouts_, 0);
   valeursEnAttente_ = std::exchange(autre.valeursEnAttente_, 0);
+  dernier_ = autre.dernier_;
+  std::memcpy(chiffresDernier_, autre.chiffresDernier_, sizeof chiffresDernier_);
+  nDernier_ = std::exchange(autre.nDernier_, 0);
   finFichier_ = autre.finFichier_;
   valeursEcrites_ = autre.valeursEcrites_;
   return *this;
@@ -129,6 +130,7 @@ void FichierListe::fermer() {
   valeursEcrites_ = 0;
   nAjouts_ = 0;
   valeursEnAttente_ = 0;
+  nDernier_ = 0;
 }
 
 void FichierListe::oublierBloc() {
@@ -273,15 +275,26 @@ int64_t FichierListe::taille() {
   return finFichier_ + static_cast<int64_t>(nAjouts_);
 }
 
+// The last value appended gained digits: `tete` goes in front of them.
+void FichierListe::allonger(int64_t tete) {
+  char chiffres[24];
+  const size_t n = static_cast<size_t>(std::to_chars(chiffres, chiffres + sizeof chiffres, tete).ptr - chiffres);
+  std::memmove(chiffresDernier_ + n, chiffresDernier_, nDernier_);
+  std::memcpy(chiffresDernier_, chiffres, n);
+  nDernier_ += n;
+}
+
 void FichierListe::ajouterTexte(std::string_view texte) {
   if (nAjouts_ + texte.size() > capaciteAjouts) vider();
   if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
   texte.copy(ajouts_.get() + nAjouts_, texte.size());
   nAjouts_ += texte.size();
+  nDernier_ = 0;
 }
 
 bool FichierListe::tronquer(int64_t position) {
   nAjouts_ = 0;
+  nDernier_ = 0;
   valeursEnAttente_ = 0;
   oublierBloc();
   finBloc_ = 0;
@@ -326,6 +339,3 @@ bool FichierListe::vider() {
   return complet;
 }
 
-void FichierListe::synchroniser() {
-  if (fd_ >= 0) ::fdatasync(fd_);
-}

@@ -4,14 +4,18 @@
 // Every access to them goes through this small interface.
 //
 // NN2.txt is the commit record: a value of liste2.txt counts only once NN2.txt
-// says so, appended values reach the disk before a count that includes them,
-// and NN2.txt is replaced whole by renaming, never truncated in place. Each
+// says so, appended values are written before a count that includes them,
+// and NN2.txt is replaced whole by renaming, never truncated in place. The
+// files are not forced to the disk: after a crash of the whole system the
+// table mends whatever disagrees (a count beyond the values, a partial end),
+// and the primes lost are computed again. Each
 // pass holds an exclusive lock on liste2.txt, so that the passes of two
 // programs in the same directory never interleave.
 #pragma once
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,8 +37,8 @@ std::optional<int64_t> lireCompte();
 // True when NN2.txt exists, readable or not.
 bool compteExiste();
 
-// Replaces NN2.txt by one holding `n`: written to a neighbouring file, made
-// durable and renamed over the old one. False when it could not be written.
+// Replaces NN2.txt by one holding `n`: written to a neighbouring file and
+// renamed over the old one. False when it could not be written.
 bool ecrireCompte(int64_t n);
 
 // One line on standard error, saying what the program did about its files.
@@ -89,12 +93,27 @@ public:
   // Writes `valeur` and one space at the end of the file; false when the
   // values before it could not be written.
   bool ajouter(int64_t valeur) {
-    if (nAjouts_ + 21 > capaciteAjouts && !vider()) return false;
+    if (nAjouts_ + sizeof chiffresDernier_ > capaciteAjouts && !vider()) return false;
     if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
+    // Primes come in increasing order and close together: adding the gap
+    // to the digits of the last one costs less than writing them afresh.
+    if (valeur > dernier_ && valeur - dernier_ < 1000000 && nDernier_ > 0) {
+      int64_t retenue = valeur - dernier_;
+      for (size_t i = nDernier_; i-- > 0 && retenue > 0;) {
+        const int64_t x = (chiffresDernier_[i] - '0') + retenue;
+        retenue = x / 10;
+        chiffresDernier_[i] = static_cast<char>('0' + (x - retenue * 10));
+      }
+      if (retenue > 0) allonger(retenue);
+    } else {
+      nDernier_ = static_cast<size_t>(std::to_chars(chiffresDernier_, chiffresDernier_ + 20, valeur).ptr -
+                                      chiffresDernier_);
+    }
+    dernier_ = valeur;
     char* debut = ajouts_.get() + nAjouts_;
-    char* fin = std::to_chars(debut, debut + 20, valeur).ptr;
-    *fin++ = ' ';
-    nAjouts_ = static_cast<size_t>(fin - ajouts_.get());
+    std::memcpy(debut, chiffresDernier_, sizeof chiffresDernier_);  // a fixed size copies fastest
+    debut[nDernier_] = ' ';
+    nAjouts_ += nDernier_ + 1;
     ++valeursEnAttente_;
     return true;
   }
@@ -108,13 +127,12 @@ public:
   // Number of whole values appended that have reached the file since it was
   // opened.
   int64_t valeursEcrites() const { return valeursEcrites_; }
-  // Flushes the file's data to the disk.
-  void synchroniser();
 
 private:
   static constexpr size_t tailleBloc = 1 << 20;
   static constexpr size_t capaciteAjouts = 1 << 20;
 
+  void allonger(int64_t tete);
   // Makes sure the block holds a byte at the cursor; false at end of file.
   bool octetDisponible();
   void oublierBloc();
@@ -128,6 +146,9 @@ private:
   std::unique_ptr<char[]> ajouts_;  // appended text not yet written
   size_t nAjouts_ = 0;
   int64_t valeursEnAttente_ = 0;    // whole values in it
+  int64_t dernier_ = 0;             // the last value appended, and its digits
+  char chiffresDernier_[24] = {};
+  size_t nDernier_ = 0;
   int64_t finFichier_ = -1;  // end of the file, once known
   int64_t valeursEcrites_ = 0;
 };

@@ -148,7 +148,6 @@ bool TablePremiers::reecrireDepuis(int64_t rang) {
   for (int64_t r = rang + 1; r <= npmax; ++r) liste_.ajouter(Nprem[static_cast<size_t>(r)]);
   const bool complet = liste_.vider();
   const int64_t ecrits = rang + liste_.valeursEcrites() - avant;
-  liste_.synchroniser();
   fichiers::ecrireCompte(ecrits);
   compteFichier_ = ecrits;
   NN = std::max(ecrits, npmax);
@@ -230,7 +229,8 @@ bool TablePremiers::calculerPrime() {
     return false;
   }
   if (!faireDeLaPlace()) return false;
-  if (!reprendreQueue(c) && !liste_.ajouter(c)) {
+  const bool dejaDansLeFichier = queue_ >= 0 && reprendreQueue(c);
+  if (!dejaDansLeFichier && !liste_.ajouter(c)) {
     arreter("ecriture impossible dans " + std::string(fichiers::liste));
     return false;
   }
@@ -280,7 +280,6 @@ void TablePremiers::preparerAjouts() {
 // Takes the uncounted value at `queue_` as the prime `c` when it is exactly
 // c and its space; otherwise cuts it and everything after it away.
 bool TablePremiers::reprendreQueue(int64_t c) {
-  if (queue_ < 0) return false;
   liste_.placerLecture(queue_);
   int64_t valeur = 0;
   if (liste_.lire(valeur) && valeur == c && liste_.debutDerniereLecture() == queue_ &&
@@ -377,11 +376,10 @@ int64_t TablePremiers::positionLecture() {
 void TablePremiers::fermertable() {
   if (queue_ >= 0 && queueReprise_ > 0) signalerQueue(false);
   if (np > NN) {
-    // The values counted reach the disk before the count that includes them.
+    // The values counted are written before the count that includes them.
     if (!liste_.vider()) arreter("ecriture impossible dans " + std::string(fichiers::liste));
     const int64_t dansLeFichier = baseAjouts_ + liste_.valeursEcrites() - ecritsAvantAjouts_;
     if (dansLeFichier != compteFichier_) {
-      liste_.synchroniser();
       if (fichiers::ecrireCompte(dansLeFichier)) compteFichier_ = dansLeFichier;
       else arreter("ecriture impossible dans " + std::string(fichiers::compte));
     }

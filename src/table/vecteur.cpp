@@ -62,6 +62,9 @@ void VecteurPremiers::remapper(size_t n) {
   void* zone = donnees_ ? mremap(donnees_, octetsPour(capacite_), octets, MREMAP_MAYMOVE)
                         : mmap(nullptr, octets, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (zone == MAP_FAILED) throw std::bad_alloc();
+  // Large pages: a table of millions of primes then costs a few hundred
+  // page faults instead of hundreds of thousands.
+  if (octets >= (size_t{4} << 20)) madvise(zone, octets, MADV_HUGEPAGE);
   donnees_ = static_cast<int64_t*>(zone);
   capacite_ = octets / sizeof(int64_t);
 }
