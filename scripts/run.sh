@@ -4,6 +4,6 @@
 set -e
 racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$racine/scripts/deps.sh"
-cmake -S "$racine" -B "$racine/build" -DCMAKE_BUILD_TYPE=Release -DPREMIERS_TESTS=OFF >/dev/null
-cmake --build "$racine/build" --target premiers -j "$(nproc)" >/dev/null
-exec "$racine/build/premiers"
+cmake -S "$racine" -B "$racine/build-run" -DCMAKE_BUILD_TYPE=Release -DPREMIERS_TESTS=OFF >/dev/null
+cmake --build "$racine/build-run" --target premiers -j "$(nproc)" >/dev/null
+exec "$racine/build-run/premiers"
