@@ -118,8 +118,20 @@ void finirCommeLaDivision(uint64_t c) {
   bornes.prem1 = premier ? 1 : 0;
 }
 
-// The primes of [a, b] (a >= 5), counted by the sieve or listed as it goes.
+// A narrow range far out: its odd numbers tested one by one cost less than
+// the sieve, which first sieves the primes up to the root of b (about a
+// second near 2^63, where one test takes a fraction of a microsecond).
+bool etroit(uint64_t a, uint64_t b) { return b - a < racine64(b) / 1024; }
+
+// The primes of [a, b] (a >= 5 odd), counted by the sieve or listed as it goes.
 void compterOuLister(uint64_t a, uint64_t b) {
+  if (etroit(a, b)) {
+    for (uint64_t c = a;; c += 2) {
+      if (estPremier64(c)) compterPremier(static_cast<int64_t>(c));
+      if (b - c < 2) break;
+    }
+    return;
+  }
   if (partage.compter != 0) {
     partage.w1 += static_cast<int64_t>(primesieve::count_primes(a, b));
     return;
