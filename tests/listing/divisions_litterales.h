@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 class DivisionsLitterales {
@@ -41,7 +40,7 @@ public:
     }
     finApres_.push_back(-1);
     for (size_t r = 1; r < premiers_.size(); ++r)
-      finApres_.push_back(finApres_.back() + static_cast<int64_t>(std::to_string(premiers_[r]).size()) + 1);
+      finApres_.push_back(finApres_.back() + chiffres(premiers_[r]) + 1);
   }
 
   int64_t premier(int64_t rang) const { return premiers_.at(static_cast<size_t>(rang)); }
@@ -66,6 +65,12 @@ public:
   }
 
 private:
+  static int64_t chiffres(int64_t n) {
+    int64_t d = 1;
+    for (; n >= 10; n /= 10) ++d;
+    return d;
+  }
+
   void diviser(int64_t c, Etat& etat, Resultat& r) const {
     r.debu1 = r.S3 = c;
     r.k = 0;
