@@ -4,7 +4,7 @@ tool in the same run, printing times, ratios and peak memory.
 
     bench/banc.py [--build DIR] [--repeat N] [--scale] [NAMES...]
 
-NAMES are among: calcul, lecture, factor, listing (default: all). The program
+NAMES are among: calcul, lecture, factor, listing, liste (default: all). The program
 is taken from DIR (default: build-bench, built in Release when missing).
 """
 import argparse
@@ -155,6 +155,68 @@ def banc_factor(prog, n, repeat):
     ligne(f"factor: per number, {n} primes loaded", temps[n], temps[100], "the same, 100 loaded")
 
 
+# ---------------------------------------------------------------------------
+# liste: [3], the primes between two bounds
+# ---------------------------------------------------------------------------
+
+def court(n):
+    """10^k written as 1ek, as primesieve's own arguments are."""
+    return f"1e{len(str(n)) - 1}" if str(n).strip("0") == "1" else str(n)
+
+
+def entree_liste(inferieure, superieure, compter):
+    return f"3\n{inferieure}\n{superieure}\n{compter}\n0\n"
+
+
+def effectif_affiche(prog, entree, d):
+    """The count the dialogue shows, from one untimed run in `d`."""
+    sortie = subprocess.run([prog], input=entree.encode(), cwd=d, capture_output=True).stdout.decode()
+    return int(sortie.split("Il y a")[-1].split()[0])
+
+
+def banc_liste_effectif(prog, n, repeat):
+    """[3] count only from 1 to n from a fresh directory, against primesieve -c
+    on one thread and on every core."""
+    d = dossier_neuf()
+    def vider():
+        for f in ("liste2.txt", "NN2.txt"):
+            if os.path.exists(os.path.join(d, f)):
+                os.remove(os.path.join(d, f))
+    entree = entree_liste(1, n, 1)
+    vider()
+    attendu = int(subprocess.run(["primesieve", str(n), "-c", "-q"], check=True, capture_output=True,
+                                 text=True).stdout.split()[-1])
+    if effectif_affiche(prog, entree, d) != attendu:
+        sys.exit(f"liste: the count from 1 to {n} differs from primesieve's {attendu}")
+    t, mem = meilleur(repeat, vider, [prog], entree=entree, cwd=d)
+    ref1, _ = meilleur(repeat, None, ["primesieve", str(n), "-c", "-t1"])
+    ref, _ = meilleur(repeat, None, ["primesieve", str(n), "-c"])
+    ligne(f"liste: [3] count 1 to {court(n)}", t, ref1, f"primesieve {court(n)} -c -t1", mem)
+    ligne(f"liste: [3] count 1 to {court(n)}", t, ref, f"primesieve {court(n)} -c ({os.cpu_count()} cores)")
+    shutil.rmtree(d)
+
+
+def banc_liste_entiere(prog, debut, largeur, repeat):
+    """[3] whole list from debut to debut + largeur into a pipe, against primesieve -p."""
+    d = dossier_neuf()
+    entree = entree_liste(debut, debut + largeur, 0)
+    sortie = subprocess.run([prog], input=entree.encode(), cwd=d, capture_output=True).stdout.decode()
+    listes = sortie.split("les nombres premiers sont : ")[1].split(" \n")[0].split(" , ")
+    attendus = subprocess.run(["primesieve", str(debut), str(debut + largeur), "-p"], check=True,
+                              capture_output=True, text=True).stdout.split()
+    if [x.strip() for x in listes if x.strip()] != attendus:
+        sys.exit(f"liste: the list from {debut} differs from primesieve's")
+    t, mem = meilleur(repeat, None, f"{prog} | cat > /dev/null", entree=entree, cwd=d)
+    ref, _ = meilleur(repeat, None, f"primesieve {debut} {debut + largeur} -p | cat > /dev/null")
+    ligne(f"liste: [3] list {court(debut)} to +{court(largeur)} | cat", t, ref,
+          f"primesieve {court(debut)} {court(debut)}+{court(largeur)} -p |", mem)
+    shutil.rmtree(d)
+
+# ---------------------------------------------------------------------------
+# end of liste
+# ---------------------------------------------------------------------------
+
+
 def main():
     a = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     a.add_argument("--build", default=os.path.join(RACINE, "build-bench"))
@@ -162,7 +224,7 @@ def main():
     a.add_argument("--scale", action="store_true", help="also 10^6 and 10^8 primes")
     a.add_argument("--reference", default=REFERENCE,
                    help="git revision whose literal dialogues the fast ones are compared with")
-    a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing"])
+    a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste"])
     args = a.parse_args()
     if not shutil.which("primesieve"):
         sys.exit("the primesieve program is needed (apt-get install primesieve)")
@@ -179,6 +241,10 @@ def main():
             banc_factor(prog, 10 ** 7, args.repeat)
         elif nom == "listing":
             banc_listing(prog, 10 ** 6, args.repeat)
+        elif nom == "liste":
+            for n in (10 ** 8, 10 ** 9, 10 ** 10):
+                banc_liste_effectif(prog, n, args.repeat)
+            banc_liste_entiere(prog, 10 ** 12, 10 ** 7, args.repeat)
         else:
             sys.exit(f"unknown benchmark {nom}")
 

@@ -2,19 +2,31 @@
 // list-or-count choice, then writes the primes between them (bounds included)
 // on one line, or only their count. Finding a prime here adds it neither to
 // the table nor to the files: only the divisors the tests need are brought
-// in, in one table pass over the whole range, recorded after every candidate.
+// in, in one table pass over the whole range.
 //
-// Shared registers: writes `k` and `stop3` for each candidate, `compter` from
-// the choice, and resets `w1` to 0 before counting. Reads `valeur` and
-// `valeur2`, sets `xn` around the readings of the bounds.
+// The verdicts come from the sieve, and the table is extended to exactly
+// where a division of every odd candidate by the table's primes would have
+// left it (see arrets.h): the largest stopping prime of the range. Such
+// divisions record the pass after every candidate; `pos` keeps the furthest
+// rank so recorded while the pass was still reading the file, so the pass is
+// recorded at that rank first when the table then goes beyond the file.
+//
+// Shared registers: writes `k` and `stop3` as the division of the last
+// candidate leaves them, `compter` from the choice, and resets `w1` to 0
+// before counting. Reads `valeur` and `valeur2`, sets `xn` around the
+// readings of the bounds.
 #include "listing/liste.h"
 
+#include "listing/arrets.h"
 #include "shell/controle.h"
 #include "shell/ecran.h"
 #include "shell/registres.h"
+#include "table/arith.h"
 #include "table/table.h"
 
-#include <cmath>
+#include <primesieve.hpp>
+
+#include <algorithm>
 #include <cstdint>
 
 RegistresListe bornes;
@@ -47,46 +59,97 @@ void compterPremier(int64_t n) {
   if (partage.compter == 0) ecran << " " << n << " , ";
 }
 
-// Trial division of the odd candidate c >= 5 by the table's primes from 2.
-// The remainder is tested before the root, so the verdict holds even where
-// the double-precision root is one off.
-void essayerCandidat(int64_t c) {
-  bornes.S3 = c;
-  bornes.prem1 = 2;
-  partage.k = 0;
-  bornes.reste1 = 1;
-  table.i = 1;
-  partage.stop3 = 0;
-  while (partage.stop3 == 0) {
-    ++partage.k;
-    // Ranks 1 and 2 are always in memory; a rank beyond np is brought in.
-    if (partage.k > 2 && partage.k > table.np && !table.premiersuivant()) {
-      // The table cannot grow any more: a probable-prime test decides.
-      partage.stop3 = NTL::ProbPrime(NTL::conv<NTL::ZZ>(c)) ? 1 : 2;
-      break;
-    }
-    const int64_t p = table.Nprem[static_cast<size_t>(partage.k)];
-    bornes.reste1 = bornes.S3 % p;
-    if (bornes.reste1 == 0) {
-      partage.stop3 = 2;
-    } else {
-      bornes.rS1 = static_cast<int64_t>(std::sqrt(static_cast<double>(bornes.S3)));
-      if (p > bornes.rS1) partage.stop3 = 1;
+uint64_t u(int64_t n) { return static_cast<uint64_t>(n); }
+
+// Brings primes in until the table holds `arret`, or cannot grow any more.
+void etendreJusqua(uint64_t arret) {
+  while (u(table.Npremmax) < arret && table.premiersuivant()) {
+  }
+}
+
+// The prime of rank NN, the last one the file counted when the pass opened
+// (the table holds it, or it lies beyond the largest prime in memory).
+uint64_t dernierPremierDuFichier() {
+  if (table.NN <= table.npmax) return u(table.Nprem[static_cast<size_t>(table.NN)]);
+  return primesieve::nth_prime(table.NN - table.npmax, u(table.Npremmax));
+}
+
+// Whether the table ends beyond the file's count once it holds `arret`.
+bool depasseLeFichier(uint64_t arret) {
+  if (arret <= u(table.Npremmax)) return table.npmax > table.NN;
+  if (table.npmax >= table.NN) return true;
+  const uint64_t rang = u(table.npmax) + primesieve::count_primes(u(table.Npremmax) + 1, arret);
+  return rang > u(table.NN);
+}
+
+// The table pass of the odd candidates a to b (a >= 5). Candidate by
+// candidate, the cursor would have risen through the running maximum of the
+// stops; while it stays within the file's count each recording moves `pos`
+// up to it, and beyond that none does. So when the range ends beyond the
+// count, the pass is first recorded where the candidates before the first
+// one stopping beyond the count leave it.
+void etendreTable(uint64_t a, uint64_t b) {
+  const uint64_t arret = arretMaximal(a, b);
+  if (table.npmax <= table.NN && depasseLeFichier(arret)) {
+    const uint64_t premierAuDela = premierArretAuDela(a, b, dernierPremierDuFichier());
+    if (premierAuDela > a) {
+      etendreJusqua(arretMaximal(a, premierAuDela - 2));
+      table.fermertable();
     }
   }
+  etendreJusqua(arret);
   table.fermertable();
-  bornes.prem1 = partage.stop3 == 2 ? 0 : 1;
+}
+
+// The registers of the division of the last candidate c, as it leaves them.
+void finirCommeLaDivision(uint64_t c) {
+  const bool premier = estPremier64(c);
+  const uint64_t arret = premier ? arretDuCandidat(c) : plusPetitFacteur(c);
+  bornes.debu1 = bornes.S3 = static_cast<int64_t>(c);
+  bornes.rS1 = static_cast<int64_t>(racineDouble(c));
+  table.i = 1;
+  const int64_t* debut = table.Nprem.begin() + 1;
+  const int64_t* fin = table.Nprem.begin() + table.npmax + 1;
+  const int64_t* place = std::lower_bound(debut, fin, static_cast<int64_t>(arret));
+  // When the table could not reach the stop, the division ends one rank past it.
+  partage.k = place - table.Nprem.begin();
+  bornes.reste1 = bornes.S3 % table.Nprem[static_cast<size_t>(std::min(partage.k, table.npmax))];
+  partage.stop3 = premier ? 1 : 2;
+  bornes.prem1 = premier ? 1 : 0;
+}
+
+// A narrow range far out: its odd numbers tested one by one cost less than
+// the sieve, which first sieves the primes up to the root of b (about a
+// second near 2^63, where one test takes a fraction of a microsecond).
+bool etroit(uint64_t a, uint64_t b) { return b - a < racine64(b) / 1024; }
+
+// The primes of [a, b] (a >= 5 odd), counted by the sieve or listed as it goes.
+void compterOuLister(uint64_t a, uint64_t b) {
+  if (etroit(a, b)) {
+    for (uint64_t c = a;; c += 2) {
+      if (estPremier64(c)) compterPremier(static_cast<int64_t>(c));
+      if (b - c < 2) break;
+    }
+    return;
+  }
+  if (partage.compter != 0) {
+    partage.w1 += static_cast<int64_t>(primesieve::count_primes(a, b));
+    return;
+  }
+  primesieve::iterator premiers(a, b);
+  for (uint64_t p = premiers.next_prime(); p <= b; p = premiers.next_prime())
+    compterPremier(static_cast<int64_t>(p));
 }
 
 // The odd candidates from debu1 to fin1. The last one may be the largest
-// 64-bit value: the loop ends there instead of stepping past it.
+// 64-bit value: nothing steps past it.
 void essayerCandidats() {
-  while (bornes.debu1 <= bornes.fin1) {
-    essayerCandidat(bornes.debu1);
-    if (bornes.prem1 == 1) compterPremier(bornes.debu1);
-    if (bornes.fin1 - bornes.debu1 < 2) break;
-    bornes.debu1 += 2;
-  }
+  if (bornes.debu1 > bornes.fin1) return;
+  const uint64_t a = u(bornes.debu1), b = u(bornes.fin1);
+  const uint64_t dernier = b % 2 ? b : b - 1;
+  etendreTable(a, dernier);
+  compterOuLister(a, b);
+  finirCommeLaDivision(dernier);
 }
 
 }  // namespace

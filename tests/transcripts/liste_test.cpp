@@ -1,10 +1,16 @@
 // Whole sessions of the primes between two bounds, entry [3]: the bounds and
 // their re-asking, the list on one line or the count alone, and the divisors
 // (only they) that the table pass brings into the data files.
+#include "listing/divisions_litterales.h"
 #include "transcripts/ecrans.h"
 #include "transcripts/harness.h"
 
+#include <NTL/ZZ.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <random>
 
 namespace {
 
@@ -169,5 +175,66 @@ const CasListe casListe[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Liste, PremiersEntreBornes, ::testing::ValuesIn(casListe), NomDuCas());
+
+// ---------------------------------------------------------------------------
+// Random bounds against the literal divisions: the screens, and the files as
+// the divisions would leave them, from fresh or prepared files.
+// ---------------------------------------------------------------------------
+
+std::vector<CasListe> casAuHasard() {
+  static std::deque<std::string> noms;
+  const DivisionsLitterales modele(100000);
+  std::mt19937_64 hasard(424242);
+  auto logUniforme = [&](double bas, double haut) {
+    std::uniform_real_distribution<double> d(std::log(bas), std::log(haut));
+    return static_cast<int64_t>(std::exp(d(hasard)));
+  };
+  std::vector<CasListe> cas;
+  for (int tour = 0; tour < 16; ++tour) {
+    const int64_t prepares = tour % 2 ? logUniforme(3, 3000) : 2;
+    DivisionsLitterales::Etat etat{2, prepares, 4, prepares};
+    std::vector<Listage> listages;
+    for (int r = 0; r < 1 + tour % 3; ++r) {
+      const int64_t a = tour % 4 == 1 ? logUniforme(1, 1000) : logUniforme(1, 1e9);
+      const int64_t b = tour % 4 == 1 ? logUniforme(1e3, 3e5) : a + logUniforme(1, 20000);
+      const std::string choix = hasard() % 2 ? "1" : "0";
+      const DivisionsLitterales::Resultat r2 = modele.lister(a, b, etat);
+      listages.push_back({{{{std::to_string(a)}, {std::to_string(b)}}},
+                          choix,
+                          choix == "0" ? r2.premiers : std::vector<int64_t>{},
+                          r2.w1});
+    }
+    noms.emplace_back("hasard_");
+    noms.back() += std::to_string(tour);
+    cas.push_back({noms.back().c_str(), listages, fichiersAvecPremiers(prepares),
+                   fichiersAvecPremiers(std::max(prepares, etat.npmax))});
+  }
+  return cas;
+}
+
+INSTANTIATE_TEST_SUITE_P(ListeAuHasard, PremiersEntreBornes, ::testing::ValuesIn(casAuHasard()), NomDuCas());
+
+// Near 2^63 a prime's division would bring in every prime up to the root of
+// 2^63: when liste2.txt cannot grow that far, the count is still exact, the
+// file keeps whole values only, it is said once, and the program goes on.
+TEST(ListeEpuisement, PresDe2Puissance63FichierPlein) {
+  const std::string debut = "9223372036854775001";
+  int64_t attendu = 0;
+  for (NTL::ZZ c = NTL::conv<NTL::ZZ>(debut.c_str()); c <= NTL::conv<NTL::ZZ>(maximum.c_str()); c += 2)
+    attendu += NTL::ProbPrime(c);
+  const Limites limites{100000, 0};
+  const Session s = lancer(lignes({"3", debut, maximum, "1", "3", "1", "100", "1", "0"}), fichiersNeufs(), limites);
+  EXPECT_EQ(s.statut, 1);
+  std::string ligneEffectif = "Il y a  ";
+  ligneEffectif += std::to_string(attendu);
+  ligneEffectif += "  nombres premiers";
+  EXPECT_NE(s.sortie.find(ligneEffectif), std::string::npos);
+  EXPECT_NE(s.sortie.find("Il y a  25  nombres premiers"), std::string::npos);
+  ASSERT_TRUE(s.apres.NN2 && s.apres.liste2);
+  const long compte = std::stol(*s.apres.NN2);
+  EXPECT_GT(compte, 1000);
+  EXPECT_EQ(*s.apres.liste2, *fichiersAvecPremiers(compte).liste2);
+  EXPECT_EQ(std::count(s.erreurs.begin(), s.erreurs.end(), '\n'), 1) << s.erreurs;
+}
 
 }  // namespace

@@ -1,0 +1,148 @@
+// Stopping points of the trial divisions between two bounds (see arrets.h).
+//
+// Why the truncated root rS1 of c < 2^63 is the integer root r of c or r + 1.
+// Let r^2 <= c < (r + 1)^2, r < 2^32, and c in double be fl(c). Rounding is
+// monotone, so fl(r^2) <= fl(c) <= fl((r + 1)^2). Write r^2 in [2^e, 2^(e+1)):
+// fl(r^2) is within 2^(e-53) of r^2, so sqrt(fl(r^2)) lies within about
+// 2^(e-53) / (2r) <= 2^(e/2 - 54) of r, less than half a unit in the last
+// place of r (at least 2^(e/2 - 53.5)): the rounded root is r or above. The
+// same bound at (r + 1)^2 keeps it at r + 1 or below. So rS1 >= r, and the
+// smallest prime factor of a composite c, at most r, is always reached by the
+// division: its verdict agrees with the sieve's.
+//
+// Why only the largest prime L of a range and the composites after it can
+// set the largest stopping point. A prime c < L stops at the first prime
+// above rS1(c) <= rS1(L) (the root and its truncation are monotone), so no
+// later than L does. A composite c < L stops at its smallest factor, at most
+// r(c) <= rS1(c) <= rS1(L), below the stop of L. A composite after L only
+// matters when its smallest factor exceeds the largest stop m found so far:
+// it is then at least the next prime q after m, and c >= q^2.
+#include "listing/arrets.h"
+
+#include "table/arith.h"
+
+#include <primesieve.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// The odd primes below 1000, to strip the small factors before rho.
+const std::vector<uint64_t>& petitsPremiers() {
+  static const std::vector<uint64_t> premiers = [] {
+    std::vector<uint64_t> p;
+    primesieve::generate_primes(3, 1000, &p);
+    return p;
+  }();
+  return premiers;
+}
+
+uint64_t ecart(uint64_t x, uint64_t y) { return x > y ? x - y : y - x; }
+
+// A proper factor of the odd composite n, by Pollard's rho in Brent's form
+// (products of 128 differences between two gcds).
+uint64_t facteurRho(uint64_t n) {
+  for (uint64_t increment = 1;; ++increment) {
+    auto suivant = [&](uint64_t x) { return (mulmod(x, x, n) + increment) % n; };
+    uint64_t y = 2, x = 2, sauve = 2, produit = 1, g = 1;
+    for (uint64_t longueur = 1; g == 1; longueur *= 2) {
+      x = y;
+      for (uint64_t i = 0; i < longueur; ++i) y = suivant(y);
+      for (uint64_t fait = 0; fait < longueur && g == 1; fait += 128) {
+        sauve = y;
+        for (uint64_t i = 0; i < std::min<uint64_t>(128, longueur - fait); ++i) {
+          y = suivant(y);
+          produit = mulmod(produit, ecart(x, y), n);
+        }
+        g = std::gcd(produit, n);
+      }
+    }
+    if (g == n) {  // the batch overshot: take its steps one by one
+      do {
+        sauve = suivant(sauve);
+        g = std::gcd(ecart(x, sauve), n);
+      } while (g == 1);
+    }
+    if (g != n) return g;
+  }
+}
+
+uint64_t premierApresU(uint64_t x) {
+  return static_cast<uint64_t>(premierApres(static_cast<int64_t>(x)));
+}
+
+// q^2 for the next prime q after m (m < 2^32), beyond which alone a
+// composite can have a smallest factor above m.
+uint64_t carreDuSuivant(uint64_t m) {
+  const uint64_t q = premierApresU(m);
+  return q * q;
+}
+
+uint64_t impairDesLe(uint64_t x) { return x | 1; }
+
+}  // namespace
+
+uint64_t racineDouble(uint64_t c) {
+  return static_cast<uint64_t>(std::sqrt(static_cast<double>(c)));
+}
+
+uint64_t plusPetitFacteur(uint64_t n) {
+  if (n % 2 == 0) return 2;
+  for (uint64_t p : petitsPremiers()) {
+    if (p * p > n) return n;
+    if (n % p == 0) return p;
+  }
+  if (estPremier64(n)) return n;
+  const uint64_t d = facteurRho(n);
+  return std::min(plusPetitFacteur(d), plusPetitFacteur(n / d));
+}
+
+uint64_t arretDuCandidat(uint64_t c) {
+  return estPremier64(c) ? premierApresU(racineDouble(c)) : plusPetitFacteur(c);
+}
+
+uint64_t arretMaximal(uint64_t a, uint64_t b) {
+  if (a > b) return 0;
+  const uint64_t dernier = b % 2 ? b : b - 1;
+  // The largest prime of the range: a prime gap away from b at most.
+  uint64_t plusGrand = 0;
+  for (uint64_t c = dernier; c >= a; c -= 2)
+    if (estPremier64(c)) {
+      plusGrand = c;
+      break;
+    }
+  uint64_t arret = plusGrand ? premierApresU(racineDouble(plusGrand)) : 0;
+  uint64_t seuil = plusGrand ? carreDuSuivant(arret) : 0;
+  // The composites after it (all candidates when the range holds no prime).
+  for (uint64_t c = plusGrand ? plusGrand + 2 : a; c <= dernier; c += 2) {
+    if (c < seuil) {
+      c = impairDesLe(seuil) - 2;
+      continue;
+    }
+    const uint64_t f = plusPetitFacteur(c);
+    if (f > arret) {
+      arret = f;
+      seuil = carreDuSuivant(arret);
+    }
+  }
+  return arret;
+}
+
+uint64_t premierArretAuDela(uint64_t a, uint64_t b, uint64_t seuil) {
+  if (seuil >= (uint64_t{1} << 32)) return 0;  // no candidate below 2^63 goes so far
+  // Below x, rS1 < seuil: a prime stops at the first prime above rS1, at most
+  // seuil (a prime), and a composite at a factor at most rS1.
+  uint64_t x = seuil * seuil;
+  while (x > a && racineDouble(x - 1) >= seuil) --x;
+  const uint64_t carre = carreDuSuivant(seuil);
+  // From x on, the first prime goes beyond seuil; before it, a composite
+  // does when its smallest factor does.
+  for (uint64_t c = impairDesLe(std::max(a, x)); c <= b; c += 2) {
+    if (estPremier64(c)) return c;
+    if (c >= carre && plusPetitFacteur(c) > seuil) return c;
+  }
+  return 0;
+}
