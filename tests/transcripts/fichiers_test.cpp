@@ -159,7 +159,9 @@ TEST(FichiersInterruptions, TueEtRelanceSansPerte) {
   for (int tour = 0; tour < 40 && std::chrono::steady_clock::now() < limite; ++tour) {
     // Ranked listings, factorizations and a count between bounds, so that
     // every kind of pass is interrupted.
-    const std::string entree = lignes({"2", "=" + std::to_string(200000 * (tour + 1)), "0", "1",
+    std::string rang = "=";
+    rang += std::to_string(200000 * (tour + 1));
+    const std::string entree = lignes({"2", rang, "0", "1",
                                        "1000000000000000000000000037", "0", "3", "1", "3000000", "1", "0"});
     const int pid = demarrer(dossier.chemin(), entree);
     std::this_thread::sleep_for(std::chrono::microseconds(hasard() % 150000));
