@@ -30,13 +30,6 @@ NTL::ZZ resteDivision(const NTL::ZZ& n, int64_t p) {
 
 namespace {
 
-// Where the trial division of `S` would stop.
-struct Arret {
-  bool premier;
-  // The prime at which it stops; 0 when not found (beyond 2^32, above 2^64).
-  int64_t diviseur;
-};
-
 const int64_t* debutTable() { return table.Nprem.begin() + 1; }
 const int64_t* finTable() { return table.Nprem.begin() + table.npmax + 1; }
 
@@ -48,41 +41,44 @@ int64_t premierDeLaTableApres(int64_t r) { return *std::upper_bound(debutTable()
 
 uint64_t plusGrandEnTable() { return static_cast<uint64_t>(table.Npremmax); }
 
-Arret arret64(uint64_t n) {
+ArretDivision arret64(uint64_t n) {
   const bool premier = n <= plusGrandEnTable() ? dansLaTable(static_cast<int64_t>(n)) : estPremier64(n);
   if (!premier) return {false, static_cast<int64_t>(plusPetitFacteur64(n))};
   const auto r = static_cast<int64_t>(racine64(n));
   return {true, static_cast<uint64_t>(r) < plusGrandEnTable() ? premierDeLaTableApres(r) : premierApres(r)};
 }
 
-Arret arretZZ(const NTL::ZZ& S) {
-  if (NTL::NumBits(S) <= 64) return arret64(NTL::conv<unsigned long>(S));
-  if (!estPremier(S))
-    return {false, plusPetitFacteur(S, std::max(porteeDesDivisions, table.Npremmax))};
+ArretDivision arretZZ(const NTL::ZZ& n) {
+  if (NTL::NumBits(n) <= 64) return arret64(NTL::conv<unsigned long>(n));
+  if (!estPremier(n)) return {false, plusPetitFacteur(n, std::max(porteeDesDivisions, table.Npremmax))};
   NTL::ZZ r;
-  NTL::SqrRoot(r, S);
+  NTL::SqrRoot(r, n);
   if (r < table.Npremmax) return {true, premierDeLaTableApres(NTL::conv<long>(r))};
   return {true, 0};
 }
 
-// Brings the table up to the prime `p` (0: nowhere). Beyond 2^32 a prime
-// that is not in memory yet is not sought: the division there would take
-// hours and tens of gigabytes of liste2.txt, so the table is left as it is.
-// A table that cannot grow any more ends the walk where it stands.
+// Beyond 2^32 a prime that is not in memory yet is not sought: the division
+// there would take hours and tens of gigabytes of liste2.txt, so the table
+// is left as it is (the verdict does not need it).
+bool horsDePortee(int64_t p) { return p > table.Npremmax && p > porteeDesDivisions; }
+
+// Brings the table up to the prime `p` (0: nowhere). A table that cannot
+// grow any more ends the walk where it stands.
 void allerJusqua(int64_t p) {
-  if (p == 0 || (p > table.Npremmax && p > porteeDesDivisions)) return;
   while (table.Nprem[static_cast<size_t>(table.np)] < p && table.premiersuivant()) {
   }
 }
 
 }  // namespace
 
-int prem() {
-  const NTL::ZZ& S = partage.S;
-  if (S == 2) return 1;
-  if (S == 1 || S == 0) return 0;
+ArretDivision arretDivision(const NTL::ZZ& n) {
+  ArretDivision arret = arretZZ(n);
+  if (horsDePortee(arret.diviseur)) arret.diviseur = 0;
+  return arret;
+}
 
-  const Arret arret = arretZZ(S);
+int premJusqua(const ArretDivision& arret, int64_t& relu) {
+  const NTL::ZZ& S = partage.S;
   table.ouvrirtable(Placement::depart);
   allerJusqua(arret.diviseur);
   // The registers as the last try of the division leaves them.
@@ -90,7 +86,16 @@ int prem() {
   partage.stop3 = arret.premier ? 1 : 2;
   partage.reste = arret.premier ? resteDivision(S, table.Nprem[static_cast<size_t>(table.np)]) : NTL::ZZ(0);
   NTL::SqrRoot(partage.rS, S);
+  relu = table.np <= table.NN ? table.Nprem[static_cast<size_t>(table.np)] : 0;
   table.fermertable();
   table.fermerpasse();
   return arret.premier ? 1 : 0;
+}
+
+int prem() {
+  const NTL::ZZ& S = partage.S;
+  if (S == 2) return 1;
+  if (S == 1 || S == 0) return 0;
+  int64_t relu = 0;
+  return premJusqua(arretDivision(S), relu);
 }
