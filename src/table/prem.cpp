@@ -81,10 +81,11 @@ int premJusqua(const ArretDivision& arret, int64_t& relu) {
   const NTL::ZZ& S = partage.S;
   table.ouvrirtable(Placement::depart);
   allerJusqua(arret.diviseur);
-  // The registers as the last try of the division leaves them.
-  partage.k = table.np;
+  // The registers as the last try of the division leaves them (the pass
+  // starts at rank 2, the division at rank 1).
+  partage.k = arret.diviseur == 2 ? 1 : table.np;
   partage.stop3 = arret.premier ? 1 : 2;
-  partage.reste = arret.premier ? resteDivision(S, table.Nprem[static_cast<size_t>(table.np)]) : NTL::ZZ(0);
+  partage.reste = arret.premier ? resteDivision(S, table.Nprem[static_cast<size_t>(partage.k)]) : NTL::ZZ(0);
   NTL::SqrRoot(partage.rS, S);
   relu = table.np <= table.NN ? table.Nprem[static_cast<size_t>(table.np)] : 0;
   table.fermertable();
