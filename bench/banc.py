@@ -4,7 +4,8 @@ tool in the same run, printing times, ratios and peak memory.
 
     bench/banc.py [--build DIR] [--repeat N] [--scale] [NAMES...]
 
-NAMES are among: calcul, lecture, factor, listing, liste (default: all). The program
+NAMES are among: calcul, lecture, factor, listing, liste (default: all), and concat
+(run by hand: the literal reference takes minutes). The program
 is taken from DIR (default: build-bench, built in Release when missing).
 """
 import argparse
@@ -20,8 +21,8 @@ RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 REFERENCE = "376f063"
 
 
-def construire(dossier):
-    subprocess.run(["cmake", "-S", RACINE, "-B", dossier, "-DCMAKE_BUILD_TYPE=Release",
+def construire(dossier, source=RACINE):
+    subprocess.run(["cmake", "-S", source, "-B", dossier, "-DCMAKE_BUILD_TYPE=Release",
                     "-DPREMIERS_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", dossier, "--target", "premiers", "-j",
                     str(os.cpu_count())], check=True, stdout=subprocess.DEVNULL)
@@ -37,7 +38,7 @@ def construire_reference(revision):
     if not os.path.isdir(arbre):
         subprocess.run(["git", "-C", RACINE, "worktree", "add", "--detach", arbre, sha], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return construire(os.path.join(arbre, "build-bench"))
+    return construire(os.path.join(arbre, "build-reference"), source=arbre)
 
 
 def mesurer(commande, entree=None, cwd=None, sortie=subprocess.DEVNULL):
@@ -215,6 +216,29 @@ def banc_liste_entiere(prog, debut, largeur, repeat):
 # ---------------------------------------------------------------------------
 # end of liste
 # ---------------------------------------------------------------------------
+# prem (concatenation search): [4] then [2], count only
+# ---------------------------------------------------------------------------
+
+def banc_concat(prog, reference, bornes, repeat):
+    """[4] [2] count only between the bounds, from a fresh directory, against
+    the literal trial divisions (the reference build); the screens and both
+    files must be the same."""
+    debut, fin = bornes
+    entree = f"4\n2\n{debut}\n{fin}\n1\n0\n0\n"
+    sorties = {}
+    temps = {}
+    for nom, programme, n in (("rapide", prog, repeat), ("litteral", reference, 1)):
+        d = dossier_neuf()
+        def vider():
+            for f in ("liste2.txt", "NN2.txt", "sortie.txt"):
+                if os.path.exists(os.path.join(d, f)):
+                    os.remove(os.path.join(d, f))
+        temps[nom], _ = meilleur(n, vider, f"{programme} > sortie.txt", entree=entree, cwd=d)
+        sorties[nom] = [open(os.path.join(d, f), "rb").read() for f in ("sortie.txt", "liste2.txt", "NN2.txt")]
+        shutil.rmtree(d)
+    if sorties["rapide"] != sorties["litteral"]:
+        sys.exit(f"concat {debut}..{fin}: screens or files differ from the literal program")
+    ligne(f"concat: [4][2] count {debut}..{fin}", temps["rapide"], temps["litteral"], "literal (reference build)")
 
 
 def main():
@@ -245,6 +269,10 @@ def main():
             for n in (10 ** 8, 10 ** 9, 10 ** 10):
                 banc_liste_effectif(prog, n, args.repeat)
             banc_liste_entiere(prog, 10 ** 12, 10 ** 7, args.repeat)
+        elif nom == "concat":
+            reference = construire_reference(args.reference)
+            for bornes in ((1, 10 ** 6), (10 ** 6, 2 * 10 ** 6)):
+                banc_concat(prog, reference, bornes, args.repeat)
         else:
             sys.exit(f"unknown benchmark {nom}")
 

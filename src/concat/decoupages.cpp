@@ -7,6 +7,8 @@
 #include "shell/registres.h"
 #include "table/prem.h"
 
+#include <algorithm>
+
 RegistresDecoupages decoupe;
 
 namespace {
@@ -19,11 +21,29 @@ int32_t longueur(int32_t niveau) {
   return d.Nlong[at(d.Nlig[at(niveau)])][at(d.Ncol[at(niveau)])];
 }
 
+// The digits of N that fits 64 bits, taken off as below without a ZZ.
+void prendreChiffres64(uint64_t N) {
+  d.n0 = 0;
+  for (uint64_t reste = N; reste != 0; reste /= 10) ++d.n0;
+  fairetables(d.n0);
+  uint64_t reste = N;
+  for (d.i1 = 1; d.i1 <= d.n0; ++d.i1) {
+    d.a2 = static_cast<int32_t>(reste % 10);
+    reste /= 10;
+    d.Nchif[at(d.n0 - d.i1 + 1)] = d.a2;
+  }
+  d.P1 = 0;
+}
+
 void prendreChiffres(const NTL::ZZ& N) {
   d.P1 = N;
   d.P2 = N;
-  d.n0 = 0;
   partage.w1 = 0;
+  if (NTL::NumBits(N) <= 64) {
+    prendreChiffres64(NTL::conv<unsigned long>(N));
+    return;
+  }
+  d.n0 = 0;
   while (d.P1 != 0) {
     ++d.n0;
     d.P1 /= 10;
@@ -37,15 +57,86 @@ void prendreChiffres(const NTL::ZZ& N) {
   }
 }
 
+constexpr uint64_t petitesValeurs = uint64_t{1} << 24;
+// Kept values are forgotten beyond these counts: asking again gives the same.
+constexpr size_t limiteMoyens = size_t{1} << 22;
+constexpr size_t limiteGrands = size_t{1} << 18;
+
+ArretDivision decoder(int64_t code) { return {(code & 1) != 0, code >> 1}; }
+int64_t coder(const ArretDivision& a) { return a.diviseur * 2 + (a.premier ? 1 : 0); }
+
+// The stopping point of the division of `valeur` (at least 3), kept from the
+// first time it was asked in the search.
+ArretDivision arretRetenu64(uint64_t valeur) {
+  VerdictsRetenus& v = d.verdicts;
+  if (valeur < petitesValeurs) {
+    if (v.petits.size() <= valeur)
+      v.petits.resize(std::min<uint64_t>(petitesValeurs, std::max<uint64_t>(valeur + 1, 2 * v.petits.size())), 0);
+    int64_t& code = v.petits[valeur];
+    if (code == 0) code = coder(arretDivision(partage.S));
+    return decoder(code);
+  }
+  auto trouve = v.moyens.find(valeur);
+  if (trouve != v.moyens.end()) return decoder(trouve->second);
+  if (v.moyens.size() >= limiteMoyens) v.moyens.clear();
+  const ArretDivision a = arretDivision(partage.S);
+  v.moyens.emplace(valeur, coder(a));
+  return a;
+}
+
+ArretDivision arretRetenu(const NTL::ZZ& n) {
+  if (NTL::NumBits(n) <= 64) return arretRetenu64(NTL::conv<unsigned long>(n));
+  VerdictsRetenus& v = d.verdicts;
+  auto trouve = v.grands.find(n);
+  if (trouve != v.grands.end()) return trouve->second;
+  if (v.grands.size() >= limiteGrands) v.grands.clear();
+  return v.grands[n] = arretDivision(n);
+}
+
+// The verdict on `S`, whose stopping point is `a`. Ranks 1 and 2 are tried
+// without being brought in. The first pass of the search is made whatever it
+// needs, so that files damaged before the search are mended then, as they
+// would be.
+int premSelon(const ArretDivision& a) {
+  VerdictsRetenus& v = d.verdicts;
+  if (v.relu >= 0 && (a.diviseur == 0 || a.diviseur <= std::max<int64_t>(v.relu, 3)))
+    return a.premier ? 1 : 0;
+  int64_t relu = 0;
+  const int verdict = premJusqua(a, relu);
+  v.relu = std::max(v.relu, relu);
+  return verdict;
+}
+
+// `premRetenu` for `S` = `valeur`.
+int premRetenu64(uint64_t valeur) {
+  if (!d.verdicts.actifs || valeur <= 2) return prem();
+  return premSelon(arretRetenu64(valeur));
+}
+
+// Every piece of up to 19 digits fits 64 bits: its value is then built from
+// the one before it, one digit longer, instead of from its first digit.
+constexpr int32_t chiffres64 = 19;
+
 // Asks `prem` about every piece starting at `t1`, shortest first.
 void essayerPieces() {
   d.j2 = 0;
   d.k3 = d.k2;
+  uint64_t valeur = 0;
   for (d.u1 = 1; d.u1 <= d.n0 - d.t1 + 1; ++d.u1) {
-    d.P1 = 0;
-    for (d.i1 = 1; d.i1 <= d.u1; ++d.i1) d.P1 = d.P1 * 10 + d.Nchif[at(d.t1 + d.i1 - 1)];
-    partage.S = d.P1;
-    if (prem() != 1) continue;
+    int verdict;
+    if (d.u1 <= chiffres64) {
+      valeur = valeur * 10 + static_cast<uint64_t>(d.Nchif[at(d.t1 + d.u1 - 1)]);
+      NTL::conv(d.P1, valeur);
+      d.i1 = d.u1 + 1;
+      partage.S = d.P1;
+      verdict = premRetenu64(valeur);
+    } else {
+      d.P1 = 0;
+      for (d.i1 = 1; d.i1 <= d.u1; ++d.i1) d.P1 = d.P1 * 10 + d.Nchif[at(d.t1 + d.i1 - 1)];
+      partage.S = d.P1;
+      verdict = premRetenu();
+    }
+    if (verdict != 1) continue;
     ++d.j2;
     if (d.j2 == 1) {
       ++d.k2;
@@ -87,6 +178,16 @@ void prolonger() {
 }
 
 }  // namespace
+
+void retenirVerdicts(bool actifs) {
+  d.verdicts = VerdictsRetenus{};
+  d.verdicts.actifs = actifs;
+}
+
+int premRetenu() {
+  if (!d.verdicts.actifs || partage.S <= 2) return prem();
+  return premSelon(arretRetenu(partage.S));
+}
 
 void fairetables(int32_t chiffres) {
   const size_t taille = at(chiffres) + 2;

@@ -8,11 +8,33 @@
 // sequences of piece lengths; the one-piece cutting of a prime N comes last.
 #pragma once
 
+#include "table/prem.h"
+
 #include <NTL/ZZ.h>
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <unordered_map>
 #include <vector>
+
+// The stopping points of `prem` kept for the whole of one search, by value.
+// A verdict never changes; and once a pass of the search has read the table
+// again, without computing, up to where a value's division stops, another
+// pass for that value changes neither the table, nor the files, nor `pos`.
+struct VerdictsRetenus {
+  // False outside a search: every question then goes to `prem`.
+  bool actifs = false;
+  // By value below 2^24: 2 * diviseur + verdict, 0 when not asked yet.
+  std::vector<int64_t> petits;
+  // The same for the other values of 64 bits.
+  std::unordered_map<uint64_t, int64_t> moyens;
+  // Values above 64 bits.
+  std::map<NTL::ZZ, ArretDivision> grands;
+  // The largest prime that a pass of this search read again without
+  // computing; -1 before the search's first pass.
+  int64_t relu = -1;
+};
 
 struct RegistresDecoupages {
   // Nchif[p]: the digit at position p, 1 being the leading digit.
@@ -53,6 +75,8 @@ struct RegistresDecoupages {
   int32_t i1 = 0;
   // 1 when the caller's stop rule ended the walk early.
   int32_t stop2 = 0;
+  // What `prem` said about each value during the current search.
+  VerdictsRetenus verdicts;
 };
 
 extern RegistresDecoupages decoupe;
@@ -64,9 +88,18 @@ void fairetables(int32_t chiffres);
 // The number of decimal digits of `n` (at least 1).
 int32_t nombreDeChiffres(const NTL::ZZ& n);
 
+// Starts (true) or ends (false) keeping the verdicts of `prem` for a search;
+// either way forgets those kept so far.
+void retenirVerdicts(bool actifs);
+
+// `prem` for `S`, answered from the verdicts kept when the search already
+// made the pass it would make.
+int premRetenu();
+
 // Records the prime pieces of N (at least 1): sets `P2`, `n0`, `w1` = 0,
 // fills `Nchif`, `Ndeb`, `Nlong` and leaves the row count in `k2`. Calls
-// `prem` once per piece (through `S`), so no table pass may be open.
+// `prem` once per piece (through `S`, by `premRetenu`), so no table pass may
+// be open.
 void piecespremieres(const NTL::ZZ& N);
 
 // Runs `action` on each complete cutting while its levels 1 to `k1` are in

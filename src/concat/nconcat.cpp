@@ -47,7 +47,7 @@ bool convient() {
   decoupe.stop2 = 0;
   if (partage.choix0 == 3) {
     partage.S = c.debu;
-    if (prem() != 1) return false;
+    if (premRetenu() != 1) return false;
   }
   piecespremieres(c.debu);
   const bool compteSeul = partage.compter == 1;
@@ -80,11 +80,13 @@ int Nconcat() {
     ecran << " \n \n \t Entre " << c.debu << " et " << c.fin << "   les  nombres qui convienent sont : ";
 
   c.w2 = 0;
+  retenirVerdicts(true);
   for (; c.debu <= c.fin; ++c.debu) {
     if (!convient()) continue;
     ++c.w2;
     if (partage.compter == 0) ecran << c.debu << "[" << partage.w1 << "]  ";
   }
+  retenirVerdicts(false);
   ecrireConclusion();
   return 1;
 }

@@ -3,10 +3,23 @@
 // Reads `S`; writes `k`, `reste`, `rS` and `stop3` (set afresh at every call
 // above 2, their last values meaning nothing afterwards). The table gains only
 // the ranks beyond `npmax` that the test needs.
+//
+// The verdict comes without the division: a search in the table for a value
+// it covers, Miller-Rabin above. What the division would leave behind is how
+// far it brings the table, and with it liste2.txt, NN2.txt and `pos`: it stops
+// at the smallest prime factor of a composite, and at the first prime above
+// the integer root of a prime (the remainder is tested before the root at
+// every try, so that prime is still tried). The pass goes to that prime and no
+// further: the ranks in memory cost nothing to bring in again, and the table
+// places the read cursor where reading them would leave it.
 #include "table/prem.h"
 
 #include "shell/registres.h"
+#include "table/arith.h"
+#include "table/facteur.h"
 #include "table/table.h"
+
+#include <algorithm>
 
 static_assert(sizeof(long) >= sizeof(int64_t),
               "NTL's remainder by a machine integer must take a table prime whole");
@@ -15,38 +28,75 @@ NTL::ZZ resteDivision(const NTL::ZZ& n, int64_t p) {
   return NTL::ZZ(NTL::rem(n, static_cast<long>(p)));
 }
 
-int prem() {
-  NTL::ZZ& S = partage.S;
-  if (S == 2) return 1;
-  if (S == 1 || S == 0) return 0;
+namespace {
 
-  partage.k = 0;
-  partage.reste = 1;
-  partage.stop3 = 0;
-  table.ouvrirtable(Placement::depart);
-  bool racinePrise = false;
-  while (partage.stop3 == 0) {
-    ++partage.k;
-    // A table that cannot grow any more leaves the verdict to a probable
-    // prime test, whose error is far below that of the hardware.
-    if (partage.k > 2 && partage.k > table.np && !table.premiersuivant()) {
-      partage.stop3 = NTL::ProbPrime(S) ? 1 : 2;
-      break;
-    }
-    const int64_t p = table.Nprem[static_cast<size_t>(partage.k)];
-    partage.reste = resteDivision(S, p);
-    if (partage.reste == 0) {
-      partage.stop3 = 2;
-      continue;
-    }
-    // The root is the same at every try: take it once.
-    if (!racinePrise) {
-      NTL::SqrRoot(partage.rS, S);
-      racinePrise = true;
-    }
-    if (static_cast<long>(p) > partage.rS) partage.stop3 = 1;
+const int64_t* debutTable() { return table.Nprem.begin() + 1; }
+const int64_t* finTable() { return table.Nprem.begin() + table.npmax + 1; }
+
+// `v` at most Npremmax.
+bool dansLaTable(int64_t v) { return std::binary_search(debutTable(), finTable(), v); }
+
+// The first table prime above `r`, which is below Npremmax.
+int64_t premierDeLaTableApres(int64_t r) { return *std::upper_bound(debutTable(), finTable(), r); }
+
+uint64_t plusGrandEnTable() { return static_cast<uint64_t>(table.Npremmax); }
+
+ArretDivision arret64(uint64_t n) {
+  const bool premier = n <= plusGrandEnTable() ? dansLaTable(static_cast<int64_t>(n)) : estPremier64(n);
+  if (!premier) return {false, static_cast<int64_t>(plusPetitFacteur64(n))};
+  const auto r = static_cast<int64_t>(racine64(n));
+  return {true, static_cast<uint64_t>(r) < plusGrandEnTable() ? premierDeLaTableApres(r) : premierApres(r)};
+}
+
+ArretDivision arretZZ(const NTL::ZZ& n) {
+  if (NTL::NumBits(n) <= 64) return arret64(NTL::conv<unsigned long>(n));
+  if (!estPremier(n)) return {false, plusPetitFacteur(n, std::max(porteeDesDivisions, table.Npremmax))};
+  NTL::ZZ r;
+  NTL::SqrRoot(r, n);
+  if (r < table.Npremmax) return {true, premierDeLaTableApres(NTL::conv<long>(r))};
+  return {true, 0};
+}
+
+// Beyond 2^32 a prime that is not in memory yet is not sought: the division
+// there would take hours and tens of gigabytes of liste2.txt, so the table
+// is left as it is (the verdict does not need it).
+bool horsDePortee(int64_t p) { return p > table.Npremmax && p > porteeDesDivisions; }
+
+// Brings the table up to the prime `p` (0: nowhere). A table that cannot
+// grow any more ends the walk where it stands.
+void allerJusqua(int64_t p) {
+  while (table.Nprem[static_cast<size_t>(table.np)] < p && table.premiersuivant()) {
   }
+}
+
+}  // namespace
+
+ArretDivision arretDivision(const NTL::ZZ& n) {
+  ArretDivision arret = arretZZ(n);
+  if (horsDePortee(arret.diviseur)) arret.diviseur = 0;
+  return arret;
+}
+
+int premJusqua(const ArretDivision& arret, int64_t& relu) {
+  const NTL::ZZ& S = partage.S;
+  table.ouvrirtable(Placement::depart);
+  allerJusqua(arret.diviseur);
+  // The registers as the last try of the division leaves them (the pass
+  // starts at rank 2, the division at rank 1).
+  partage.k = arret.diviseur == 2 ? 1 : table.np;
+  partage.stop3 = arret.premier ? 1 : 2;
+  partage.reste = arret.premier ? resteDivision(S, table.Nprem[static_cast<size_t>(partage.k)]) : NTL::ZZ(0);
+  NTL::SqrRoot(partage.rS, S);
+  relu = table.np <= table.NN ? table.Nprem[static_cast<size_t>(table.np)] : 0;
   table.fermertable();
   table.fermerpasse();
-  return partage.stop3 == 1 ? 1 : 0;
+  return arret.premier ? 1 : 0;
+}
+
+int prem() {
+  const NTL::ZZ& S = partage.S;
+  if (S == 2) return 1;
+  if (S == 1 || S == 0) return 0;
+  int64_t relu = 0;
+  return premJusqua(arretDivision(S), relu);
 }

@@ -13,3 +13,21 @@ NTL::ZZ resteDivision(const NTL::ZZ& n, int64_t p);
 // 1 when `S` (at least 0) is prime, 0 otherwise. One table pass, placement
 // `depart`, for every value above 2; no pass may be open at the call.
 int prem();
+
+// Where the trial division of a value would stop, found without dividing.
+struct ArretDivision {
+  // The verdict.
+  bool premier = false;
+  // The last prime tried: the smallest factor of a composite, the first
+  // prime above the integer root of a prime. 0 when it lies beyond 2^32 and
+  // beyond the table in memory, where the table is not extended toward it.
+  int64_t diviseur = 0;
+};
+
+// The stopping point of the division of `n` (at least 3).
+ArretDivision arretDivision(const NTL::ZZ& n);
+
+// `prem` for `S` (at least 3), whose stopping point `arret` is known. `relu`
+// receives the largest prime that the pass brought in again without
+// computing any (`pos` then lies past it), or 0 when the pass computed.
+int premJusqua(const ArretDivision& arret, int64_t& relu);

@@ -4,6 +4,8 @@
 #include "transcripts/ecrans.h"
 #include "transcripts/harness.h"
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -237,5 +239,120 @@ const CasMenuConcat casMenuConcat[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Concat, MenuConcat, ::testing::ValuesIn(casMenuConcat), NomDuCas());
+
+}  // namespace
+
+namespace {
+
+// The program's screens over random ranges, against a reference written
+// here: cuttings counted by recursion over the digits, primality by plain
+// trial division, and the files holding the primes up to the largest prime
+// at which a division of the search stops.
+bool premierSimple(uint64_t n) {
+  if (n < 2) return false;
+  for (uint64_t d = 2; d * d <= n; ++d)
+    if (n % d == 0) return false;
+  return true;
+}
+
+// Where the division of `n` (at least 3) stops.
+uint64_t arretSimple(uint64_t n) {
+  for (uint64_t d = 2;; ++d) {
+    if (!premierSimple(d)) continue;
+    if (n % d == 0 || d * d > n) return d;
+  }
+}
+
+struct Reference {
+  std::string trouves;
+  int nombre = 0;
+  uint64_t arretMax = 3;
+};
+
+int64_t decoupagesSimples(const std::string& chiffres, size_t debut, Reference& r) {
+  if (debut == chiffres.size()) return 1;
+  int64_t n = 0;
+  for (size_t fin = debut; fin < chiffres.size(); ++fin) {
+    const uint64_t valeur = std::stoull(chiffres.substr(debut, fin - debut + 1));
+    if (valeur > 2) r.arretMax = std::max(r.arretMax, arretSimple(valeur));
+    if (premierSimple(valeur)) n += decoupagesSimples(chiffres, fin + 1, r);
+  }
+  return n;
+}
+
+Reference rechercheSimple(uint64_t debut, uint64_t fin, bool premiers) {
+  Reference r;
+  for (uint64_t N = debut; N <= fin; ++N) {
+    if (premiers) {
+      if (N > 2) r.arretMax = std::max(r.arretMax, arretSimple(N));
+      if (!premierSimple(N)) continue;
+    }
+    // Every piece is asked, except after a first position that begins none.
+    const std::string chiffres = std::to_string(N);
+    bool premierePosition = false;
+    for (size_t f = 0; f < chiffres.size(); ++f) premierePosition |= premierSimple(std::stoull(chiffres.substr(0, f + 1)));
+    Reference pieces;
+    const int64_t n = decoupagesSimples(chiffres, 0, pieces);
+    if (premierePosition)
+      for (size_t t = 0; t < chiffres.size(); ++t)
+        for (size_t f = t; f < chiffres.size(); ++f) {
+          const uint64_t v = std::stoull(chiffres.substr(t, f - t + 1));
+          if (v > 2) r.arretMax = std::max(r.arretMax, arretSimple(v));
+        }
+    else
+      r.arretMax = std::max(r.arretMax, pieces.arretMax);
+    if (n > (premiers ? 1 : 0)) {
+      ++r.nombre;
+      r.trouves += std::to_string(N) + "[" + std::to_string(n) + "]  ";
+    }
+  }
+  return r;
+}
+
+long rangDe(uint64_t p) {
+  long rang = 0;
+  for (uint64_t c = 2; c <= p; ++c) rang += premierSimple(c) ? 1 : 0;
+  return rang;
+}
+
+struct CasAleatoire {
+  const char* nom;
+  int choix;
+  uint64_t de, a, longueur;
+};
+CAS_NOMME(CasAleatoire)
+
+class RechercheAleatoire : public ::testing::TestWithParam<CasAleatoire> {};
+
+TEST_P(RechercheAleatoire, EcransEtFichiersDeLaReference) {
+  const CasAleatoire& cas = GetParam();
+  std::mt19937_64 alea(99 + cas.de);
+  for (int tirage = 0; tirage < 2; ++tirage) {
+    const uint64_t debut = std::uniform_int_distribution<uint64_t>(cas.de, cas.a)(alea);
+    const uint64_t fin = debut + cas.longueur;
+    const bool premiers = cas.choix == 3;
+    const Reference r = rechercheSimple(debut, fin, premiers);
+    const std::string d = std::to_string(debut), f = std::to_string(fin);
+    for (int compter : {0, 1}) {
+      Session s = lancer(lignes({"4", std::to_string(cas.choix), d, f, std::to_string(compter), "0", "0"}),
+                         fichiersNeufs());
+      const std::string milieu = compter ? effectif(r.nombre, premiers) : liste(d, f, r.trouves, r.nombre, premiers);
+      EXPECT_TRUE(memesOctets(session(milieu), s.sortie)) << d << " a " << f;
+      EXPECT_EQ(s.statut, 1);
+      const DonneesFichiers attendus = fichiersAvecPremiers(std::max(2L, rangDe(r.arretMax)));
+      EXPECT_EQ(s.apres.liste2, attendus.liste2) << d << " a " << f;
+      EXPECT_EQ(s.apres.NN2, attendus.NN2) << d << " a " << f;
+    }
+  }
+}
+
+const CasAleatoire casAleatoires[] = {
+    {"quelconques_trois_chiffres", 2, 1, 900, 60},
+    {"quelconques_cinq_chiffres", 2, 10000, 99000, 40},
+    {"premiers_quatre_chiffres", 3, 1000, 9000, 300},
+    {"premiers_sept_chiffres", 3, 1000000, 9000000, 200},
+};
+
+INSTANTIATE_TEST_SUITE_P(Concat, RechercheAleatoire, ::testing::ValuesIn(casAleatoires), NomDuCas());
 
 }  // namespace
