@@ -57,11 +57,31 @@ struct Litteral {
   bool complet = true;
 };
 
+using Facteurs = std::vector<std::pair<ZZ, long>>;
+
+// The result line of n from its prime powers.
+std::string ligneDe(const ZZ& n, const Facteurs& facteurs) {
+  std::string ligne = texte(n);
+  if (facteurs.size() == 1 && facteurs[0].second == 1) return ligne + "  est un nombre premier. ";
+  ligne += " =  ";
+  for (size_t i = 0; i < facteurs.size(); ++i) {
+    ligne += "(";
+    ligne += texte(facteurs[i].first);
+    ligne += ")";
+    if (facteurs[i].second != 1) {
+      ligne += "^";
+      ligne += std::to_string(facteurs[i].second);
+    }
+    if (i + 1 < facteurs.size()) ligne += " X ";
+  }
+  return ligne;
+}
+
 // The trial division by the primes in rank order, with the root of what is
 // left taken at every prime, written as plainly as possible.
 Litteral divisionLitterale(const ZZ& n) {
   Litteral l;
-  std::vector<std::pair<ZZ, long>> facteurs;
+  Facteurs facteurs;
   ZZ S = n, racine;
   while (S != 1) {
     if (l.rang == static_cast<long>(premiers().size())) {
@@ -81,22 +101,7 @@ Litteral divisionLitterale(const ZZ& n) {
     }
     if (e > 0) facteurs.push_back({ZZ(p), e});
   }
-  l.resultat = texte(n);
-  if (facteurs.size() == 1 && facteurs[0].second == 1) {
-    l.resultat += "  est un nombre premier. ";
-    return l;
-  }
-  l.resultat += " =  ";
-  for (size_t i = 0; i < facteurs.size(); ++i) {
-    l.resultat += "(";
-    l.resultat += texte(facteurs[i].first);
-    l.resultat += ")";
-    if (facteurs[i].second != 1) {
-      l.resultat += "^";
-      l.resultat += std::to_string(facteurs[i].second);
-    }
-    if (i + 1 < facteurs.size()) l.resultat += " X ";
-  }
+  l.resultat = ligneDe(n, facteurs);
   return l;
 }
 
@@ -156,16 +161,13 @@ ZZ tirer(Sorte sorte, std::mt19937_64& alea, std::string& attendu) {
       std::sort(petits.begin(), petits.end());
       ZZ n = p;
       for (long q : petits) n *= q;
-      attendu = texte(n) + (petits.empty() ? "  est un nombre premier. " : " =  ");
-      for (size_t i = 0; i < petits.size();) {
-        size_t j = i;
-        while (j < petits.size() && petits[j] == petits[i]) ++j;
-        attendu += "(" + std::to_string(petits[i]) + ")";
-        if (j - i > 1) attendu += "^" + std::to_string(j - i);
-        attendu += " X ";
-        i = j;
+      Facteurs facteurs;
+      for (long q : petits) {
+        if (facteurs.empty() || facteurs.back().first != q) facteurs.push_back({ZZ(q), 0});
+        ++facteurs.back().second;
       }
-      if (!petits.empty()) attendu += "(" + texte(p) + ")";
+      facteurs.push_back({p, 1});
+      attendu = ligneDe(n, facteurs);
       return n;
     }
   }
