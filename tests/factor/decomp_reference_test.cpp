@@ -322,3 +322,25 @@ TEST_P(ReferenceRegistres, Table) {
 INSTANTIATE_TEST_SUITE_P(Decomp, ReferenceRegistres, ::testing::ValuesIn(casReference), NomDuCas());
 
 }  // namespace
+
+namespace {
+
+// liste2.txt may not grow past 50 000 bytes, far below the rank of 1000003
+// that the division of its product would reach: the table stops where the
+// file is full, and the decomposition is printed whole all the same.
+TEST(DecompEpuisement, FichierPleinDecompositionEntiere) {
+  const Limites limites{50000, 0};
+  const Serie s{{ZZ(1000003L) * 1000033L, ZZ(12L)},
+                {"1000036000099 =  (1000003) X (1000033)", "12 =  (2)^2 X (3)"},
+                {}};
+  const Session obtenue = lancer("1\n" + reponsesDe(s) + "0\n", fichiersNeufs(), limites);
+  EXPECT_TRUE(memesOctets(sortieDe(s), obtenue.sortie));
+  EXPECT_EQ(obtenue.statut, 1);
+  ASSERT_TRUE(obtenue.apres.NN2 && obtenue.apres.liste2);
+  const long compte = std::stol(*obtenue.apres.NN2);
+  EXPECT_GT(compte, 4000);
+  EXPECT_LT(compte, 78498);
+  EXPECT_EQ(obtenue.apres.liste2, fichiersAvecPremiers(compte).liste2);
+}
+
+}  // namespace
