@@ -6,20 +6,22 @@
 // extend it, while the square root of what is left allows: that trial
 // division stops at a prime that the factors alone determine, so the factors
 // are found by rho (see facteurs.h) and the table is brought to that prime's
-// rank without a division. Only a cofactor that rho cannot split is left to
-// the trial division itself.
+// rank without a division. Only a cofactor that rho cannot split within its
+// effort bound is left to the trial division itself, for the whole of N.
+// Beyond porteeDesDivisions the table is not extended toward that prime.
 //
-// Shared registers: writes and reads `S` (what is left of N), `k`, `reste`,
-// `rS`, `t`; sets `recalc` to 1 on entry, then to the answer of the repeat
-// question. Reads `valeur0` and `valeur2`, sets `xn` around the reading of N.
+// Shared registers: writes and reads `S` (what is left of N; 1 at the end),
+// `k` (the rank of the prime at which the division stops), and, when the
+// division itself runs, `reste` and `rS`; writes `t`; sets `recalc` to 1
+// on entry, then to the answer of the repeat question. Reads `valeur0` and
+// `valeur2`, sets `xn` around the reading of N.
 #include "factor/decomp.h"
 
 #include "factor/facteurs.h"
-#include "table/arith.h"
-
 #include "shell/controle.h"
 #include "shell/ecran.h"
 #include "shell/registres.h"
+#include "table/arith.h"
 #include "table/table.h"
 
 #include <algorithm>
