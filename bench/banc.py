@@ -4,8 +4,8 @@ tool in the same run, printing times, ratios and peak memory.
 
     bench/banc.py [--build DIR] [--repeat N] [--scale] [NAMES...]
 
-NAMES are among: calcul, lecture, factor, listing, liste (default: all), and concat
-(run by hand: the literal reference takes minutes). The program
+NAMES are among: calcul, lecture, factor, listing, liste, decomp (default: all), and
+concat (run by hand: the literal reference takes minutes). The program
 is taken from DIR (default: build-bench, built in Release when missing).
 """
 import argparse
@@ -239,6 +239,42 @@ def banc_concat(prog, reference, bornes, repeat):
     if sorties["rapide"] != sorties["litteral"]:
         sys.exit(f"concat {debut}..{fin}: screens or files differ from the literal program")
     ligne(f"concat: [4][2] count {debut}..{fin}", temps["rapide"], temps["litteral"], "literal (reference build)")
+# decomp: the factorization, entry [1]
+# ---------------------------------------------------------------------------
+
+# Primes up to just past 10^9: the first one above is 1000000007, rank
+# 50847535, beyond every stopping point of an 18-digit number.
+DECOMP_PREMIERS = 50847535
+
+
+def nombres_18_chiffres(combien, graine=8):
+    import random
+    alea = random.Random(graine)
+    return [alea.randrange(10 ** 17, 10 ** 18) for _ in range(combien)]
+
+
+def banc_decomp(prog, repeat, combien=100000):
+    """[1] on `combien` random 18-digit numbers in one dialogue, with a prepared
+    liste2.txt up to just past 10^9 and from a fresh directory, against GNU
+    factor on the same numbers."""
+    nombres = nombres_18_chiffres(combien)
+    entree = "1\n" + "\n1\n".join(map(str, nombres)) + "\n0\n0\n"
+    d = dossier_neuf()
+    with open(os.path.join(d, "nombres.txt"), "w") as f:
+        f.write("\n".join(map(str, nombres)) + "\n")
+    ref, _ = meilleur(repeat, None, f"factor < {d}/nombres.txt")
+    fichiers_premiers(d, DECOMP_PREMIERS)
+    t, mem = meilleur(repeat, None, [prog], entree=entree, cwd=d)
+    ligne(f"decomp: [1] {combien} x 18 digits, prepared", t, ref, "GNU factor", mem)
+    neuf = dossier_neuf()
+    def vider():
+        for f in ("liste2.txt", "NN2.txt"):
+            if os.path.exists(os.path.join(neuf, f)):
+                os.remove(os.path.join(neuf, f))
+    t, mem = meilleur(repeat, vider, [prog], entree=entree, cwd=neuf)
+    ligne(f"decomp: [1] {combien} x 18 digits, fresh", t, ref, "GNU factor", mem)
+    shutil.rmtree(d)
+    shutil.rmtree(neuf)
 
 
 def main():
@@ -248,7 +284,7 @@ def main():
     a.add_argument("--scale", action="store_true", help="also 10^6 and 10^8 primes")
     a.add_argument("--reference", default=REFERENCE,
                    help="git revision whose literal dialogues the fast ones are compared with")
-    a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste"])
+    a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp"])
     args = a.parse_args()
     if not shutil.which("primesieve"):
         sys.exit("the primesieve program is needed (apt-get install primesieve)")
@@ -273,6 +309,8 @@ def main():
             reference = construire_reference(args.reference)
             for bornes in ((1, 10 ** 6), (10 ** 6, 2 * 10 ** 6)):
                 banc_concat(prog, reference, bornes, args.repeat)
+        elif nom == "decomp":
+            banc_decomp(prog, args.repeat)
         else:
             sys.exit(f"unknown benchmark {nom}")
 

@@ -1,18 +1,30 @@
-// The factorization, entry [1]: reads N, divides it by the table's primes in
-// rank order while the square root of what is left allows, prints the prime
-// powers on one line and asks for another N. One table pass per number, with
+// The factorization, entry [1]: reads N, splits it into prime powers, prints
+// them on one line and asks for another N. One table pass per number, with
 // the placement `saut`, so factoring also extends the table and its files.
 //
-// Shared registers: writes and reads `S` (what is left of N), `k`, `reste`,
-// `rS`, `t`; sets `recalc` to 1 on entry, then to the answer of the repeat
-// question. Reads `valeur0` and `valeur2`, sets `xn` around the reading of N.
+// The table is extended as dividing N by its primes in rank order would
+// extend it, while the square root of what is left allows: that trial
+// division stops at a prime that the factors alone determine, so the factors
+// are found by rho (see facteurs.h) and the table is brought to that prime's
+// rank without a division. Only a cofactor that rho cannot split within its
+// effort bound is left to the trial division itself, for the whole of N.
+// Beyond porteeDesDivisions the table is not extended toward that prime.
+//
+// Shared registers: writes and reads `S` (what is left of N; 1 at the end),
+// `k` (the rank of the prime at which the division stops), and, when the
+// division itself runs, `reste` and `rS`; writes `t`; sets `recalc` to 1
+// on entry, then to the answer of the repeat question. Reads `valeur0` and
+// `valeur2`, sets `xn` around the reading of N.
 #include "factor/decomp.h"
 
+#include "factor/facteurs.h"
 #include "shell/controle.h"
 #include "shell/ecran.h"
 #include "shell/registres.h"
+#include "table/arith.h"
 #include "table/table.h"
 
+#include <algorithm>
 #include <string>
 
 RegistresDecomp decompo;
@@ -80,6 +92,114 @@ void essayerPremier() {
   }
 }
 
+// Where the trial division in rank order stops for N: at the prime `premier`
+// itself when its last division leaves 1, or, when the square-root test
+// records the last factor, at the smallest prime above `seuil`.
+struct Arret {
+  bool aucunEssai = false;  // N = 1: the loop is never entered
+  bool parRacine = false;
+  NTL::ZZ premier;
+  NTL::ZZ seuil;
+};
+
+Arret arretDesDivisions(const std::vector<Facteur>& facteurs) {
+  Arret arret;
+  if (facteurs.empty()) {
+    arret.aucunEssai = true;
+    return arret;
+  }
+  NTL::ZZ S(1), puissance, racine, precedent(1);
+  for (const Facteur& f : facteurs) S *= NTL::power(f.premier, f.exposant);
+  for (const Facteur& f : facteurs) {
+    // S stays the same from the prime after `precedent` up to f.premier:
+    // the test first holds at the smallest prime above both its root and
+    // `precedent`, if that comes before f.premier divides. A prime square
+    // p^2 keeps its root p, so the test does not hold at p.
+    NTL::SqrRoot(racine, S);
+    if (racine < f.premier) {
+      arret.parRacine = true;
+      arret.seuil = racine > precedent ? racine : precedent;
+      return arret;
+    }
+    NTL::power(puissance, f.premier, f.exposant);
+    S /= puissance;
+    precedent = f.premier;
+  }
+  arret.premier = precedent;
+  return arret;
+}
+
+// Records the factors in Nfact and Nexpo as the trial division would: the
+// one the square-root test takes is held in S2.
+void enregistrer(const std::vector<Facteur>& facteurs, bool dernierParRacine) {
+  for (size_t i = 0; i < facteurs.size(); ++i) {
+    const size_t t = nouveauFacteur();
+    const Facteur& f = facteurs[i];
+    decompo.Nexpo[t] = f.exposant;
+    if (dernierParRacine && i + 1 == facteurs.size()) {
+      decompo.Nfact[t] = -1;
+      decompo.S2 = f.premier;
+    } else if (NTL::NumBits(f.premier) < 64) {
+      decompo.Nfact[t] = NTL::conv<long>(f.premier);
+    } else {
+      decompo.Nfact[t] = -2;
+      if (decompo.Ngrand.size() <= t) decompo.Ngrand.resize(t + 1);
+      decompo.Ngrand[t] = f.premier;
+    }
+  }
+  partage.S = 1;
+}
+
+// Rank of the first prime in memory that is at least `p` (p <= Npremmax).
+int64_t rangEnMemoire(int64_t p) {
+  const int64_t* debut = table.Nprem.begin() + 1;
+  return 1 + (std::lower_bound(debut, debut + table.npmax, p) - debut);
+}
+
+// The stopping prime, or 0 when it lies beyond porteeDesDivisions: the
+// table is not extended toward it, since getting there by division would
+// take hours of computing and tens of gigabytes of liste2.txt, and the
+// decomposition is exact without it.
+int64_t premierDArret(const Arret& arret) {
+  if (!arret.parRacine) return arret.premier > porteeDesDivisions ? 0 : NTL::conv<long>(arret.premier);
+  if (arret.seuil >= porteeDesDivisions) return 0;
+  const int64_t seuil = NTL::conv<long>(arret.seuil);
+  const int64_t p = seuil < table.Npremmax ? table.Nprem[static_cast<size_t>(rangEnMemoire(seuil + 1))]
+                                            : premierApres(seuil);
+  return p > porteeDesDivisions ? 0 : p;
+}
+
+// Brings in the ranks the trial division would have brought in, up to its
+// stopping prime; `k` ends on that prime's rank, as the division leaves it.
+// A table that cannot grow any more stops there.
+void amenerLaTable(const Arret& arret) {
+  partage.k = 0;
+  if (arret.aucunEssai) return;
+  const int64_t cible = premierDArret(arret);
+  if (cible == 0) {
+    partage.k = table.np;
+    return;
+  }
+  if (cible <= table.Npremmax) {
+    partage.k = rangEnMemoire(cible);
+    return;
+  }
+  while (table.Nprem[static_cast<size_t>(table.np)] < cible && table.premiersuivant()) {
+  }
+  partage.k = table.np;
+}
+
+// The decomposition from the factors found by rho, the table extended as
+// the trial division would; false when rho could not split a cofactor.
+bool decomposerSansDivisions() {
+  std::vector<Facteur> facteurs;
+  if (!factoriser(partage.S, facteurs)) return false;
+  const Arret arret = arretDesDivisions(facteurs);
+  enregistrer(facteurs, arret.parRacine);
+  amenerLaTable(arret);
+  return true;
+}
+
 // The result line; nothing follows the last factor, not even a line feed.
 void ecrireResultat() {
   ecran << " \n \n \t " << decompo.S1;
@@ -92,6 +212,7 @@ void ecrireResultat() {
     const size_t t = static_cast<size_t>(partage.t);
     ecran << "(";
     if (decompo.Nfact[t] == -1) ecran << decompo.S2;
+    else if (decompo.Nfact[t] == -2) ecran << decompo.Ngrand[t];
     else ecran << decompo.Nfact[t];
     ecran << ")";
     if (decompo.Nexpo[t] != 1) ecran << "^" << decompo.Nexpo[t];
@@ -105,7 +226,8 @@ void factoriserUnNombre() {
   decompo.nf = 0;
   decompo.S1 = partage.S;
   table.ouvrirtable(Placement::saut);
-  while (partage.S != 1) essayerPremier();
+  if (!decomposerSansDivisions())
+    while (partage.S != 1) essayerPremier();
   ecrireResultat();
   table.fermertable();
   table.fermerpasse();

@@ -1,5 +1,6 @@
 // The factorization, entry [1] of the main menu: N of any size split into
-// prime powers by trial division with the table's primes in rank order.
+// prime powers, the table extended as trial division with its primes in rank
+// order would extend it.
 #pragma once
 
 #include <NTL/ZZ.h>
@@ -19,10 +20,13 @@ struct RegistresDecomp {
   int32_t expo = 0;
   // Number of distinct prime factors recorded for N.
   int32_t nf = 0;
-  // Entry t (1 to nf): the t-th prime factor, increasing; -1 stands for S2.
+  // Entry t (1 to nf): the t-th prime factor, increasing; -1 stands for S2,
+  // -2 for Ngrand[t].
   std::vector<int64_t> Nfact = std::vector<int64_t>(1, 0);
   // Entry t: the exponent of the t-th factor.
   std::vector<int64_t> Nexpo = std::vector<int64_t>(1, 0);
+  // ZZ entry t: the t-th prime factor when it is beyond the 64-bit range.
+  std::vector<NTL::ZZ> Ngrand = std::vector<NTL::ZZ>(1);
 };
 
 extern RegistresDecomp decompo;
