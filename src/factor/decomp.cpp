@@ -6,13 +6,11 @@
 // extend it, while the square root of what is left allows: that trial
 // division stops at a prime that the factors alone determine, so the factors
 // are found by rho (see facteurs.h) and the table is brought to that prime's
-// rank without a division. Only a cofactor that rho cannot split within its
-// effort bound is left to the trial division itself, for the whole of N.
-// Beyond porteeDesDivisions the table is not extended toward that prime.
+// rank without a division. Beyond porteeDesDivisions the table is not
+// extended toward that prime.
 //
 // Shared registers: writes and reads `S` (what is left of N; 1 at the end),
-// `k` (the rank of the prime at which the division stops), and, when the
-// division itself runs, `reste` and `rS`; writes `t`; sets `recalc` to 1
+// `k` (the rank of the prime at which the division stops); writes `t`; sets `recalc` to 1
 // on entry, then to the answer of the repeat question. Reads `valeur0` and
 // `valeur2`, sets `xn` around the reading of N.
 #include "factor/decomp.h"
@@ -45,51 +43,6 @@ void lireN() {
   controle(9, saisie.message);
   partage.S = saisie.valeur0;
   saisie.xn = 0;
-}
-
-// The table cannot grow any more: what is left becomes the last factor,
-// and the console's error stream says so when it is not a prime.
-void garderLeReste() {
-  size_t t = nouveauFacteur();
-  decompo.Nfact[t] = -1;
-  decompo.Nexpo[t] = 1;
-  decompo.S2 = partage.S;
-  partage.S = 1;
-  if (!NTL::ProbPrime(decompo.S2))
-    fichiers::signaler("Table des nombres premiers epuisee : le dernier facteur n'est pas decompose.");
-}
-
-// Tries the prime of rank `k`: either it exceeds the root of what is left,
-// which is then the last factor, or it is divided out as often as it goes.
-void essayerPremier() {
-  decompo.expo = 0;
-  ++partage.k;
-  // Ranks 1 and 2 are always in memory; a rank beyond np is brought in.
-  if (partage.k > 2 && partage.k > table.np && !table.premiersuivant()) {
-    garderLeReste();
-    return;
-  }
-  const int64_t p = table.Nprem[static_cast<size_t>(partage.k)];
-  partage.reste = NTL::rem(partage.S, p);
-  decompo.f = 0;
-  NTL::SqrRoot(partage.rS, partage.S);
-  if (p > partage.rS) {
-    // Every smaller prime is divided out and S < p^2: S is prime.
-    size_t t = nouveauFacteur();
-    decompo.Nfact[t] = -1;
-    decompo.Nexpo[t] = 1;
-    decompo.S2 = partage.S;
-    partage.S = 1;
-    partage.reste = 1;
-  }
-  while (partage.reste == 0) {
-    NTL::div(partage.S, partage.S, p);
-    ++decompo.f;
-    if (decompo.f == 1) decompo.Nfact[nouveauFacteur()] = p;
-    ++decompo.expo;
-    decompo.Nexpo[static_cast<size_t>(decompo.nf)] = decompo.expo;
-    partage.reste = NTL::rem(partage.S, p);
-  }
 }
 
 // Where the trial division in rank order stops for N: at the prime `premier`
@@ -190,14 +143,13 @@ void amenerLaTable(const Arret& arret) {
 }
 
 // The decomposition from the factors found by rho, the table extended as
-// the trial division would; false when rho could not split a cofactor.
-bool decomposerSansDivisions() {
+// the trial division would.
+void decomposerSansDivisions() {
   std::vector<Facteur> facteurs;
-  if (!factoriser(partage.S, facteurs)) return false;
+  factoriser(partage.S, facteurs);
   const Arret arret = arretDesDivisions(facteurs);
   enregistrer(facteurs, arret.parRacine);
   amenerLaTable(arret);
-  return true;
 }
 
 // The result line; nothing follows the last factor, not even a line feed.
@@ -226,8 +178,7 @@ void factoriserUnNombre() {
   decompo.nf = 0;
   decompo.S1 = partage.S;
   table.ouvrirtable(Placement::saut);
-  if (!decomposerSansDivisions())
-    while (partage.S != 1) essayerPremier();
+  decomposerSansDivisions();
   ecrireResultat();
   table.fermertable();
   table.fermerpasse();

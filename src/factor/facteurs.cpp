@@ -139,24 +139,22 @@ bool decomposerPremiers64(uint64_t n, std::vector<NTL::ZZ>& premiers) {
   return n == 1 || decomposer64(n, premiers);
 }
 
-// Brent's rho on a ZZ, at most `effort` steps of the iteration in all.
-bool diviseurRhoZZ(const NTL::ZZ& n, NTL::ZZ& diviseur, long effort) {
+// A proper divisor of the composite n, by Brent's rho on a ZZ. It runs as
+// long as the cofactor takes, as the trial division it stands for would:
+// minutes for a smallest prime near 2^60, where GNU factor also takes them.
+NTL::ZZ diviseurRhoZZ(const NTL::ZZ& n) {
   NTL::ZZ racine;
   NTL::SqrRoot(racine, n);
-  if (racine * racine == n) {
-    diviseur = racine;
-    return true;
-  }
+  if (racine * racine == n) return racine;
   constexpr long pas = 128;
-  for (long c = 1; effort > 0; ++c) {
+  for (long c = 1;; ++c) {
     auto avancer = [&](NTL::ZZ& x) {
       NTL::SqrMod(x, x, n);
       x += c;
       if (x >= n) x -= n;
-      --effort;
     };
     NTL::ZZ y(2), x, ys, q(1), g(1), d;
-    for (long r = 1; g == 1 && effort > 0; r <<= 1) {
+    for (long r = 1; g == 1; r <<= 1) {
       x = y;
       for (long i = 0; i < r; ++i) avancer(y);
       for (long k = 0; k < r && g == 1; k += pas) {
@@ -177,37 +175,31 @@ bool diviseurRhoZZ(const NTL::ZZ& n, NTL::ZZ& diviseur, long effort) {
         NTL::GCD(g, d, n);
       } while (g == 1);
     }
-    if (g != 1 && g != n) {
-      diviseur = g;
-      return true;
-    }
+    if (g != 1 && g != n) return g;
   }
-  return false;
 }
 
-// About a minute of squarings for the largest cofactors rho is likely to
-// split; past that a cofactor's smallest prime is far beyond any table.
-constexpr long effortRho = long{1} << 25;
-
-bool decomposerZZ(const NTL::ZZ& n, std::vector<NTL::ZZ>& premiers, long& effort) {
-  if (NTL::NumBits(n) <= 64) return decomposer64(NTL::conv<unsigned long>(n), premiers);
+void decomposerZZ(const NTL::ZZ& n, std::vector<NTL::ZZ>& premiers) {
+  if (NTL::NumBits(n) <= 64) {
+    decomposer64(NTL::conv<unsigned long>(n), premiers);
+    return;
+  }
   if (estPremier(n)) {
     premiers.push_back(n);
-    return true;
+    return;
   }
-  NTL::ZZ d;
-  if (!diviseurRhoZZ(n, d, effort)) return false;
-  return decomposerZZ(d, premiers, effort) && decomposerZZ(n / d, premiers, effort);
+  const NTL::ZZ d = diviseurRhoZZ(n);
+  decomposerZZ(d, premiers);
+  decomposerZZ(n / d, premiers);
 }
 
 }  // namespace
 
-bool factoriser(const NTL::ZZ& n, std::vector<Facteur>& facteurs) {
+void factoriser(const NTL::ZZ& n, std::vector<Facteur>& facteurs) {
   facteurs.clear();
   std::vector<NTL::ZZ> premiers;
-  bool complet = true;
   if (NTL::NumBits(n) <= 64) {
-    complet = decomposerPremiers64(NTL::conv<unsigned long>(n), premiers);
+    decomposerPremiers64(NTL::conv<unsigned long>(n), premiers);
   } else {
     NTL::ZZ reste = n;
     const long deux = NTL::MakeOdd(reste);
@@ -220,15 +212,12 @@ bool factoriser(const NTL::ZZ& n, std::vector<Facteur>& facteurs) {
         premiers.emplace_back(p);
       }
     }
-    long effort = effortRho;
-    if (NTL::NumBits(reste) <= 64) complet = decomposerPremiers64(NTL::conv<unsigned long>(reste), premiers);
-    else complet = decomposerZZ(reste, premiers, effort);
+    if (NTL::NumBits(reste) <= 64) decomposerPremiers64(NTL::conv<unsigned long>(reste), premiers);
+    else decomposerZZ(reste, premiers);
   }
-  if (!complet) return false;
   std::sort(premiers.begin(), premiers.end());
   for (const NTL::ZZ& p : premiers) {
     if (facteurs.empty() || facteurs.back().premier != p) facteurs.push_back({p, 0});
     ++facteurs.back().exposant;
   }
-  return true;
 }

@@ -15,6 +15,4 @@ struct Facteur {
 };
 
 // The prime powers of n >= 1 in increasing order of the primes (none for 1).
-// Returns false when a composite cofactor resisted rho within its effort
-// bound: the list is then incomplete and must not be used.
-bool factoriser(const NTL::ZZ& n, std::vector<Facteur>& facteurs);
+void factoriser(const NTL::ZZ& n, std::vector<Facteur>& facteurs);
