@@ -14,10 +14,6 @@ struct RegistresDecomp {
   NTL::ZZ S1;
   // ZZ last prime factor when the square-root test found it; may exceed 64 bits.
   NTL::ZZ S2;
-  // Number of divisions already made by the prime being tried.
-  int32_t f = 0;
-  // Exponent reached by the prime being tried.
-  int32_t expo = 0;
   // Number of distinct prime factors recorded for N.
   int32_t nf = 0;
   // Entry t (1 to nf): the t-th prime factor, increasing; -1 stands for S2,
