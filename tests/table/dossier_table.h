@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -25,14 +27,9 @@ protected:
   void SetUp() override {
     namespace fs = std::filesystem;
     ancien_ = fs::current_path();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string nom = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& ch : nom)
-      if (ch == '/') ch = '_';
-    dossier_ = fs::temp_directory_path() /
-               ("table-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + nom);
-    fs::remove_all(dossier_);
-    fs::create_directories(dossier_);
+    std::string modele = (fs::temp_directory_path() / "table-XXXXXX").string();
+    ASSERT_NE(mkdtemp(modele.data()), nullptr);
+    dossier_ = modele;
     fs::current_path(dossier_);
     ecrire("2 3 ", "2");
     table = TablePremiers{};

@@ -1,5 +1,6 @@
 // Primes computed by the table against an independent sieve, and the table's
 // storage growing without losing what it holds.
+#include "table/dossier_table.h"
 #include "table/table.h"
 #include "table/vecteur.h"
 
@@ -10,8 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,26 +26,7 @@ std::vector<int64_t> crible(int64_t limite) {
   return premiers;
 }
 
-class Generateur : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ancien_ = fs::current_path();
-    std::string modele = (fs::temp_directory_path() / "generateur-XXXXXX").string();
-    ASSERT_NE(mkdtemp(modele.data()), nullptr);
-    dossier_ = modele;
-    fs::current_path(dossier_);
-    std::ofstream("liste2.txt", std::ios::binary) << "2 3 ";
-    std::ofstream("NN2.txt", std::ios::binary) << "2";
-    table = TablePremiers{};
-    table.semer();
-  }
-  void TearDown() override {
-    table.fermerpasse();
-    fs::current_path(ancien_);
-    fs::remove_all(dossier_);
-  }
-  fs::path ancien_, dossier_;
-};
+class Generateur : public DossierTable {};
 
 TEST_F(Generateur, LePremierMillionEgaleLeCrible) {
   const auto attendu = crible(15485864);  // the millionth prime is 15485863

@@ -1,6 +1,7 @@
 // The table's own reader of liste2.txt against formatted stream extraction:
 // the same values, the same failures and the same byte offsets, whatever the
 // spacing and wherever a block boundary falls.
+#include "table/dossier_table.h"
 #include "table/fichiers.h"
 
 #include <gtest/gtest.h>
@@ -9,24 +10,10 @@
 #include <fstream>
 #include <random>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-class Lecteur : public ::testing::Test {
+class Lecteur : public DossierTable {
 protected:
-  void SetUp() override {
-    ancien_ = fs::current_path();
-    std::string modele = (fs::temp_directory_path() / "lecture-XXXXXX").string();
-    ASSERT_NE(mkdtemp(modele.data()), nullptr);
-    dossier_ = modele;
-    fs::current_path(dossier_);
-  }
-  void TearDown() override {
-    fs::current_path(ancien_);
-    fs::remove_all(dossier_);
-  }
-
   // Reads the whole file both ways from `depart` and compares each step.
   static void comparer(const std::string& contenu, int64_t depart = 0) {
     std::ofstream(fichiers::liste, std::ios::binary | std::ios::trunc) << contenu;
@@ -47,8 +34,6 @@ protected:
       }
     }
   }
-
-  fs::path ancien_, dossier_;
 };
 
 TEST_F(Lecteur, MemesValeursEtPositionsQueLExtraction) {

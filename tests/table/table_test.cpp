@@ -1,5 +1,6 @@
 // Table passes on real files in a temporary directory: reading, computing,
 // appending, the byte offset `pos` and the rewriting of NN2.txt.
+#include "table/dossier_table.h"
 #include "table/table.h"
 
 #include <gtest/gtest.h>
@@ -12,50 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string contenu(const char* nom) {
-  std::ifstream f(nom, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-std::string premiersEnTexte(int n) {
-  std::string texte;
-  int trouves = 0;
-  for (int c = 2; trouves < n; ++c) {
-    bool premier = true;
-    for (int d = 2; d * d <= c; ++d)
-      if (c % d == 0) premier = false;
-    if (premier) {
-      texte += std::to_string(c) + " ";
-      ++trouves;
-    }
-  }
-  return texte;
-}
-
 // A fresh table in a temporary working directory holding the given files.
-class Passes : public ::testing::Test {
+class Passes : public DossierTable {
 protected:
-  void SetUp() override {
-    ancien_ = fs::current_path();
-    std::string modele = (fs::temp_directory_path() / "table-XXXXXX").string();
-    ASSERT_NE(mkdtemp(modele.data()), nullptr);
-    dossier_ = modele;
-    fs::current_path(dossier_);
-    ecrire("2 3 ", "2");
-    table = TablePremiers{};
-    table.semer();
-  }
-  void TearDown() override {
-    table.fermerpasse();
-    fs::current_path(ancien_);
-    fs::remove_all(dossier_);
-  }
-  static void ecrire(const std::string& liste, const std::string& compte) {
-    std::ofstream("liste2.txt", std::ios::binary | std::ios::trunc) << liste;
-    std::ofstream("NN2.txt", std::ios::binary | std::ios::trunc) << compte;
-  }
   // One pass that brings primes in until rank `rang`.
   static void passeJusqua(Placement placement, int64_t rang) {
     table.ouvrirtable(placement);
@@ -64,8 +24,6 @@ protected:
     table.fermertable();
     table.fermerpasse();
   }
-
-  fs::path ancien_, dossier_;
 };
 
 TEST_F(Passes, FichiersNeufsDonnentCinq) {
