@@ -142,8 +142,10 @@ def banc_factor(prog, n, repeat):
     """Ten factorizations with n primes loaded against the same with 100 loaded."""
     nombres = [1000003 * 999983, 720720, 2 ** 40, 999999000001, 123456789, 600851475143,
                97 * 89 * 83, 3 ** 20, 1234567891011, 9999991]
+    # The ten numbers a thousand times over, so that the time per number
+    # stands out of the start-up's.
     def session(charges):
-        corps = "\n1\n".join(str(x) for x in nombres)
+        corps = "\n1\n".join(str(x) for x in nombres * 1000)
         return f"2\n={charges}\n0\n1\n{corps}\n0\n0\n"
     temps = {}
     for charges in (100, n):
@@ -151,9 +153,9 @@ def banc_factor(prog, n, repeat):
         fichiers_premiers(d, n)
         base, _ = meilleur(repeat, None, [prog], entree=f"2\n={charges}\n0\n0\n", cwd=d)
         total, _ = meilleur(repeat, None, [prog], entree=session(charges), cwd=d)
-        temps[charges] = max(total - base, 1e-6) / len(nombres)
+        temps[charges] = max(total - base, 1e-9) / (1000 * len(nombres))
         shutil.rmtree(d)
-    ligne(f"factor: per number, {n} primes loaded", temps[n], temps[100], "the same, 100 loaded")
+    ligne(f"factor: per number (us), {n} loaded", temps[n] * 1e6, temps[100] * 1e6, "the same, 100 loaded")
 
 
 # ---------------------------------------------------------------------------
