@@ -328,8 +328,8 @@ bool FichierListe::vider() {
     // include it and the next pass cuts it as an incomplete end.
     size_t espace = std::string_view(texte, ecrits).rfind(' ');
     ecrits = espace == std::string_view::npos ? 0 : espace + 1;
-    if (::ftruncate(fd_, depart + static_cast<int64_t>(ecrits)) != 0) {
-    }
+    const bool coupee = ::ftruncate(fd_, depart + static_cast<int64_t>(ecrits)) == 0;
+    static_cast<void>(coupee);  // either way the count leaves the partial value out
     for (size_t a = 1; a < ecrits; ++a)
       if (texte[a] == ' ' && estChiffre(texte[a - 1])) ++valeursEcrites_;
   }
