@@ -74,6 +74,15 @@ def dossier_neuf():
     return tempfile.mkdtemp(prefix="banc-")
 
 
+def effaceur(d, noms=("liste2.txt", "NN2.txt")):
+    """A step that removes the named files of `d`, so that a run starts fresh."""
+    def effacer():
+        for f in noms:
+            if os.path.exists(os.path.join(d, f)):
+                os.remove(os.path.join(d, f))
+    return effacer
+
+
 def fichiers_premiers(dossier, n):
     """Writes the first n primes in liste2.txt's format, with their count."""
     chemin = os.path.join(dossier, "liste2.txt")
@@ -100,10 +109,7 @@ def ligne(nom, temps, ref, nom_ref, memoire=None):
 def banc_calcul(prog, n, repeat):
     """[2] then =n from a fresh directory, against primesieve writing the same primes."""
     d = dossier_neuf()
-    def vider():
-        for f in ("liste2.txt", "NN2.txt"):
-            if os.path.exists(os.path.join(d, f)):
-                os.remove(os.path.join(d, f))
+    vider = effaceur(d)
     entree = f"2\n={n}\n0\n0\n"
     t, mem = meilleur(repeat, vider, [prog], entree=entree, cwd=d)
     fin = nieme(n)
@@ -126,10 +132,7 @@ def banc_lecture(prog, n, repeat):
 def banc_listing(prog, n, repeat):
     """[2] then n: a listing of n ranked items into a pipe, against primesieve -p."""
     d = dossier_neuf()
-    def vider():
-        for f in ("liste2.txt", "NN2.txt"):
-            if os.path.exists(os.path.join(d, f)):
-                os.remove(os.path.join(d, f))
+    vider = effaceur(d)
     entree = f"2\n{n}\n0\n0\n"
     t, mem = meilleur(repeat, vider, f"{prog} | cat > /dev/null", entree=entree, cwd=d)
     fin = nieme(n)
@@ -181,10 +184,7 @@ def banc_liste_effectif(prog, n, repeat):
     """[3] count only from 1 to n from a fresh directory, against primesieve -c
     on one thread and on every core."""
     d = dossier_neuf()
-    def vider():
-        for f in ("liste2.txt", "NN2.txt"):
-            if os.path.exists(os.path.join(d, f)):
-                os.remove(os.path.join(d, f))
+    vider = effaceur(d)
     entree = entree_liste(1, n, 1)
     vider()
     attendu = int(subprocess.run(["primesieve", str(n), "-c", "-q"], check=True, capture_output=True,
@@ -231,10 +231,7 @@ def banc_concat(prog, reference, bornes, repeat):
     temps = {}
     for nom, programme, n in (("rapide", prog, repeat), ("litteral", reference, 1)):
         d = dossier_neuf()
-        def vider():
-            for f in ("liste2.txt", "NN2.txt", "sortie.txt"):
-                if os.path.exists(os.path.join(d, f)):
-                    os.remove(os.path.join(d, f))
+        vider = effaceur(d, ("liste2.txt", "NN2.txt", "sortie.txt"))
         temps[nom], _ = meilleur(n, vider, f"{programme} > sortie.txt", entree=entree, cwd=d)
         sorties[nom] = [open(os.path.join(d, f), "rb").read() for f in ("sortie.txt", "liste2.txt", "NN2.txt")]
         shutil.rmtree(d)
@@ -269,10 +266,7 @@ def banc_decomp(prog, repeat, combien=100000):
     t, mem = meilleur(repeat, None, [prog], entree=entree, cwd=d)
     ligne(f"decomp: [1] {combien} x 18 digits, prepared", t, ref, "GNU factor", mem)
     neuf = dossier_neuf()
-    def vider():
-        for f in ("liste2.txt", "NN2.txt"):
-            if os.path.exists(os.path.join(neuf, f)):
-                os.remove(os.path.join(neuf, f))
+    vider = effaceur(neuf)
     t, mem = meilleur(repeat, vider, [prog], entree=entree, cwd=neuf)
     ligne(f"decomp: [1] {combien} x 18 digits, fresh", t, ref, "GNU factor", mem)
     shutil.rmtree(d)

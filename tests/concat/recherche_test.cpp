@@ -6,6 +6,7 @@
 
 #include "concat/decoupages.h"
 #include "en_processus.h"
+#include "table/passe.h"
 #include "table/prem_litteral.h"
 #include "transcripts/harness.h"
 
@@ -81,10 +82,7 @@ protected:
     fichiers(liste, std::to_string(cas.premiersDansLesFichiers));
     table = TablePremiers{};
     table.semer();
-    table.ouvrirtable(Placement::reprise);
-    while (table.np < cas.rangsEnMemoire) table.premiersuivant();
-    table.fermertable();
-    table.fermerpasse();
+    passeJusqua(Placement::reprise, cas.rangsEnMemoire);
   }
 };
 

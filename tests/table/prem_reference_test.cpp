@@ -6,6 +6,7 @@
 
 #include "table/arith.h"
 #include "table/dossier_table.h"
+#include "table/passe.h"
 #include "table/prem_litteral.h"
 #include "transcripts/harness.h"
 
@@ -117,10 +118,7 @@ protected:
     else ecrire(premiersEnTexte(cas.premiersDansLesFichiers), std::to_string(cas.premiersDansLesFichiers));
     table = TablePremiers{};
     table.semer();
-    table.ouvrirtable(Placement::reprise);
-    while (table.np < cas.rangsEnMemoire) table.premiersuivant();
-    table.fermertable();
-    table.fermerpasse();
+    passeJusqua(Placement::reprise, cas.rangsEnMemoire);
   }
 
   struct Appel {

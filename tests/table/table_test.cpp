@@ -1,6 +1,7 @@
 // Table passes on real files in a temporary directory: reading, computing,
 // appending, the byte offset `pos` and the rewriting of NN2.txt.
 #include "table/dossier_table.h"
+#include "table/passe.h"
 #include "table/table.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A fresh table in a temporary working directory holding the given files.
-class Passes : public DossierTable {
-protected:
-  // One pass that brings primes in until rank `rang`.
-  static void passeJusqua(Placement placement, int64_t rang) {
-    table.ouvrirtable(placement);
-    while (table.np < rang)
-      if (!table.premiersuivant()) break;
-    table.fermertable();
-    table.fermerpasse();
-  }
-};
+class Passes : public DossierTable {};
 
 TEST_F(Passes, FichiersNeufsDonnentCinq) {
   passeJusqua(Placement::reprise, 3);
