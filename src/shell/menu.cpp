@@ -38,10 +38,13 @@ void ecrireMenu() {
         << "\n \n \t \t [0] - Fermer le programme ? ";
 }
 
-// Start-up: both files afresh when either is missing, then the seeded table.
+// Start-up: both files afresh when liste2.txt is missing, then the seeded
+// table. A missing NN2.txt is counted again from liste2.txt at once, so
+// that the values it holds are kept and the count is there for any later run.
 void demarrer() {
   menu.a = fichiers::preparer() ? 1 : 0;
   table.semer();
+  if (!fichiers::compteExiste()) table.examinerFichiers();
   menu.choix = 10;
 }
 

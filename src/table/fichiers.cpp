@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -37,40 +37,117 @@ bool ecrireTout(int fd, std::string_view texte) {
 }  // namespace
 
 bool preparer() {
-  const bool listeAvant = existe(liste);
+  if (existe(liste)) return false;
   FichierListe fichier;
-  if (!fichier.ouvrir() && !fichier.creer()) return false;
-  // Under the lock, another program may have created them meanwhile.
-  if (listeAvant && existe(compte)) return false;
-  if (!fichier.tronquer(0)) return false;
+  if (!fichier.creer()) return false;  // the table will work in memory
+  // Under the lock: another program may have created and filled it meanwhile.
+  if (fichier.taille() > 0) return false;
   fichier.ajouterTexte("2 3 ");
-  fichier.vider();
+  if (!fichier.vider()) return false;
   ecrireCompte(2);
   return true;
 }
 
-std::optional<int64_t> lireCompte() {
-  std::ifstream c(compte, std::ios::binary);
-  int64_t n;
-  if (c >> n && n >= 0) return n;
-  return std::nullopt;
+namespace {
+
+// Opens `nom` without blocking on a FIFO, and keeps it only when it is a
+// regular file once links are followed; `autre` is set when it was opened
+// but was something else.
+int ouvrirOrdinaire(const char* nom, int drapeaux, bool& autre) {
+  autre = false;
+  const int fd = ::open(nom, drapeaux | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat etat;
+  if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+    ::close(fd);
+    autre = true;
+    errno = 0;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// True when `nom` names something other than a regular file (links followed).
+bool autreQuOrdinaire(const char* nom) {
+  struct stat etat;
+  return ::stat(nom, &etat) == 0 && !S_ISREG(etat.st_mode);
+}
+
+}  // namespace
+
+Compte lireCompte() {
+  if (autreQuOrdinaire(compte)) return {EtatCompte::pasOrdinaire, 0};
+  bool autre = false;
+  const int fd = ouvrirOrdinaire(compte, O_RDONLY, autre);
+  if (autre) return {EtatCompte::pasOrdinaire, 0};
+  if (fd < 0) return {existe(compte) ? EtatCompte::illisible : EtatCompte::absent, 0};
+  // As formatted extraction reads it: white space, then a decimal integer.
+  char texte[64];
+  ssize_t n;
+  while ((n = ::read(fd, texte, sizeof texte - 1)) < 0 && errno == EINTR) {
+  }
+  ::close(fd);
+  if (n <= 0) return {EtatCompte::illisible, 0};
+  const char* p = texte;
+  const char* fin = texte + n;
+  while (p < fin && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+  if (p < fin && *p == '+') ++p;
+  int64_t valeur = 0;
+  auto [arret, erreur] = std::from_chars(p, fin, valeur);
+  if (erreur != std::errc() || arret == p || valeur < 0) return {EtatCompte::illisible, 0};
+  return {EtatCompte::lu, valeur};
 }
 
 bool compteExiste() { return existe(compte); }
 
-bool ecrireCompte(int64_t n) {
-  const std::string provisoire = std::string(compte) + ".nouveau";
-  int fd = ::open(provisoire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+namespace {
+
+// NN2.txt, or the file its link points to: the count is replaced there.
+std::string cheminDuCompte() {
+  std::error_code erreur;
+  const auto chemin = std::filesystem::weakly_canonical(compte, erreur);
+  return erreur ? std::string(compte) : chemin.string();
+}
+
+bool remplacerParRenommage(const std::string& cible, std::string_view texte) {
+  const std::string provisoire = cible + ".nouveau";
+  const int fd = ::open(provisoire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  char chiffres[24];
-  auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, n).ptr;
-  bool ecrit = ecrireTout(fd, std::string_view(chiffres, static_cast<size_t>(fin - chiffres)));
+  const bool ecrit = ecrireTout(fd, texte);
   ::close(fd);
-  if (!ecrit || std::rename(provisoire.c_str(), compte) != 0) {
+  if (!ecrit || std::rename(provisoire.c_str(), cible.c_str()) != 0) {
     ::unlink(provisoire.c_str());
     return false;
   }
   return true;
+}
+
+// Overwrites the count where it stands, in blocks it already has. A longer
+// or equal text covers the old one in one write; before a shorter one the
+// file is emptied first, so that an interruption leaves no count (which is
+// counted again at the next start) rather than a mixture of both.
+bool remplacerSurPlace(const std::string& cible, std::string_view texte) {
+  bool autre = false;
+  const int fd = ouvrirOrdinaire(cible.c_str(), O_WRONLY, autre);
+  if (fd < 0) return false;
+  struct stat etat;
+  bool ecrit = ::fstat(fd, &etat) == 0;
+  if (ecrit && etat.st_size > static_cast<off_t>(texte.size())) ecrit = ::ftruncate(fd, 0) == 0;
+  ecrit = ecrit && ::pwrite(fd, texte.data(), texte.size(), 0) == static_cast<ssize_t>(texte.size());
+  ::close(fd);
+  return ecrit;
+}
+
+}  // namespace
+
+bool ecrireCompte(int64_t n) {
+  const std::string cible = cheminDuCompte();
+  if (autreQuOrdinaire(cible.c_str())) return false;
+  char chiffres[24];
+  auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, n).ptr;
+  const std::string_view texte(chiffres, static_cast<size_t>(fin - chiffres));
+  return remplacerParRenommage(cible, texte) || remplacerSurPlace(cible, texte);
 }
 
 void signaler(const std::string& texte) {
@@ -97,26 +174,60 @@ FichierListe& FichierListe::operator=(FichierListe&& autre) noexcept {
   nDernier_ = std::exchange(autre.nDernier_, 0);
   finFichier_ = autre.finFichier_;
   valeursEcrites_ = autre.valeursEcrites_;
+  ecrivable_ = std::exchange(autre.ecrivable_, false);
+  erreur_ = autre.erreur_;
   return *this;
 }
 
-bool FichierListe::ouvrir() {
-  fermer();
-  fd_ = ::open(fichiers::liste, O_RDWR | O_CLOEXEC);
-  if (fd_ < 0 && errno == EACCES) fd_ = ::open(fichiers::liste, O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) return false;
-  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+namespace {
+
+void verrouiller(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
   }
-  return true;
+}
+
+}  // namespace
+
+FichierListe::Acces FichierListe::ouvrir() {
+  fermer();
+  if (fichiers::autreQuOrdinaire(fichiers::liste)) return Acces::pasOrdinaire;
+  bool autre = false;
+  erreur_ = 0;
+  fd_ = fichiers::ouvrirOrdinaire(fichiers::liste, O_RDWR, autre);
+  ecrivable_ = fd_ >= 0;
+  if (fd_ < 0 && errno == ENOENT) return Acces::absent;
+  if (fd_ < 0) {
+    erreur_ = errno;  // why writing is refused, said when a write is needed
+    if (!autre) fd_ = fichiers::ouvrirOrdinaire(fichiers::liste, O_RDONLY, autre);
+  }
+  if (fd_ < 0) return autre ? Acces::pasOrdinaire : Acces::refuse;
+  verrouiller(fd_);
+  return ecrivable_ ? Acces::lectureEcriture : Acces::lectureSeule;
 }
 
 bool FichierListe::creer() {
   fermer();
   fd_ = ::open(fichiers::liste, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) return false;
-  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  struct stat etat;
+  if (::fstat(fd_, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    return false;
   }
+  ecrivable_ = true;
+  verrouiller(fd_);
   return true;
+}
+
+bool FichierListe::commencePar(std::string_view tete) {
+  if (fd_ < 0) return false;
+  char lus[16];
+  const size_t voulu = std::min(tete.size(), sizeof lus);
+  ssize_t n;
+  while ((n = ::pread(fd_, lus, voulu, 0)) < 0 && errno == EINTR) {
+  }
+  return n == static_cast<ssize_t>(voulu) && std::string_view(lus, voulu) == tete.substr(0, voulu);
 }
 
 void FichierListe::fermer() {
@@ -124,6 +235,7 @@ void FichierListe::fermer() {
   vider();
   ::close(fd_);
   fd_ = -1;
+  ecrivable_ = false;
   oublierBloc();
   debutBloc_ = 0;
   finFichier_ = -1;
@@ -298,14 +410,19 @@ bool FichierListe::tronquer(int64_t position) {
   valeursEnAttente_ = 0;
   oublierBloc();
   finBloc_ = 0;
-  if (fd_ < 0 || ::ftruncate(fd_, position) != 0) return false;
+  if (fd_ < 0 || !ecrivable_) return false;
+  if (::ftruncate(fd_, position) != 0) {
+    erreur_ = errno;
+    return false;
+  }
   finFichier_ = position;
   return true;
 }
 
 bool FichierListe::vider() {
   if (nAjouts_ == 0) return true;
-  if (fd_ < 0) {
+  if (fd_ < 0 || !ecrivable_) {
+    if (erreur_ == 0) erreur_ = EBADF;
     nAjouts_ = 0;
     valeursEnAttente_ = 0;
     return false;
@@ -316,7 +433,10 @@ bool FichierListe::vider() {
   while (ecrits < nAjouts_) {
     ssize_t n = ::pwrite(fd_, texte + ecrits, nAjouts_ - ecrits, depart + static_cast<int64_t>(ecrits));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      erreur_ = n < 0 ? errno : ENOSPC;
+      break;
+    }
     ecrits += static_cast<size_t>(n);
   }
   const bool complet = ecrits == nAjouts_;
@@ -339,3 +459,15 @@ bool FichierListe::vider() {
   return complet;
 }
 
+
+std::string fichiers::raisonEcriture(int erreur) {
+  switch (erreur) {
+    case EROFS: return "systeme de fichiers en lecture seule";
+    case EACCES:
+    case EPERM: return "ecriture refusee";
+    case ENOSPC:
+    case EDQUOT: return "disque plein";
+    case EFBIG: return "taille maximale de fichier atteinte";
+    default: return "erreur d'ecriture";
+  }
+}

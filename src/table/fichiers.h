@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,22 +27,44 @@ namespace fichiers {
 inline constexpr const char* liste = "liste2.txt";
 inline constexpr const char* compte = "NN2.txt";
 
-// Start-up: when either file is missing, creates both afresh ("2 3 " and
-// "2"), under the lock. Returns true when they were created.
+// Start-up: when liste2.txt is missing, creates both files afresh ("2 3 "
+// and "2"), under the lock. Returns true when they were created. A missing
+// NN2.txt beside a present liste2.txt is left to the table, which counts the
+// values instead of throwing them away.
 bool preparer();
 
-// The count held in NN2.txt, or nothing when it is missing or unreadable.
-std::optional<int64_t> lireCompte();
+// What became of reading NN2.txt.
+enum class EtatCompte {
+  lu,            // it holds a count
+  absent,        // no such file
+  illisible,     // a regular file that holds no count
+  pasOrdinaire,  // a device, a FIFO or a directory, after following links
+};
+
+struct Compte {
+  EtatCompte etat = EtatCompte::absent;
+  int64_t valeur = 0;  // when `lu`
+};
+
+// The count held in NN2.txt.
+Compte lireCompte();
 
 // True when NN2.txt exists, readable or not.
 bool compteExiste();
 
-// Replaces NN2.txt by one holding `n`: written to a neighbouring file and
-// renamed over the old one. False when it could not be written.
+// Replaces the count by `n`: written beside NN2.txt (or beside the file its
+// link points to, so that the link stays) and renamed over it. When that
+// cannot be done (a full disk has no room for a new file), the count is
+// written in place, in an order that never leaves it above both the old and
+// the new count. False when it could not be written, or when NN2.txt is not
+// a regular file, which is never written.
 bool ecrireCompte(int64_t n);
 
 // One line on standard error, saying what the program did about its files.
 void signaler(const std::string& texte);
+
+// A short French phrase for why a write failed (an errno).
+std::string raisonEcriture(int erreur);
 
 }  // namespace fichiers
 
@@ -60,12 +82,28 @@ public:
   FichierListe& operator=(FichierListe&& autre) noexcept;
   ~FichierListe() { fermer(); }
 
+  // What opening liste2.txt gave.
+  enum class Acces {
+    lectureEcriture,
+    lectureSeule,  // writing refused (read-only file system, no right)
+    absent,
+    pasOrdinaire,  // a device, a FIFO or a directory: left closed
+    refuse,        // not even readable
+  };
+
   // Opens liste2.txt for reading and appending, without creating it, and
-  // waits for the lock. Falls back to reading only when writing is refused.
-  bool ouvrir();
-  // Creates liste2.txt empty (or empties it) and opens it, locked.
+  // waits for the lock. Falls back to reading only when writing is refused,
+  // whatever the reason. Anything but a regular file is left closed.
+  Acces ouvrir();
+  // Creates liste2.txt empty (or opens the one another program just made),
+  // locked. False when it cannot be created.
   bool creer();
   bool ouverte() const { return fd_ >= 0; }
+  // False when the file was opened for reading only.
+  bool ecrivable() const { return ecrivable_; }
+  // Whether the file begins with the bytes `tete` (at most 16), read apart
+  // from the block in hand.
+  bool commencePar(std::string_view tete);
   // Writes what is pending and closes the file, releasing the lock.
   void fermer();
 
@@ -127,6 +165,8 @@ public:
   // Number of whole values appended that have reached the file since it was
   // opened.
   int64_t valeursEcrites() const { return valeursEcrites_; }
+  // The errno of the last write the file refused, 0 when none did.
+  int erreurEcriture() const { return erreur_; }
 
 private:
   static constexpr size_t tailleBloc = 1 << 20;
@@ -138,6 +178,7 @@ private:
   void oublierBloc();
 
   int fd_ = -1;
+  bool ecrivable_ = false;
   std::vector<char> bloc_;
   int64_t debutBloc_ = 0;   // file offset of bloc_[0]
   size_t curseur_ = 0;      // read position within the block
@@ -151,4 +192,6 @@ private:
   size_t nDernier_ = 0;
   int64_t finFichier_ = -1;  // end of the file, once known
   int64_t valeursEcrites_ = 0;
+  int erreur_ = 0;
 };
+

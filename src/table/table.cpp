@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <new>
 #include <string>
 
@@ -48,15 +49,19 @@ void TablePremiers::ouvrirtable(Placement placement) {
   queue_ = -1;
   queueReprise_ = 0;
   rangLu_ = -1;
-  if (!liste_.ouvrir()) recreerListe();
+  ouvrirListe();
   NN = compteOuReparation();
   compteFichier_ = NN;
-  if (NN < npmax) {
+  verifierTete();
+  if (NN < npmax && !enMemoire_) {
     const int64_t compteAvant = NN;
     if (reecrireDepuis(NN))
-      fichiers::signaler(std::string(fichiers::compte) + " ne comptait que " + nombre(compteAvant) +
-                       " nombres premiers : les suivants sont reecrits depuis la memoire jusqu'au rang " +
-                       nombre(npmax) + ".");
+      dire(std::string(fichiers::compte) + " ne comptait que " + nombre(compteAvant) +
+           " nombres premiers : les suivants sont reecrits depuis la memoire jusqu'au rang " + nombre(npmax) + ".");
+  }
+  if (!liste_.ouverte()) {  // every rank comes from memory or is computed
+    rangLu_ = np;
+    return;
   }
   switch (placement) {
     case Placement::reprise:
@@ -64,83 +69,140 @@ void TablePremiers::ouvrirtable(Placement placement) {
       else liste_.placerLecture(pos);
       break;
     case Placement::saut:
+    case Placement::depart:
+      // Read again from the start; values that are not the ones in memory
+      // make the file be written again from memory.
       if (canonique_) {
         rangLu_ = np;
       } else {
-        // Read again from the start; values that are not the ones in
-        // memory make the file be written again from memory.
-        const int64_t fin = finDuRang(np);
-        if (fin >= 0) {
-          liste_.placerLecture(fin);
-        } else {
-          fichiers::signaler(std::string(fichiers::liste) + " : valeurs abimees avant le rang " + nombre(np) +
-                             " ; reecrit depuis la memoire (" + nombre(npmax) + " nombres premiers).");
-          reecrireDepuis(0);
-          rangLu_ = np;
-        }
+        const int64_t fin = finVerifiee(np);
+        if (canonique_ || fin < 0) rangLu_ = np;
+        else liste_.placerLecture(fin);
       }
       break;
-    case Placement::depart:
-      if (canonique_) rangLu_ = 2;
-      else liste_.placerLecture(4);
-      break;
+  }
+}
+
+void TablePremiers::examinerFichiers() {
+  ouvrirtable(Placement::reprise);
+  fermertable();
+  fermerpasse();
+}
+
+// Opens liste2.txt for the pass. A file that cannot be written is still
+// read; one that is missing is written again from memory.
+void TablePremiers::ouvrirListe() {
+  using Acces = FichierListe::Acces;
+  switch (liste_.ouvrir()) {
+    case Acces::lectureEcriture:
+    case Acces::lectureSeule: return;
+    case Acces::absent:
+      if (!enMemoire_) recreerListe();
+      return;
+    case Acces::pasOrdinaire:
+      passerEnMemoire(fichiers::liste, "pas un fichier ordinaire");
+      return;
+    case Acces::refuse:
+      passerEnMemoire(fichiers::liste, "lecture refusee");
+      return;
   }
 }
 
 // The count of NN2.txt; when it is missing or unreadable, the number of
-// valid values at the head of liste2.txt, written back to NN2.txt.
+// valid values at the head of liste2.txt, written back to NN2.txt. With no
+// liste2.txt to read, 0: no rank is read.
 int64_t TablePremiers::compteOuReparation() {
-  if (auto compte = fichiers::lireCompte()) return *compte;
-  if (!liste_.ouverte()) return npmax;
-  const bool absent = !fichiers::compteExiste();
+  const fichiers::Compte compte = fichiers::lireCompte();
+  if (!liste_.ouverte()) return 0;
+  if (compte.etat == fichiers::EtatCompte::lu) return compte.valeur;
   const int64_t n = compterValeursValides();
-  fichiers::ecrireCompte(n);
-  fichiers::signaler(std::string(fichiers::compte) + (absent ? " absent" : " illisible") +
-                     " : compte refait d'apres " + fichiers::liste + " (" + nombre(n) +
-                     " nombres premiers).");
+  if (compte.etat == fichiers::EtatCompte::pasOrdinaire) {
+    passerEnMemoire(fichiers::compte, "pas un fichier ordinaire");
+    return n;
+  }
+  const bool absent = compte.etat == fichiers::EtatCompte::absent;
+  dire(std::string(fichiers::compte) + (absent ? " absent" : " illisible") + " : compte refait d'apres " +
+       fichiers::liste + " (" + nombre(n) + " nombres premiers).");
+  if (!enMemoire_ && !fichiers::ecrireCompte(n))
+    passerEnMemoire(fichiers::compte, fichiers::raisonEcriture(errno));
   return n;
 }
 
 // Counts the values of liste2.txt, from its start, that are exactly the
-// successive primes, each followed by white space.
+// successive primes, each followed by white space, and notes whether they
+// have the usual form.
 int64_t TablePremiers::compterValeursValides() {
   primesieve::iterator verif;
   liste_.placerLecture(0);
-  int64_t n = 0, valeur = 0;
+  int64_t n = 0, valeur = 0, attendu = 0;
+  bool usuel = true;
   while (liste_.lire(valeur)) {
     if (static_cast<uint64_t>(valeur) != verif.next_prime()) break;
-    int suivant = liste_.octet(liste_.positionLecture());
+    const int suivant = liste_.octet(liste_.positionLecture());
     if (suivant != ' ' && suivant != '\n' && suivant != '\t' && suivant != '\r') break;
+    usuel = usuel && suivant == ' ' && liste_.debutDerniereLecture() == attendu;
+    attendu = liste_.positionLecture() + 1;
     liste_.placerLecture(liste_.positionLecture());
     ++n;
   }
-  canonique_ = true;
+  canonique_ = usuel;
   return n;
+}
+
+// The offsets that the usual form gives are trusted only once the file is
+// seen to begin as every file the program writes does: "2 3 ", or "2 3"
+// waiting for its space. Past the head, every value read is checked.
+void TablePremiers::verifierTete() {
+  if (!canonique_ || !liste_.ouverte()) return;
+  if (liste_.commencePar("2 3 ") || (liste_.taille() == 3 && liste_.commencePar("2 3"))) return;
+  canonique_ = false;
+  // pos was an offset of the usual form: it is found again by reading.
+  if (npmax < NN) {
+    const int64_t fin = finVerifiee(npmax);
+    if (fin >= 0) pos = fin;
+  }
+}
+
+// Offset just after the digits of rank `rang`, read from the start; when
+// the file does not hold those values, it is written again from memory. -1
+// when it cannot be: the pass then reads nothing from it.
+int64_t TablePremiers::finVerifiee(int64_t rang) {
+  const int64_t fin = finDuRang(rang);
+  if (fin >= 0) return fin;
+  if (reecrireDepuis(0)) {
+    dire(std::string(fichiers::liste) + " : valeurs abimees avant le rang " + nombre(rang) +
+         " ; reecrit depuis la memoire (" + nombre(npmax) + " nombres premiers).");
+    return finApres(rang);
+  }
+  NN = 0;
+  return -1;
 }
 
 // liste2.txt has gone: it is written again from the table in memory.
 void TablePremiers::recreerListe() {
   if (!liste_.creer()) {
-    arreter(std::string(fichiers::liste) + " ne peut etre ni ouvert ni cree");
+    passerEnMemoire(fichiers::liste, fichiers::raisonEcriture(errno));
     return;
   }
   if (reecrireDepuis(0))
-    fichiers::signaler(std::string(fichiers::liste) + " absent : reecrit depuis la memoire (" +
-                       nombre(npmax) + " nombres premiers).");
+    dire(std::string(fichiers::liste) + " absent : reecrit depuis la memoire (" + nombre(npmax) +
+         " nombres premiers).");
 }
 
 // The file counts fewer values than the memory holds, or holds others: the
 // values after rank `rang` are written from memory, and the count with them.
 // When the file cannot even be read up to `rang`, all of it is rewritten.
+// When it cannot be written, the table goes on in memory and reads nothing
+// of the file beyond `rang`.
 bool TablePremiers::reecrireDepuis(int64_t rang) {
   int64_t coupe = finDuRang(rang);
   if (coupe < 0) {
     rang = 0;
     coupe = 0;
   }
-  if (!liste_.tronquer(coupe)) {
-    NN = npmax;  // nothing of the file can serve: work from memory
-    arreter("ecriture impossible dans " + std::string(fichiers::liste));
+  if (enMemoire_ || !liste_.tronquer(coupe)) {
+    passerEnMemoire(fichiers::liste, fichiers::raisonEcriture(liste_.erreurEcriture()));
+    NN = std::min(NN, rang);
     return false;
   }
   if (rang > 0) liste_.ajouterTexte(" ");
@@ -148,11 +210,11 @@ bool TablePremiers::reecrireDepuis(int64_t rang) {
   for (int64_t r = rang + 1; r <= npmax; ++r) liste_.ajouter(Nprem[static_cast<size_t>(r)]);
   const bool complet = liste_.vider();
   const int64_t ecrits = rang + liste_.valeursEcrites() - avant;
-  fichiers::ecrireCompte(ecrits);
-  compteFichier_ = ecrits;
-  NN = std::max(ecrits, npmax);
   if (rang == 0) canonique_ = true;
-  if (!complet) arreter("ecriture impossible dans " + std::string(fichiers::liste));
+  if (!complet) passerEnMemoire(fichiers::liste, fichiers::raisonEcriture(liste_.erreurEcriture()));
+  if (fichiers::ecrireCompte(ecrits)) compteFichier_ = ecrits;
+  else passerEnMemoire(fichiers::compte, fichiers::raisonEcriture(errno));
+  NN = complet ? std::max(ecrits, npmax) : ecrits;
   return complet;
 }
 
@@ -204,24 +266,38 @@ bool TablePremiers::faireDeLaPlace() {
 
 // The counted value of rank np + 1 cannot be read: the file is cut just
 // after rank np, the ranks the memory holds beyond are written back, the
-// count is mended, and the pass goes on from there.
+// count is mended, and the pass goes on from there. A file that cannot be
+// written is left as it is and read no further.
 bool TablePremiers::reparerLecture() {
   const int64_t compteAvant = NN;
   const int64_t rang = np;
-  reecrireDepuis(rang);
+  if (!reecrireDepuis(rang)) {
+    dire(std::string(fichiers::liste) + " : valeur illisible au rang " + nombre(rang + 1) +
+         " ; la suite vient de la memoire vive.");
+    NN = rang;
+    rangLu_ = np;
+    return premiersuivant();
+  }
   std::string texte = std::string(fichiers::liste) + " : valeur illisible au rang " + nombre(rang + 1) + " ; ";
   if (rang < npmax) texte += "les rangs suivants sont reecrits depuis la memoire et ";
-  fichiers::signaler(texte + fichiers::compte + " passe de " + nombre(compteAvant) + " a " +
-                     nombre(compteFichier_) + ".");
+  dire(texte + fichiers::compte + " passe de " + nombre(compteAvant) + " a " + nombre(compteFichier_) + ".");
   if (np >= npmax) NN = compteFichier_;
   rangLu_ = np;
   return premiersuivant();
 }
 
 // Compute case: the next prime after Nprem[np], appended to liste2.txt
-// unless the file already holds it after its counted values.
+// unless the file already holds it after its counted values. Once writing
+// has stopped, the ranks beyond the file that memory holds are taken from
+// it, and the new ones are kept in memory only.
 bool TablePremiers::calculerPrime() {
-  if (!ajoutsPrets_) preparerAjouts();
+  if (np < npmax) {
+    Npremnp = Nprem[static_cast<size_t>(np) + 1];
+    placer(np + 1, Npremnp);
+    i = 1;
+    return true;
+  }
+  if (!enMemoire_ && !ajoutsPrets_) preparerAjouts();
   if (arret_) return false;
   const int64_t c = prochainPremier();
   if (c < 0) {
@@ -229,10 +305,10 @@ bool TablePremiers::calculerPrime() {
     return false;
   }
   if (!faireDeLaPlace()) return false;
-  const bool dejaDansLeFichier = queue_ >= 0 && reprendreQueue(c);
-  if (!dejaDansLeFichier && !liste_.ajouter(c)) {
-    arreter("ecriture impossible dans " + std::string(fichiers::liste));
-    return false;
+  if (!enMemoire_) {
+    const bool dejaDansLeFichier = queue_ >= 0 && reprendreQueue(c);
+    if (!dejaDansLeFichier && !liste_.ajouter(c))
+      passerEnMemoire(fichiers::liste, fichiers::raisonEcriture(liste_.erreurEcriture()));
   }
   dernierGenere_ = c;
   Npremnp = c;
@@ -261,16 +337,23 @@ int64_t TablePremiers::prochainPremier() {
 // while they are exactly the next primes.
 void TablePremiers::preparerAjouts() {
   ajoutsPrets_ = true;
-  int64_t fin = finDuRang(np);
-  if (fin < 0) {  // the counted values cannot be read again: memory holds them
-    reecrireDepuis(0);
-    fin = finApres(np);
+  baseAjouts_ = np;
+  ecritsAvantAjouts_ = liste_.valeursEcrites();
+  if (!liste_.ecrivable()) {
+    passerEnMemoire(fichiers::liste, fichiers::raisonEcriture(liste_.erreurEcriture()));
+    return;
   }
+  // Counted values that cannot be read again are written from memory.
+  const int64_t fin = finVerifiee(np);
+  if (fin < 0) return;
   const int64_t taille = liste_.taille();
   if (taille > fin + 1 && liste_.octet(fin) == ' ') {
     queue_ = fin + 1;
   } else if (taille != fin + 1 || liste_.octet(fin) != ' ') {
-    liste_.tronquer(fin);
+    if (!liste_.tronquer(fin)) {
+      passerEnMemoire(fichiers::liste, fichiers::raisonEcriture(liste_.erreurEcriture()));
+      return;
+    }
     liste_.ajouterTexte(" ");
   }
   baseAjouts_ = np;
@@ -316,6 +399,21 @@ void TablePremiers::arreter(const std::string& raison) {
                        nombre(npmax) + ".");
   derniereRaison_ = raison;
   arret_ = true;
+}
+
+// From now on nothing is written: the files keep what they hold, their
+// count exactly the whole values on disk, and the table grows in memory.
+void TablePremiers::passerEnMemoire(const char* fichier, const std::string& raison) {
+  if (enMemoire_) return;
+  enMemoire_ = true;
+  fichiers::signaler(std::string(fichier) + " : ecriture impossible (" + raison +
+                     ") ; la table continue en memoire vive, sans enregistrer les nombres premiers suivants.");
+}
+
+void TablePremiers::dire(const std::string& texte) {
+  if (texte == dernierMessage_) return;
+  dernierMessage_ = texte;
+  fichiers::signaler(texte);
 }
 
 // Brings `premier` in as the prime of rank `rang` = np + 1; room for it has
@@ -377,18 +475,29 @@ void TablePremiers::fermertable() {
   if (queue_ >= 0 && queueReprise_ > 0) signalerQueue(false);
   if (np > NN) {
     // The values counted are written before the count that includes them.
-    if (!liste_.vider()) arreter("ecriture impossible dans " + std::string(fichiers::liste));
-    const int64_t dansLeFichier = baseAjouts_ + liste_.valeursEcrites() - ecritsAvantAjouts_;
-    if (dansLeFichier != compteFichier_) {
-      if (fichiers::ecrireCompte(dansLeFichier)) compteFichier_ = dansLeFichier;
-      else arreter("ecriture impossible dans " + std::string(fichiers::compte));
-    }
+    if (!liste_.vider())
+      passerEnMemoire(fichiers::liste, fichiers::raisonEcriture(liste_.erreurEcriture()));
+    enregistrerCompte();
   } else {
     int64_t lu = positionLecture();
     if (lu > pos) pos = lu;
   }
   np = npmax;
   Npremnp = Npremmax;
+}
+
+// Rank of the last whole value on disk.
+int64_t TablePremiers::valeursSurDisque() const {
+  if (!ajoutsPrets_) return compteFichier_;
+  return baseAjouts_ + liste_.valeursEcrites() - ecritsAvantAjouts_;
+}
+
+// NN2.txt brought to the whole values on disk, also after writing stopped.
+void TablePremiers::enregistrerCompte() {
+  const int64_t surDisque = valeursSurDisque();
+  if (surDisque == compteFichier_) return;
+  if (fichiers::ecrireCompte(surDisque)) compteFichier_ = surDisque;
+  else passerEnMemoire(fichiers::compte, fichiers::raisonEcriture(errno));
 }
 
 void TablePremiers::fermerpasse() { liste_.fermer(); }

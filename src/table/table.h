@@ -59,6 +59,14 @@ struct TablePremiers {
   // a liste2.txt of the usual form: each value followed by one space.
   int64_t finApres(int64_t rang) const;
 
+  // An empty pass: the files are checked and mended as any pass would, the
+  // count made again when NN2.txt is missing.
+  void examinerFichiers();
+
+  // True once the files can no longer be written in this run: the table
+  // then grows in memory only.
+  bool enMemoire() const { return enMemoire_; }
+
 private:
   bool lirePrime();
   bool calculerPrime();
@@ -71,13 +79,20 @@ private:
   int64_t finDuRang(int64_t rang);
 
   // Mending of the files.
+  void ouvrirListe();
   int64_t compteOuReparation();
   int64_t compterValeursValides();
+  void verifierTete();
+  int64_t finVerifiee(int64_t rang);
   void recreerListe();
   bool reecrireDepuis(int64_t rang);
   bool reparerLecture();
   void preparerAjouts();
+  int64_t valeursSurDisque() const;
+  void enregistrerCompte();
   void arreter(const std::string& raison);
+  void passerEnMemoire(const char* fichier, const std::string& raison);
+  void dire(const std::string& texte);
 
   FichierListe liste_;
   // Rank after whose value the read cursor stands, when that place has not
@@ -90,6 +105,11 @@ private:
   int64_t compteFichier_ = -1;
   // The pass brings in no more primes.
   bool arret_ = false;
+  // Writing has stopped for the rest of the run (read-only or full disk, a
+  // data file that is not a regular file): primes are computed in memory.
+  bool enMemoire_ = false;
+  // The last line said on standard error, not said twice in a row.
+  std::string dernierMessage_;
   // Why the table last stopped growing, already said on standard error.
   std::string derniereRaison_;
   // The end of the counted values has been checked in this pass.

@@ -20,7 +20,7 @@ protected:
     std::ifstream reference(fichiers::liste, std::ios::binary);
     reference.seekg(depart);
     FichierListe lecteur;
-    ASSERT_TRUE(lecteur.ouvrir());
+    ASSERT_EQ(lecteur.ouvrir(), FichierListe::Acces::lectureEcriture);
     lecteur.placerLecture(depart);
     for (int pas = 0;; ++pas) {
       int64_t attendu = -1, obtenu = -1;
@@ -65,7 +65,7 @@ TEST_F(Lecteur, AjoutsEnFinDeFichier) {
   std::ofstream(fichiers::liste, std::ios::binary | std::ios::trunc) << "2 3 ";
   {
     FichierListe fichier;
-    ASSERT_TRUE(fichier.ouvrir());
+    ASSERT_EQ(fichier.ouvrir(), FichierListe::Acces::lectureEcriture);
     fichier.ajouter(5);
     fichier.ajouter(9223372036854775783);
     fichier.vider();

@@ -5,11 +5,14 @@
 #include "transcripts/harness.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -26,22 +29,27 @@ struct CasDommage {
   long rangFinal;   // liste2.txt after holds exactly this many primes
   long signale;     // lines on standard error
   long compteFinal = 0;  // NN2.txt after, when it is not rangFinal
+  // liste2.txt after, when it keeps a form of its own: the values it held
+  // are read as they are, the new ones follow in the usual form.
+  const char* listeFinale = nullptr;
 };
 CAS_NOMME(CasDommage)
 
 class Dommages : public ::testing::TestWithParam<CasDommage> {};
 
-// The ranked listing up to rank 10 reads or computes every rank from 3.
+// The ranked listing up to rank 10 reads or computes every rank from 3; the
+// same in two commands resumes reading where the first one stopped.
 TEST_P(Dommages, MemeEcranFichiersRepares) {
   const CasDommage& cas = GetParam();
-  const std::string entree = lignes({"2", "=10", "0", "0"});
-  const Session sain = lancer(entree, fichiersNeufs());
-  const Session s = lancer(entree, cas.avant);
-  EXPECT_TRUE(memesOctets(sain.sortie, s.sortie));
-  EXPECT_EQ(s.statut, 1);
-  EXPECT_EQ(s.apres.liste2, premiers(cas.rangFinal));
-  EXPECT_EQ(s.apres.NN2, std::to_string(cas.compteFinal ? cas.compteFinal : cas.rangFinal));
-  EXPECT_EQ(lignesDe(s.erreurs), cas.signale) << s.erreurs;
+  for (const std::string& entree : {lignes({"2", "=10", "0", "0"}), lignes({"2", "=4", "=10", "0", "0"})}) {
+    const Session sain = lancer(entree, fichiersNeufs());
+    const Session s = lancer(entree, cas.avant);
+    EXPECT_TRUE(memesOctets(sain.sortie, s.sortie));
+    EXPECT_EQ(s.statut, 1);
+    EXPECT_EQ(s.apres.liste2, cas.listeFinale ? cas.listeFinale : premiers(cas.rangFinal));
+    EXPECT_EQ(s.apres.NN2, std::to_string(cas.compteFinal ? cas.compteFinal : cas.rangFinal));
+    EXPECT_EQ(lignesDe(s.erreurs), cas.signale) << s.erreurs;
+  }
 }
 
 const CasDommage casDommages[] = {
@@ -59,6 +67,15 @@ const CasDommage casDommages[] = {
     {"liste_plus_courte_que_son_compte", {premiers(5), "9"}, 10, 1},
     {"compte_vide", {premiers(8), ""}, 10, 1},
     {"compte_illisible", {premiers(8), "abc"}, 10, 1},
+    // A missing count is made again from the values, which are all kept.
+    {"compte_absent", {premiers(8), std::nullopt}, 10, 1},
+    // Heads that are not the usual "2 3 ": their offsets are read, not
+    // assumed, so no value is cut and the count matches the values.
+    {"tete_decalee", {" 2 3 5 7 11 ", "5"}, 10, 0, 0, " 2 3 5 7 11 13 17 19 23 29 "},
+    {"fins_de_ligne_crlf", {"2\r\n3\r\n5\r\n7\r\n11\r\n", "5"}, 10, 0, 0, "2\r\n3\r\n5\r\n7\r\n11 13 17 19 23 29 "},
+    {"double_espace_en_tete", {"2  3 5 7 11 ", "5"}, 10, 0, 0, "2  3 5 7 11 13 17 19 23 29 "},
+    {"zeros_en_tete", {"02 03 05 07 11 ", "5"}, 10, 0, 0, "02 03 05 07 11 13 17 19 23 29 "},
+    {"tete_seule", {"2", "2"}, 10, 1},
     // Two mendings, two lines: the count, then the incomplete end.
     {"compte_vide_et_liste_abimee", {premiers(6) + "1", ""}, 10, 2},
 };
@@ -84,6 +101,131 @@ TEST(FichiersDommages, FichiersSupprimesAuDemarrageRecrees) {
   EXPECT_EQ(s.apres.liste2, "2 3 ");
   EXPECT_EQ(s.apres.NN2, "2");
   EXPECT_EQ(s.erreurs, "");
+}
+
+// ---------------------------------------------------------------------------
+// Files that cannot be written, links, and names that are not files: the
+// table reads what it can, computes the rest in memory, says so once, and
+// every answer is the one a sound directory gives
+// ---------------------------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+// The session on sound files, for the screen to compare with.
+std::string ecranSain(const std::string& entree) { return lancer(entree, fichiersNeufs()).sortie; }
+
+#define SAUTER_SANS_NAMESPACE(s) \
+  if ((s).statut == sansNamespace) GTEST_SKIP() << "no user and mount namespace here"
+
+TEST(FichiersAcces, LectureSeuleLitPuisCalculeEnMemoire) {
+  const std::string entree = lignes({"2", "=1000", "=100000", "0", "0"});
+  const DonneesFichiers avant = fichiersAvecPremiers(78498);  // the primes below 10^6
+  Limites limites;
+  limites.montage = Montage::lectureSeule;
+  const Session s = lancer(entree, avant, limites);
+  SAUTER_SANS_NAMESPACE(s);
+  EXPECT_TRUE(memesOctets(ecranSain(entree), s.sortie));
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_EQ(s.apres.liste2, avant.liste2);
+  EXPECT_EQ(s.apres.NN2, avant.NN2);
+  EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
+  EXPECT_NE(s.erreurs.find("lecture seule"), std::string::npos) << s.erreurs;
+}
+
+TEST(FichiersAcces, DisquePleinCompteExactEtReponseJuste) {
+  const std::string entree = lignes({"2", "=1000000", "=1000005", "0", "0"});
+  Limites limites;
+  limites.montage = Montage::disque;
+  limites.octetsDisque = 2L << 20;
+  const Session s = lancer(entree, fichiersNeufs(), limites);
+  SAUTER_SANS_NAMESPACE(s);
+  EXPECT_TRUE(memesOctets(ecranSain(entree), s.sortie));
+  ASSERT_TRUE(s.apres.NN2 && s.apres.liste2);
+  const long compte = std::stol(*s.apres.NN2);
+  EXPECT_GT(compte, 100000);
+  EXPECT_LT(compte, 1000000);
+  EXPECT_TRUE(memesOctets(premiers(compte), *s.apres.liste2));
+  EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
+  EXPECT_NE(s.erreurs.find("disque plein"), std::string::npos) << s.erreurs;
+}
+
+// Two directories: the program's, and another one that links point into.
+class FichiersLies : public ::testing::Test {
+protected:
+  DossierTemporaire ici, ailleurs;
+  fs::path dans(const char* nom) const { return fs::path(ici.chemin()) / nom; }
+  fs::path loin(const char* nom) const { return fs::path(ailleurs.chemin()) / nom; }
+  static void ecrire(const fs::path& chemin, const std::string& texte) {
+    std::ofstream(chemin, std::ios::binary) << texte;
+  }
+  static std::string lire(const fs::path& chemin) {
+    std::ifstream f(chemin, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+};
+
+const std::string jusquaDix = lignes({"2", "=10", "0", "0"});
+
+TEST_F(FichiersLies, CompteAbsentACoteDUneListeLieeLaGarde) {
+  ecrire(loin("grande.txt"), premiers(1000));
+  fs::create_symlink(loin("grande.txt"), dans("liste2.txt"));
+  const Session s = executer(ici.chemin(), jusquaDix);
+  EXPECT_TRUE(memesOctets(ecranSain(jusquaDix), s.sortie));
+  EXPECT_TRUE(fs::is_symlink(dans("liste2.txt")));
+  EXPECT_EQ(lire(loin("grande.txt")), premiers(1000));
+  EXPECT_EQ(s.apres.NN2, "1000");
+  EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
+}
+
+TEST_F(FichiersLies, CompteLieReecritAuBoutDuLien) {
+  ecrire(dans("liste2.txt"), premiers(5));
+  ecrire(loin("compte.txt"), "5");
+  fs::create_symlink(loin("compte.txt"), dans("NN2.txt"));
+  const Session s = executer(ici.chemin(), jusquaDix);
+  EXPECT_TRUE(memesOctets(ecranSain(jusquaDix), s.sortie));
+  EXPECT_TRUE(fs::is_symlink(dans("NN2.txt")));
+  EXPECT_EQ(lire(loin("compte.txt")), "10");
+  EXPECT_EQ(s.apres.liste2, premiers(10));
+  EXPECT_EQ(s.erreurs, "");
+}
+
+// Neither read, written nor counted: a device, a FIFO (which would block a
+// read), a directory. The table works in memory and says so once.
+TEST_F(FichiersLies, ListeQuiNestPasUnFichier) {
+  const std::string entree = lignes({"2", "=78500", "0", "0"});
+  for (const char* genre : {"peripherique", "fifo", "dossier"}) {
+    SCOPED_TRACE(genre);
+    std::error_code ignoree;
+    fs::remove_all(dans("liste2.txt"), ignoree);
+    fs::remove(dans("NN2.txt"), ignoree);
+    const std::string g = genre;
+    if (g == "peripherique") {
+      fs::create_symlink("/dev/zero", dans("liste2.txt"));
+    } else if (g == "fifo") {
+      ASSERT_EQ(mkfifo(dans("liste2.txt").c_str(), 0644), 0);
+    } else {
+      fs::create_directory(dans("liste2.txt"));
+    }
+    const Session s = executer(ici.chemin(), entree);
+    EXPECT_TRUE(memesOctets(ecranSain(entree), s.sortie));
+    EXPECT_EQ(s.statut, 1);
+    EXPECT_FALSE(fs::exists(dans("NN2.txt")));
+    EXPECT_FALSE(fs::is_regular_file(dans("liste2.txt")));
+    EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
+  }
+}
+
+TEST_F(FichiersLies, CompteQuiNestPasUnFichier) {
+  ecrire(dans("liste2.txt"), premiers(8));
+  fs::create_symlink("/dev/null", dans("NN2.txt"));
+  const Session s = executer(ici.chemin(), jusquaDix);
+  EXPECT_TRUE(memesOctets(ecranSain(jusquaDix), s.sortie));
+  EXPECT_TRUE(fs::is_symlink(dans("NN2.txt")));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(s.apres.liste2, premiers(8));
+  EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
 }
 
 // ---------------------------------------------------------------------------

@@ -20,7 +20,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Only regular files are read: a FIFO would block, a device never end.
 std::optional<std::string> lireFichier(const fs::path& chemin) {
+  std::error_code erreur;
+  if (!fs::is_regular_file(chemin, erreur)) return std::nullopt;
   std::ifstream f(chemin, std::ios::binary);
   if (!f) return std::nullopt;
   std::ostringstream contenu;
@@ -68,6 +71,32 @@ DonneesFichiers DossierTemporaire::lire() const {
 
 namespace {
 
+// The shell script that mounts what `limites` asks for around the working
+// directory, runs the program ($1) there and, for a disk of its own, copies
+// the data files back before the namespace goes.
+std::string scriptDeMontage(const Limites& limites) {
+  if (limites.montage == Montage::lectureSeule)
+    return "d=$PWD; mount --bind \"$d\" \"$d\" && mount -o remount,ro,bind \"$d\" \"$d\" || exit 125; "
+           "cd \"$d\" && exec \"$1\"";
+  return "d=$PWD; mkdir .disque && mount -t tmpfs -o size=" + std::to_string(limites.octetsDisque) +
+         " none .disque || exit 125; "
+         "for f in liste2.txt NN2.txt; do [ -e \"$f\" ] && cp -P \"$f\" .disque/; done; "
+         "cd .disque && \"$1\"; s=$?; rm -f \"$d/liste2.txt\" \"$d/NN2.txt\"; "
+         "for f in liste2.txt NN2.txt; do [ -e \"$f\" ] && cp -P \"$f\" \"$d/\"; done; exit $s";
+}
+
+// In the child: becomes the program, inside its namespace when a mount is asked.
+[[noreturn]] void executerProgramme(const Limites& limites) {
+  if (limites.montage == Montage::aucun) {
+    execl(PROGRAMME, PROGRAMME, static_cast<char*>(nullptr));
+  } else {
+    const std::string script = scriptDeMontage(limites);
+    execlp("unshare", "unshare", "-rm", "sh", "-c", script.c_str(), "sh", PROGRAMME, static_cast<char*>(nullptr));
+    _exit(sansNamespace);
+  }
+  _exit(127);
+}
+
 // Forks the program in `dossier`, its standard input the read end of a new
 // pipe whose write end is returned in `ecriture`.
 pid_t lancerProcessus(const std::string& dossier, const std::string& sortie, const std::string& erreurs,
@@ -93,8 +122,7 @@ pid_t lancerProcessus(const std::string& dossier, const std::string& sortie, con
       rlimit r{static_cast<rlim_t>(limites.octetsMemoire), static_cast<rlim_t>(limites.octetsMemoire)};
       setrlimit(RLIMIT_AS, &r);
     }
-    execl(PROGRAMME, PROGRAMME, static_cast<char*>(nullptr));
-    _exit(127);
+    executerProgramme(limites);
   }
   close(tube[0]);
   ecriture = tube[1];

@@ -21,10 +21,20 @@ struct Session {
   DonneesFichiers apres;   // the data files at the end
 };
 
+// Where the working directory lies, for the program alone: as it is, mounted
+// read-only, or replaced by a small file system of its own (a full disk).
+// Both are made in a user and mount namespace of the program's (unshare), so
+// that no privilege is needed; a session where no such namespace can be made
+// ends with the status `sansNamespace`.
+enum class Montage { aucun, lectureSeule, disque };
+inline constexpr int sansNamespace = 125;
+
 // Limits put on the program's process (0: none).
 struct Limites {
   long octetsParFichier = 0;  // largest file it may write (RLIMIT_FSIZE)
   long octetsMemoire = 0;     // address space (RLIMIT_AS)
+  Montage montage = Montage::aucun;
+  long octetsDisque = 0;      // size of the file system of Montage::disque
 };
 
 // Runs the program with `entree` on its standard input (a pipe) in a new

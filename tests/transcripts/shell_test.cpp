@@ -98,7 +98,8 @@ TEST_P(Demarrage, FichiersDeDonnees) {
 
 const CasDemarrage casDemarrage[] = {
         CasDemarrage{"aucun_fichier", {}, {"2 3 ", "2"}},
-        CasDemarrage{"compte_absent", {"2 3 5 7 11 13 ", std::nullopt}, {"2 3 ", "2"}},
+        // The values are kept and counted again: a missing count loses nothing.
+        CasDemarrage{"compte_absent", {"2 3 5 7 11 13 ", std::nullopt}, {"2 3 5 7 11 13 ", "6"}},
         CasDemarrage{"liste_absente", {std::nullopt, "6"}, {"2 3 ", "2"}},
         // Present files are left exactly as they are.
         CasDemarrage{"fichiers_presents", {"2 3 5 7 11 13 ", "6"}, {"2 3 5 7 11 13 ", "6"}},
