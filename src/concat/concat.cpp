@@ -3,9 +3,9 @@
 // Writes `re` (set to 1 on entry), `choix0` (read by `Nconcat`) and `message`.
 #include "concat/concat.h"
 
-#include "shell/controle.h"
-#include "shell/ecran.h"
-#include "shell/registres.h"
+#include "console/controle.h"
+#include "console/dialogue.h"
+#include "console/ecran.h"
 
 RegistresConcat concatenation;
 
@@ -28,10 +28,10 @@ int concat() {
     ecrireMenuConcat();
     saisie.message = "\n \n \n \t Quel est votre choix ? : ";
     controle(10, saisie.message);
-    partage.choix0 = saisie.valeur2;
-    if (partage.choix0 == 1) concatN();
-    if (partage.choix0 == 2 || partage.choix0 == 3) Nconcat();
-    if (partage.choix0 == 0) concatenation.re = 0;
+    concatenation.choix0 = saisie.valeur2;
+    if (concatenation.choix0 == 1) concatN();
+    if (concatenation.choix0 == 2 || concatenation.choix0 == 3) Nconcat();
+    if (concatenation.choix0 == 0) concatenation.re = 0;
   }
   return 1;
 }

@@ -25,6 +25,8 @@ struct RegistresConcat {
   NTL::ZZ fin;
   // Number of N found so far by the search.
   int32_t w2 = 0;
+  // The concatenation menu's choice, 0 to 3; the search tells [2] from [3] by it.
+  int32_t choix0 = 0;
 };
 
 extern RegistresConcat concatenation;

@@ -7,9 +7,10 @@
 #include "concat/concat.h"
 
 #include "concat/decoupages.h"
-#include "shell/controle.h"
-#include "shell/ecran.h"
-#include "shell/registres.h"
+#include "console/controle.h"
+#include "console/dialogue.h"
+#include "console/ecran.h"
+#include "table/prem.h"
 
 namespace {
 
@@ -35,12 +36,8 @@ void montrerDecoupage() {
 int concatN() {
   partage.recalc = 1;
   while (partage.recalc == 1) {
-    saisie.message = " \n \n \n \t N ? : ";
-    saisie.xn = 1;
-    controle(9, saisie.message);
-    saisie.xn = 0;
-    partage.S = saisie.valeur0;
-    const NTL::ZZ N = saisie.valeur0;
+    const NTL::ZZ N = demanderGrandNonNul(" \n \n \n \t N ? : ");
+    division.S = N;
 
     piecespremieres(N);
     ecran << "\n  Pour  " << N << " : ";

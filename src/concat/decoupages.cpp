@@ -4,7 +4,7 @@
 // `piecespremieres`, counted by `decoupages`).
 #include "concat/decoupages.h"
 
-#include "shell/registres.h"
+#include "console/dialogue.h"
 #include "table/prem.h"
 
 #include <algorithm>
@@ -73,13 +73,13 @@ ArretDivision arretRetenu64(uint64_t valeur) {
     if (v.petits.size() <= valeur)
       v.petits.resize(std::min<uint64_t>(petitesValeurs, std::max<uint64_t>(valeur + 1, 2 * v.petits.size())), 0);
     int64_t& code = v.petits[valeur];
-    if (code == 0) code = coder(arretDivision(partage.S));
+    if (code == 0) code = coder(arretDivision(division.S));
     return decoder(code);
   }
   auto trouve = v.moyens.find(valeur);
   if (trouve != v.moyens.end()) return decoder(trouve->second);
   if (v.moyens.size() >= limiteMoyens) v.moyens.clear();
-  const ArretDivision a = arretDivision(partage.S);
+  const ArretDivision a = arretDivision(division.S);
   v.moyens.emplace(valeur, coder(a));
   return a;
 }
@@ -128,12 +128,12 @@ void essayerPieces() {
       valeur = valeur * 10 + static_cast<uint64_t>(d.Nchif[at(d.t1 + d.u1 - 1)]);
       NTL::conv(d.P1, valeur);
       d.i1 = d.u1 + 1;
-      partage.S = d.P1;
+      division.S = d.P1;
       verdict = premRetenu64(valeur);
     } else {
       d.P1 = 0;
       for (d.i1 = 1; d.i1 <= d.u1; ++d.i1) d.P1 = d.P1 * 10 + d.Nchif[at(d.t1 + d.i1 - 1)];
-      partage.S = d.P1;
+      division.S = d.P1;
       verdict = premRetenu();
     }
     if (verdict != 1) continue;
@@ -185,8 +185,8 @@ void retenirVerdicts(bool actifs) {
 }
 
 int premRetenu() {
-  if (!d.verdicts.actifs || partage.S <= 2) return prem();
-  return premSelon(arretRetenu(partage.S));
+  if (!d.verdicts.actifs || division.S <= 2) return prem();
+  return premSelon(arretRetenu(division.S));
 }
 
 void fairetables(int32_t chiffres) {

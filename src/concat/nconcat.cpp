@@ -9,44 +9,32 @@
 #include "concat/concat.h"
 
 #include "concat/decoupages.h"
-#include "shell/controle.h"
-#include "shell/ecran.h"
-#include "shell/registres.h"
+#include "console/controle.h"
+#include "console/dialogue.h"
+#include "console/ecran.h"
 #include "table/prem.h"
+
+#include <tuple>
 
 namespace {
 
 RegistresConcat& c = concatenation;
 
-NTL::ZZ lireBorne(const char* question) {
-  saisie.message = question;
-  saisie.xn = 1;
-  controle(9, saisie.message);
-  saisie.xn = 0;
-  return saisie.valeur0;
-}
-
 // A lower bound above the upper one asks for both again, without a word.
 void lireBornes() {
-  c.debu = 1;
-  c.fin = 0;
-  while (c.debu > c.fin) {
-    c.debu = lireBorne("\n \t Limite inferieure ? : ");
-    ecran << " \n  ";
-    c.fin = lireBorne("\n \t Limite superieure ? : ");
-  }
+  std::tie(c.debu, c.fin) = demanderGrandesBornes("\n \t Limite inferieure ? : ", "\n \t Limite superieure ? : ");
 }
 
 // Cuttings a found N must have: one for any N, two for a prime N (itself and
 // at least one into several primes).
-int32_t seuil() { return partage.choix0 == 3 ? 1 : 0; }
+int32_t seuil() { return concatenation.choix0 == 3 ? 1 : 0; }
 
 // Whether N = `debu` is found; `w1` then holds its count of cuttings (all of
 // them unless the count-only answer stopped the walk early).
 bool convient() {
   decoupe.stop2 = 0;
-  if (partage.choix0 == 3) {
-    partage.S = c.debu;
+  if (concatenation.choix0 == 3) {
+    division.S = c.debu;
     if (premRetenu() != 1) return false;
   }
   piecespremieres(c.debu);
@@ -57,7 +45,7 @@ bool convient() {
 
 void ecrireConclusion() {
   ecran << " \n \n \t Il y a  " << c.w2 << "  nombres ";
-  if (partage.choix0 == 3)
+  if (concatenation.choix0 == 3)
     ecran << " premiers de ce type, chacun etant la concatenation d'au moins 2 autres.\n ";
   else
     ecran << "de ce type. \n ";

@@ -15,11 +15,12 @@
 // `valeur2`, sets `xn` around the reading of N.
 #include "factor/decomp.h"
 
+#include "console/controle.h"
+#include "console/dialogue.h"
+#include "console/ecran.h"
 #include "factor/facteurs.h"
-#include "shell/controle.h"
-#include "shell/ecran.h"
-#include "shell/registres.h"
 #include "table/arith.h"
+#include "table/prem.h"
 #include "table/table.h"
 
 #include <algorithm>
@@ -37,13 +38,7 @@ size_t nouveauFacteur() {
   return static_cast<size_t>(decompo.nf);
 }
 
-void lireN() {
-  saisie.message = " \n \n \n \t N ? : ";
-  saisie.xn = 1;
-  controle(9, saisie.message);
-  partage.S = saisie.valeur0;
-  saisie.xn = 0;
-}
+void lireN() { division.S = demanderGrandNonNul(" \n \n \n \t N ? : "); }
 
 // Where the trial division in rank order stops for N: at the prime `premier`
 // itself when its last division leaves 1, or, when the square-root test
@@ -100,13 +95,7 @@ void enregistrer(const std::vector<Facteur>& facteurs, bool dernierParRacine) {
       decompo.Ngrand[t] = f.premier;
     }
   }
-  partage.S = 1;
-}
-
-// Rank of the first prime in memory that is at least `p` (p <= Npremmax).
-int64_t rangEnMemoire(int64_t p) {
-  const int64_t* debut = table.Nprem.begin() + 1;
-  return 1 + (std::lower_bound(debut, debut + table.npmax, p) - debut);
+  division.S = 1;
 }
 
 // The stopping prime, or 0 when it lies beyond porteeDesDivisions: the
@@ -117,7 +106,7 @@ int64_t premierDArret(const Arret& arret) {
   if (!arret.parRacine) return arret.premier > porteeDesDivisions ? 0 : NTL::conv<long>(arret.premier);
   if (arret.seuil >= porteeDesDivisions) return 0;
   const int64_t seuil = NTL::conv<long>(arret.seuil);
-  const int64_t p = seuil < table.Npremmax ? table.Nprem[static_cast<size_t>(rangEnMemoire(seuil + 1))]
+  const int64_t p = seuil < table.Npremmax ? table.Nprem[static_cast<size_t>(table.rangAuMoins(seuil + 1))]
                                             : premierApres(seuil);
   return p > porteeDesDivisions ? 0 : p;
 }
@@ -126,27 +115,27 @@ int64_t premierDArret(const Arret& arret) {
 // stopping prime; `k` ends on that prime's rank, as the division leaves it.
 // A table that cannot grow any more stops there.
 void amenerLaTable(const Arret& arret) {
-  partage.k = 0;
+  division.k = 0;
   if (arret.aucunEssai) return;
   const int64_t cible = premierDArret(arret);
   if (cible == 0) {
-    partage.k = table.np;
+    division.k = table.np;
     return;
   }
   if (cible <= table.Npremmax) {
-    partage.k = rangEnMemoire(cible);
+    division.k = table.rangAuMoins(cible);
     return;
   }
   while (table.Nprem[static_cast<size_t>(table.np)] < cible && table.premiersuivant()) {
   }
-  partage.k = table.np;
+  division.k = table.np;
 }
 
 // The decomposition from the factors found by rho, the table extended as
 // the trial division would.
 void decomposerSansDivisions() {
   std::vector<Facteur> facteurs;
-  factoriser(partage.S, facteurs);
+  factoriser(division.S, facteurs);
   const Arret arret = arretDesDivisions(facteurs);
   enregistrer(facteurs, arret.parRacine);
   amenerLaTable(arret);
@@ -174,9 +163,9 @@ void ecrireResultat() {
 
 void factoriserUnNombre() {
   lireN();
-  partage.k = 0;
+  division.k = 0;
   decompo.nf = 0;
-  decompo.S1 = partage.S;
+  decompo.S1 = division.S;
   table.ouvrirtable(Placement::saut);
   decomposerSansDivisions();
   ecrireResultat();
@@ -189,8 +178,8 @@ void factoriserUnNombre() {
 int decomp() {
   saisie.xn = 0;
   partage.recalc = 1;
-  ecran << "\n" << std::string(107, '_')
-        << " \n \n \t *****  DECOMPOSITION D'UN ENTIER N EN FACTEURS PREMIERS.  ***** ";
+  ecrireRegle(false);
+  ecran << " \n \n \t *****  DECOMPOSITION D'UN ENTIER N EN FACTEURS PREMIERS.  ***** ";
   while (partage.recalc == 1) {
     factoriserUnNombre();
     saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";

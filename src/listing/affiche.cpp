@@ -6,58 +6,29 @@
 // it fills `message`, sets and resets `xn` and reads `valeur2` and `valeur`.
 #include "listing/affiche.h"
 
-#include "shell/controle.h"
-#include "shell/ecran.h"
-#include "shell/registres.h"
+#include "console/controle.h"
+#include "console/dialogue.h"
+#include "console/ecran.h"
+#include "listing/items.h"
 #include "table/table.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <tuple>
 
 RegistresAffiche selection;
 
 namespace {
-
-int64_t premierDeRang(int64_t rang) { return table.Nprem[static_cast<size_t>(rang)]; }
-
-void ecrireItem(int64_t rang) {
-  ecran << "   [ " << rang << " : " << premierDeRang(rang) << " ] ";
-}
 
 // A single result, on a line of its own.
 void ecrireResultat(int64_t rang) {
   ecran << " \n \n \t [ " << rang << " : " << premierDeRang(rang) << " ] ";
 }
 
-// Items of a listing, grouped by hundreds of ranks whatever rank it starts at.
-void ecrireItemGroupe(int64_t rang) {
-  if ((rang - 1) % 100 == 0) ecran << " \n \n \n ";
-  ecrireItem(rang);
-}
-
-// Asks with `invite` until the positive number typed is at most `plafond`.
-int64_t demanderAuPlus(const char* invite, int64_t plafond) {
-  do {
-    saisie.message = invite;
-    saisie.xn = 1;
-    controle(4, saisie.message);
-    saisie.xn = 0;
-  } while (saisie.valeur > plafond);
-  return saisie.valeur;
-}
-
-// The first rank whose prime is at least `minorant` (at most Npremmax).
-int64_t premierRangDepuis(int64_t minorant) {
-  int64_t rang = 1;
-  while (premierDeRang(rang) < minorant) ++rang;
-  return rang;
-}
-
 // The last rank from `depuis` on whose prime is at most `majorant`, or
 // `depuis` - 1 when there is none.
 int64_t dernierRangJusqua(int64_t depuis, int64_t majorant) {
-  int64_t rang = depuis;
-  while (rang <= table.npmax && premierDeRang(rang) <= majorant) ++rang;
-  return rang - 1;
+  return std::max(depuis, table.rangAuMoins(majorant + 1)) - 1;
 }
 
 void ecrireMenu() {
@@ -80,23 +51,20 @@ void ecrireMenu() {
 }
 
 void voirRang() {
-  selection.r = demanderAuPlus(" \n \n \t Rang du nombre ? : ", table.npmax);
+  selection.r = demanderAuPlus(4, " \n \n \t Rang du nombre ? : ", table.npmax);
   ecrireResultat(selection.r);
 }
 
 // With the majorant 1 no prime qualifies: rank 0 and the 0 held at index 0.
 void voirPlusGrandSous() {
-  selection.maj = demanderAuPlus("\n \n \t Majorant du nombre ? : ", table.Npremmax);
+  selection.maj = demanderAuPlus(4, "\n \n \t Majorant du nombre ? : ", table.Npremmax);
   selection.r = dernierRangJusqua(1, selection.maj);
   ecrireResultat(selection.r);
 }
 
 void voirEntreRangs() {
-  do {
-    selection.r1 = demanderAuPlus("\n \n \t Plus petit rang ? : ", table.npmax);
-    ecran << " \n  ";
-    selection.r = demanderAuPlus("\n \t Plus grand rang ? : ", table.npmax);
-  } while (selection.r1 > selection.r);
+  std::tie(selection.r1, selection.r) =
+      demanderBornes(4, "\n \n \t Plus petit rang ? : ", "\n \t Plus grand rang ? : ", table.npmax);
   ecran << " \n \n ";
   for (partage.t = selection.r1; partage.t <= selection.r; ++partage.t)
     ecrireItemGroupe(partage.t);
@@ -104,16 +72,13 @@ void voirEntreRangs() {
 
 // Minorant then majorant, both asked again while the minorant is the larger.
 void lireBornes() {
-  do {
-    selection.maj1 = demanderAuPlus("\n \n \t Minorant ? : ", table.Npremmax);
-    ecran << " \n  ";
-    selection.maj = demanderAuPlus("\n \n \t Majorant ? : ", table.Npremmax);
-  } while (selection.maj1 > selection.maj);
+  std::tie(selection.maj1, selection.maj) =
+      demanderBornes(4, "\n \n \t Minorant ? : ", "\n \n \t Majorant ? : ", table.Npremmax);
 }
 
 void voirEntreValeurs() {
   lireBornes();
-  selection.r1 = premierRangDepuis(selection.maj1);
+  selection.r1 = table.rangAuMoins(selection.maj1);
   ecran << " \n \n ";
   for (partage.t = selection.r1;
        partage.t <= table.npmax && premierDeRang(partage.t) <= selection.maj; ++partage.t)
@@ -130,19 +95,12 @@ void ecrireDebutDeSerie() {
 
 void chercherSeries() {
   lireBornes();
-  saisie.message = "\n \n \t Difference entre les nombres premiers consecutifs cherches ? : ";
-  saisie.xn = 1;
-  controle(4, saisie.message);
-  saisie.xn = 0;
-  selection.dif = saisie.valeur;
+  selection.dif = demanderNonNul(4, "\n \n \t Difference entre les nombres premiers consecutifs cherches ? : ");
   do {
-    saisie.message = " \n \n \t Minimum de nombres premiers consecutifs pour que l'affichage ait lieu ? : ";
-    saisie.xn = 1;
-    controle(4, saisie.message);
-    saisie.xn = 0;
-    selection.doub = saisie.valeur;
+    selection.doub =
+        demanderNonNul(4, " \n \n \t Minimum de nombres premiers consecutifs pour que l'affichage ait lieu ? : ");
   } while (selection.doub < 2);
-  selection.r1 = premierRangDepuis(selection.maj1);
+  selection.r1 = table.rangAuMoins(selection.maj1);
   selection.r = dernierRangJusqua(selection.r1, selection.maj);
   ecran << " \n \n ";
   selection.v = 0;

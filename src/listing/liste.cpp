@@ -17,41 +17,29 @@
 // readings of the bounds.
 #include "listing/liste.h"
 
+#include "console/controle.h"
+#include "console/dialogue.h"
+#include "console/ecran.h"
 #include "listing/arrets.h"
-#include "shell/controle.h"
-#include "shell/ecran.h"
-#include "shell/registres.h"
 #include "table/arith.h"
+#include "table/prem.h"
 #include "table/table.h"
 
 #include <primesieve.hpp>
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 
 RegistresListe bornes;
 
 namespace {
 
-// Reads one bound, a natural number of at least 1.
-int64_t lireBorne(const char* prompt) {
-  saisie.message = prompt;
-  saisie.xn = 1;
-  controle(11, saisie.message);
-  saisie.xn = 0;
-  return saisie.valeur;
-}
-
 // Both bounds again, without a word, while the upper is below the lower.
 void lireBornes() {
-  bornes.debu1 = 1;
-  bornes.fin1 = 0;
   ecran << " \n ";
-  while (bornes.debu1 > bornes.fin1) {
-    bornes.debu1 = lireBorne("\n \t Limite inferieure ? : ");
-    ecran << " \n  ";
-    bornes.fin1 = lireBorne("\n \t Limite superieure ? : ");
-  }
+  std::tie(bornes.debu1, bornes.fin1) =
+      demanderBornes(11, "\n \t Limite inferieure ? : ", "\n \t Limite superieure ? : ");
 }
 
 void compterPremier(int64_t n) {
@@ -108,13 +96,10 @@ void finirCommeLaDivision(uint64_t c) {
   bornes.debu1 = bornes.S3 = static_cast<int64_t>(c);
   bornes.rS1 = static_cast<int64_t>(racineDouble(c));
   table.i = 1;
-  const int64_t* debut = table.Nprem.begin() + 1;
-  const int64_t* fin = table.Nprem.begin() + table.npmax + 1;
-  const int64_t* place = std::lower_bound(debut, fin, static_cast<int64_t>(arret));
   // When the table could not reach the stop, the division ends one rank past it.
-  partage.k = place - table.Nprem.begin();
-  bornes.reste1 = bornes.S3 % table.Nprem[static_cast<size_t>(std::min(partage.k, table.npmax))];
-  partage.stop3 = premier ? 1 : 2;
+  division.k = table.rangAuMoins(static_cast<int64_t>(arret));
+  bornes.reste1 = bornes.S3 % table.Nprem[static_cast<size_t>(std::min(division.k, table.npmax))];
+  division.stop3 = premier ? 1 : 2;
   bornes.prem1 = premier ? 1 : 0;
 }
 

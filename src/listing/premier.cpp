@@ -7,10 +7,11 @@
 // after every command that runs and `un` on every refused number.
 #include "listing/premier.h"
 
+#include "console/controle.h"
+#include "console/dialogue.h"
+#include "console/ecran.h"
 #include "listing/affiche.h"
-#include "shell/controle.h"
-#include "shell/ecran.h"
-#include "shell/registres.h"
+#include "listing/items.h"
 #include "table/table.h"
 
 #include <cstdint>
@@ -24,15 +25,9 @@ namespace {
 constexpr int64_t plusGrand64 = std::numeric_limits<int64_t>::max();
 constexpr int64_t plusPetit64 = std::numeric_limits<int64_t>::min();
 
-int64_t premierDeRang(int64_t rang) { return table.Nprem[static_cast<size_t>(rang)]; }
-
-void ecrireItem(int64_t rang) {
-  ecran << "   [ " << rang << " : " << premierDeRang(rang) << " ] ";
-}
-
 void ecrireEntete() {
-  ecran << '\n' << std::string(107, '_') << '\n'
-        << " \n  \t  *****  CALCUL DE NOMBRES PREMIERS  ***** : "
+  ecrireRegle();
+  ecran << " \n  \t  *****  CALCUL DE NOMBRES PREMIERS  ***** : "
         << " \n \n \t  Le dernier nombre premier charge/calcule est  :    [ " << table.npmax
         << " : " << table.Npremmax << " ] ."
         << " \n \n \t  K etant un entier positif, vous pouvez saisir au debut et en cours d'utilisation : "
@@ -49,9 +44,10 @@ void ecrireEntete() {
         << " \n \n \t \t [0] :   Pour arreter les calculs. \n ";
 }
 
-// The prompt; once more than two primes are loaded it offers "*" and comes
-// after the status line.
+// The prompt; once more than two primes are loaded it offers "*", which the
+// reader then accepts, and comes after the status line.
 void preparerInvite() {
+  saisie.etoile = table.np > 2 ? 1 : 0;
   if (table.np == 2) {
     saisie.message = "\n \n \n \t [K]  ou  [-K]  ou  [=K]  ou   [=-K]  ou   [0]   ? : ";
     return;
@@ -72,7 +68,8 @@ bool refuse(int64_t K) {
   return false;
 }
 
-// Steps 3 to 6: asks until a command is accepted.
+// Asks until a command is accepted: the reader's grammar first, then the
+// rank or value checked against the last loaded prime.
 void lireCommande() {
   listage.fois = 1;
   listage.refaire2 = 1;
@@ -108,13 +105,12 @@ void ecrireResultat() {
     ecran << " \n \n \t Liste des nombres premiers : " << "  [ 1 : 2 ]   [ 2 : 3 ] ";
   else
     ecran << " \n \n \t Nombres premiers suivants :  ";
-  for (partage.t = listage.np0 + 1; partage.t <= listage.np1; ++partage.t) {
-    if ((partage.t - 1) % 100 == 0) ecran << " \n \n \n ";
-    ecrireItem(partage.t);
-  }
+  for (partage.t = listage.np0 + 1; partage.t <= listage.np1; ++partage.t) ecrireItemGroupe(partage.t);
 }
 
-// Steps 8 to 13: one table pass, then the listing.
+// Runs the accepted command: the target made a rank or a value, one table
+// pass that brings primes in up to it, the listing, and the reader's flags
+// cleared.
 void executerCommande() {
   if (saisie.un == 0 && listage.K > 0) listage.K += table.np;
   listage.np0 = table.np;

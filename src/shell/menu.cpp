@@ -6,11 +6,12 @@
 #include "shell/menu.h"
 
 #include "concat/concat.h"
+#include "console/controle.h"
+#include "console/dialogue.h"
+#include "console/ecran.h"
 #include "factor/decomp.h"
 #include "listing/liste.h"
 #include "listing/premier.h"
-#include "shell/controle.h"
-#include "shell/ecran.h"
 #include "table/fichiers.h"
 #include "table/table.h"
 
@@ -21,13 +22,10 @@ RegistresMenu menu;
 
 namespace {
 
-const std::string regle(107, '_');
-const std::string etoiles(107, '*');
-
 void ecrireMenu() {
-  ecran << " \n   POUR MODIFIER LA TAILLE DU TEXTE ET DE LA FENETRE : [TOUCHE CTRL] + [MOLETTE DE LA SOURIS]. \n "
-        << '\n' << regle << '\n'
-        << etoiles << '\n'
+  ecran << " \n   POUR MODIFIER LA TAILLE DU TEXTE ET DE LA FENETRE : [TOUCHE CTRL] + [MOLETTE DE LA SOURIS]. \n ";
+  ecrireRegle();
+  ecran << std::string(107, '*') << '\n'
         << " \n  \t  *****  CALCUL DE NOMBRES PREMIERS  ***** : "
         << "\n \n \t Que voulez-vous faire ? : \n "
         << "\n \n \t \t [1] - Decomposer un nombre en facteurs premiers ? "

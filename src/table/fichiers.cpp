@@ -1,6 +1,8 @@
 // The prime table's data files (see fichiers.h).
 #include "table/fichiers.h"
 
+#include "console/chiffres.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,10 +15,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-
-namespace {
-bool estChiffre(char c) { return c >= '0' && c <= '9'; }
-}  // namespace
 
 namespace fichiers {
 

@@ -14,12 +14,13 @@
 // places the read cursor where reading them would leave it.
 #include "table/prem.h"
 
-#include "shell/registres.h"
 #include "table/arith.h"
 #include "table/facteur.h"
 #include "table/table.h"
 
 #include <algorithm>
+
+RegistresDivision division;
 
 static_assert(sizeof(long) >= sizeof(int64_t),
               "NTL's remainder by a machine integer must take a table prime whole");
@@ -30,14 +31,11 @@ NTL::ZZ resteDivision(const NTL::ZZ& n, int64_t p) {
 
 namespace {
 
-const int64_t* debutTable() { return table.Nprem.begin() + 1; }
-const int64_t* finTable() { return table.Nprem.begin() + table.npmax + 1; }
-
 // `v` at most Npremmax.
-bool dansLaTable(int64_t v) { return std::binary_search(debutTable(), finTable(), v); }
+bool dansLaTable(int64_t v) { return table.Nprem[static_cast<size_t>(table.rangAuMoins(v))] == v; }
 
 // The first table prime above `r`, which is below Npremmax.
-int64_t premierDeLaTableApres(int64_t r) { return *std::upper_bound(debutTable(), finTable(), r); }
+int64_t premierDeLaTableApres(int64_t r) { return table.Nprem[static_cast<size_t>(table.rangAuMoins(r + 1))]; }
 
 uint64_t plusGrandEnTable() { return static_cast<uint64_t>(table.Npremmax); }
 
@@ -78,15 +76,15 @@ ArretDivision arretDivision(const NTL::ZZ& n) {
 }
 
 int premJusqua(const ArretDivision& arret, int64_t& relu) {
-  const NTL::ZZ& S = partage.S;
+  const NTL::ZZ& S = division.S;
   table.ouvrirtable(Placement::depart);
   allerJusqua(arret.diviseur);
   // The registers as the last try of the division leaves them (the pass
   // starts at rank 2, the division at rank 1).
-  partage.k = arret.diviseur == 2 ? 1 : table.np;
-  partage.stop3 = arret.premier ? 1 : 2;
-  partage.reste = arret.premier ? resteDivision(S, table.Nprem[static_cast<size_t>(partage.k)]) : NTL::ZZ(0);
-  NTL::SqrRoot(partage.rS, S);
+  division.k = arret.diviseur == 2 ? 1 : table.np;
+  division.stop3 = arret.premier ? 1 : 2;
+  division.reste = arret.premier ? resteDivision(S, table.Nprem[static_cast<size_t>(division.k)]) : NTL::ZZ(0);
+  NTL::SqrRoot(division.rS, S);
   relu = table.np <= table.NN ? table.Nprem[static_cast<size_t>(table.np)] : 0;
   table.fermertable();
   table.fermerpasse();
@@ -94,7 +92,7 @@ int premJusqua(const ArretDivision& arret, int64_t& relu) {
 }
 
 int prem() {
-  const NTL::ZZ& S = partage.S;
+  const NTL::ZZ& S = division.S;
   if (S == 2) return 1;
   if (S == 1 || S == 0) return 0;
   int64_t relu = 0;

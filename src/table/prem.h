@@ -6,6 +6,24 @@
 
 #include <cstdint>
 
+// Registers of the trial division of a ZZ by the table's primes: the
+// primality test's, which the factorization and the primes between two
+// bounds use the same way. None carries a value from one call to the next.
+struct RegistresDivision {
+  // ZZ under test by `prem`, or what is left of N being factored.
+  NTL::ZZ S;
+  // Rank of the table prime being tried as a divisor.
+  int64_t k = 0;
+  // ZZ remainder of that division.
+  NTL::ZZ reste;
+  // ZZ integer square root of the value under trial division.
+  NTL::ZZ rS;
+  // State of the division: 0 running, 1 prime, 2 divisor found.
+  int32_t stop3 = 0;
+};
+
+extern RegistresDivision division;
+
 // The remainder of `n` by the table prime `p`, the divisor taken at its full
 // 64-bit width.
 NTL::ZZ resteDivision(const NTL::ZZ& n, int64_t p);

@@ -435,6 +435,11 @@ void TablePremiers::placer(int64_t rang, int64_t premier) {
 // Offsets
 // ---------------------------------------------------------------------------
 
+int64_t TablePremiers::rangAuMoins(int64_t p) const {
+  const int64_t* debut = Nprem.begin() + 1;
+  return 1 + (std::lower_bound(debut, debut + npmax, p) - debut);
+}
+
 int64_t TablePremiers::finApres(int64_t rang) const {
   int64_t octets = 0;
   for (int d = 1; d <= longueurMax_; ++d) {

@@ -55,6 +55,10 @@ struct TablePremiers {
   // Ends the pass: writes what is pending and closes liste2.txt.
   void fermerpasse();
 
+  // The first rank (1 to npmax) whose prime is at least `p`, npmax + 1 when
+  // none is; by a binary search of the ranks in memory.
+  int64_t rangAuMoins(int64_t p) const;
+
   // Byte offset just after the value of rank `rang` (1 <= rang <= npmax) in
   // a liste2.txt of the usual form: each value followed by one space.
   int64_t finApres(int64_t rang) const;

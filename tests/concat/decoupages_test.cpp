@@ -3,9 +3,10 @@
 // plain recursive enumeration that the walk must match cutting for cutting.
 #include "concat/decoupages.h"
 
-#include "shell/registres.h"
-#include "table/dossier_table.h"
-#include "transcripts/harness.h"
+#include "console/dialogue.h"
+#include "support/dossier.h"
+#include "support/harness.h"
+#include "support/oracle.h"
 
 #include <string>
 #include <vector>
@@ -40,7 +41,7 @@ void referenceDepuis(const std::string& chiffres, size_t debut, std::string avan
                      std::vector<std::string>& trouves) {
   for (size_t lg = 1; debut + lg <= chiffres.size(); ++lg) {
     const std::string piece = chiffres.substr(debut, lg);
-    if (!estPremier(std::stoull(piece))) continue;
+    if (!oracle::parDivisions(std::stoull(piece))) continue;
     const std::string suite = avant.empty() ? piece : avant + "|" + piece;
     if (debut + lg == chiffres.size()) trouves.push_back(suite);
     else referenceDepuis(chiffres, debut + lg, suite, trouves);
@@ -60,7 +61,7 @@ struct CasDecoupage {
 };
 CAS_NOMME(CasDecoupage)
 
-class Decoupages : public DossierTable, public ::testing::WithParamInterface<CasDecoupage> {};
+class Decoupages : public DossierDeTravail, public ::testing::WithParamInterface<CasDecoupage> {};
 
 TEST_P(Decoupages, OrdreEtEffectif) {
   const CasDecoupage& cas = GetParam();
@@ -111,7 +112,7 @@ const CasDecoupage casDecoupage[] = {
 
 INSTANTIATE_TEST_SUITE_P(Concat, Decoupages, ::testing::ValuesIn(casDecoupage), NomDuCas());
 
-class Enumeration : public DossierTable {};
+class Enumeration : public DossierDeTravail {};
 
 TEST_F(Enumeration, TablesDeLExempleTroisCentSoixanteTreize) {
   piecespremieres(ZZ(373));

@@ -5,10 +5,10 @@
 #include "concat/concat.h"
 
 #include "concat/decoupages.h"
-#include "en_processus.h"
+#include "support/dossier.h"
+#include "support/harness.h"
 #include "table/passe.h"
 #include "table/prem_litteral.h"
-#include "transcripts/harness.h"
 
 #include <random>
 #include <string>
@@ -34,7 +34,7 @@ int64_t rechercheLitterale(uint64_t debut, uint64_t fin, int choix) {
   int64_t trouves = 0;
   for (uint64_t N = debut; N <= fin; ++N) {
     if (choix == 3) {
-      partage.S = NTL::conv<ZZ>(static_cast<unsigned long>(N));
+      division.S = NTL::conv<ZZ>(static_cast<unsigned long>(N));
       if (premLitteral() != 1) continue;
     }
     const std::string chiffres = std::to_string(N);
@@ -43,7 +43,7 @@ int64_t rechercheLitterale(uint64_t debut, uint64_t fin, int choix) {
     for (size_t t = 0; t < n; ++t) {
       bool un = false;
       for (size_t f = t; f < n; ++f) {
-        partage.S = NTL::conv<ZZ>(chiffres.substr(t, f - t + 1).c_str());
+        division.S = NTL::conv<ZZ>(chiffres.substr(t, f - t + 1).c_str());
         premier[t][f] = premLitteral();
         un = un || premier[t][f];
       }
@@ -65,7 +65,7 @@ struct CasRecherche {
 };
 CAS_NOMME(CasRecherche)
 
-class RechercheContreLitterale : public DialogueEnProcessus,
+class RechercheContreLitterale : public DossierDeTravail,
                                  public ::testing::WithParamInterface<CasRecherche> {
 protected:
   void preparer() {
@@ -79,7 +79,7 @@ protected:
         ++n;
       }
     }
-    fichiers(liste, std::to_string(cas.premiersDansLesFichiers));
+    ecrire(liste, std::to_string(cas.premiersDansLesFichiers));
     table = TablePremiers{};
     table.semer();
     passeJusqua(Placement::reprise, cas.rangsEnMemoire);
@@ -97,7 +97,7 @@ TEST_P(RechercheContreLitterale, MemeEffectifMemeTableMemesFichiers) {
     const EtatTable etatAttendu = etatTable();
 
     preparer();
-    partage.choix0 = cas.choix;
+    concatenation.choix0 = cas.choix;
     repondre(std::to_string(debut) + "\n" + std::to_string(fin) + "\n" + std::to_string(cas.compter) + "\n");
     Nconcat();
     EXPECT_EQ(concatenation.w2, attendu) << debut << " a " << fin;

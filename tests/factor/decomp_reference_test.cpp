@@ -6,9 +6,10 @@
 // computed past its end).
 #include "factor/decomp.h"
 
-#include "en_processus.h"
+#include "support/dossier.h"
+#include "support/harness.h"
+#include "support/oracle.h"
 #include "transcripts/ecrans.h"
-#include "transcripts/harness.h"
 
 #include <NTL/ZZ.h>
 
@@ -26,17 +27,8 @@ constexpr long bornePremiers = 1'100'000;
 // after the largest one is still in the list.
 constexpr long borneFacteurs = 1'000'000;
 
-const std::vector<long>& premiers() {
-  static const std::vector<long> liste = [] {
-    std::vector<bool> compose(bornePremiers + 1, false);
-    std::vector<long> l;
-    for (long c = 2; c <= bornePremiers; ++c) {
-      if (compose[static_cast<size_t>(c)]) continue;
-      l.push_back(c);
-      for (long m = c * c; m <= bornePremiers; m += c) compose[static_cast<size_t>(m)] = true;
-    }
-    return l;
-  }();
+const std::vector<int64_t>& premiers() {
+  static const std::vector<int64_t> liste = oracle::premiersJusqua(bornePremiers);
   return liste;
 }
 
@@ -298,7 +290,7 @@ TEST_P(ReferenceProgramme, EcranEtFichiers) {
 INSTANTIATE_TEST_SUITE_P(Decomp, ReferenceProgramme, ::testing::ValuesIn(casReference), NomDuCas());
 
 // Inside the process: the table's registers.
-class ReferenceRegistres : public DialogueEnProcessus,
+class ReferenceRegistres : public DossierDeTravail,
                            public ::testing::WithParamInterface<CasReference> {};
 
 TEST_P(ReferenceRegistres, Table) {
@@ -306,7 +298,7 @@ TEST_P(ReferenceRegistres, Table) {
   const Serie s = tirerSerie(cas.sorte, cas.graine, cas.combien);
   const Etat e = etatApres(s, cas.compteInitial);
   const DonneesFichiers avant = fichiersDe(cas.compteInitial);
-  fichiers(*avant.liste2, *avant.NN2);
+  ecrire(*avant.liste2, *avant.NN2);
   repondre(reponsesDe(s));
   decomp();
   EXPECT_EQ(table.np, e.npmax);

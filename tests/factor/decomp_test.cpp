@@ -3,8 +3,8 @@
 // ends with the cursor back on the highest rank.
 #include "factor/decomp.h"
 
-#include "en_processus.h"
-#include "transcripts/harness.h"
+#include "support/dossier.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -13,11 +13,11 @@ int64_t apresLeRang(long rang) {
   return static_cast<int64_t>(fichiersAvecPremiers(rang).liste2->size()) - 1;
 }
 
-class PasseDecomp : public DialogueEnProcessus {};
+class PasseDecomp : public DossierDeTravail {};
 
 TEST_F(PasseDecomp, LectureSeuleDeplacePos) {
   const DonneesFichiers prepares = fichiersAvecPremiers(1000);
-  fichiers(*prepares.liste2, *prepares.NN2);
+  ecrire(*prepares.liste2, *prepares.NN2);
   repondre("62615533\n0\n");  // 7907 x 7919, ranks 999 and 1000
   decomp();
   EXPECT_EQ(table.pos, apresLeRang(1000));
@@ -30,7 +30,7 @@ TEST_F(PasseDecomp, LectureSeuleDeplacePos) {
 
 TEST_F(PasseDecomp, PosNeReculePasAuNombreSuivant) {
   const DonneesFichiers prepares = fichiersAvecPremiers(100);
-  fichiers(*prepares.liste2, *prepares.NN2);
+  ecrire(*prepares.liste2, *prepares.NN2);
   // 97^2 reads up to rank 25; 6 then needs nothing beyond rank 2.
   repondre("9409\n1\n6\n0\n");
   decomp();
@@ -40,7 +40,7 @@ TEST_F(PasseDecomp, PosNeReculePasAuNombreSuivant) {
 }
 
 TEST_F(PasseDecomp, CalculLaissePos) {
-  fichiers("2 3 ", "2");
+  ecrire("2 3 ", "2");
   repondre("9409\n0\n");
   decomp();
   EXPECT_EQ(table.pos, 4);

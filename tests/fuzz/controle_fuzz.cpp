@@ -2,8 +2,7 @@
 // refused or not and "*" offered or not. Besides not crashing, an accepted
 // line must be one that a plain reading of the grammar accepts, with the
 // same value, and a refused one must not be.
-#include "shell/controle.h"
-#include "table/table.h"
+#include "console/controle.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -43,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   const int mode = modes[donnees[0] & 7];
   saisie = RegistresSaisie{};
   saisie.xn = (donnees[0] >> 3) & 1;
-  table.np = (donnees[0] >> 4) & 1 ? 3 : 2;
+  saisie.etoile = (donnees[0] >> 4) & 1;
   const std::string texte(reinterpret_cast<const char*>(donnees + 1), taille - 1);
   if (texte.empty()) return 0;  // the reader never examines an empty line
   std::string ligne = texte;
@@ -70,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
       break;
     }
     case 7: {
-      if (texte == "*" && table.np > 2) {
+      if (texte == "*" && saisie.etoile == 1) {
         if (!acceptee || saisie.voir != 1) echec();
         break;
       }

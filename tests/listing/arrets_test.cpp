@@ -95,13 +95,7 @@ TEST(Arrets, PlusPetitFacteurDesGrandsComposes) {
   std::mt19937_64 hasard(5);
   for (int tour = 0; tour < 2000; ++tour) {
     const uint64_t n = 2 + hasard() % 4000000000000ULL;
-    uint64_t f = n;
-    for (uint64_t d = 2; d * d <= n; ++d)
-      if (n % d == 0) {
-        f = d;
-        break;
-      }
-    ASSERT_EQ(plusPetitFacteur(n), f) << n;
+    ASSERT_EQ(plusPetitFacteur(n), oracle::plusPetitFacteurParDivisions(n)) << n;
   }
 }
 

@@ -5,6 +5,8 @@
 // every candidate, as a division candidate by candidate does.
 #pragma once
 
+#include "support/oracle.h"
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -29,15 +31,10 @@ public:
     int32_t stop3 = 0, prem1 = 0;
   };
 
-  // Primes up to `borne` by the sieve of Eratosthenes, rank r at index r.
+  // The primes up to `borne`, rank r at index r.
   explicit DivisionsLitterales(int64_t borne) {
-    std::vector<bool> compose(static_cast<size_t>(borne) + 1);
     premiers_.push_back(0);
-    for (int64_t n = 2; n <= borne; ++n) {
-      if (compose[static_cast<size_t>(n)]) continue;
-      premiers_.push_back(n);
-      for (int64_t m = n * n; m <= borne; m += n) compose[static_cast<size_t>(m)] = true;
-    }
+    for (int64_t p : oracle::premiersJusqua(borne)) premiers_.push_back(p);
     finApres_.push_back(-1);
     for (size_t r = 1; r < premiers_.size(); ++r)
       finApres_.push_back(finApres_.back() + chiffres(premiers_[r]) + 1);

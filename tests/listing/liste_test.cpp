@@ -3,10 +3,11 @@
 // reads, and the count goes in `w1`.
 #include "listing/liste.h"
 
-#include "en_processus.h"
+#include "console/dialogue.h"
 #include "listing/divisions_litterales.h"
-#include "shell/registres.h"
-#include "transcripts/harness.h"
+#include "support/dossier.h"
+#include "support/harness.h"
+#include "table/prem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +16,10 @@
 
 namespace {
 
-class PasseListe : public DialogueEnProcessus {};
+class PasseListe : public DossierDeTravail {};
 
 TEST_F(PasseListe, CalculJusquauPremierAuDelaDeLaRacine) {
-  fichiers("2 3 ", "2");
+  ecrire("2 3 ", "2");
   repondre("1\n10000\n1\n");
   liste();
   EXPECT_EQ(partage.w1, 1229);
@@ -31,7 +32,7 @@ TEST_F(PasseListe, CalculJusquauPremierAuDelaDeLaRacine) {
 
 TEST_F(PasseListe, LectureSeuleDeplacePos) {
   const DonneesFichiers prepares = fichiersAvecPremiers(1000);
-  fichiers(*prepares.liste2, *prepares.NN2);
+  ecrire(*prepares.liste2, *prepares.NN2);
   repondre("1\n10000\n1\n");
   liste();
   EXPECT_EQ(partage.w1, 1229);
@@ -61,7 +62,7 @@ struct CasDivisions {
 };
 CAS_NOMME(CasDivisions)
 
-class PasseCommeLesDivisions : public DialogueEnProcessus {
+class PasseCommeLesDivisions : public DossierDeTravail {
 protected:
   void comparer(const CasDivisions& cas) {
     int64_t plusGrande = 0;
@@ -71,7 +72,7 @@ protected:
     const DivisionsLitterales modele(
         std::min<int64_t>(static_cast<int64_t>(std::sqrt(static_cast<double>(plusGrande))) + 60000, 10000000));
     const DonneesFichiers prepares = fichiersAvecPremiers(cas.prepares);
-    fichiers(*prepares.liste2, *prepares.NN2);
+    ecrire(*prepares.liste2, *prepares.NN2);
     table = TablePremiers{};
     table.semer();
     DivisionsLitterales::Etat etat{2, cas.prepares, 4, cas.prepares};
@@ -94,8 +95,8 @@ protected:
       if (attendu.debu1 == 0) continue;  // no candidate was divided
       EXPECT_EQ(bornes.debu1, attendu.debu1);
       EXPECT_EQ(bornes.S3, attendu.S3);
-      EXPECT_EQ(partage.k, attendu.k);
-      EXPECT_EQ(partage.stop3, attendu.stop3);
+      EXPECT_EQ(division.k, attendu.k);
+      EXPECT_EQ(division.stop3, attendu.stop3);
       EXPECT_EQ(bornes.prem1, attendu.prem1);
       EXPECT_EQ(bornes.reste1, attendu.reste1);
       EXPECT_EQ(bornes.rS1, attendu.rS1);

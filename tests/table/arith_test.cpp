@@ -2,16 +2,13 @@
 // that place the stopping points of trial divisions.
 #include "table/arith.h"
 
+#include "support/oracle.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-bool parDivisions(uint64_t n) {
-  if (n < 2) return false;
-  for (uint64_t d = 2; d * d <= n; ++d)
-    if (n % d == 0) return false;
-  return true;
-}
+using oracle::parDivisions;
 
 TEST(Arith, MillerRabinEgaleLesDivisionsJusqua200000) {
   for (uint64_t n = 0; n < 200000; ++n) ASSERT_EQ(estPremier64(n), parDivisions(n)) << n;

@@ -1,6 +1,6 @@
 // Primes computed by the table against an independent sieve, and the table's
 // storage growing without losing what it holds.
-#include "table/dossier_table.h"
+#include "support/dossier.h"
 #include "table/table.h"
 #include "table/vecteur.h"
 
@@ -14,22 +14,10 @@
 
 namespace {
 
-// The primes below `limite`, by the sieve of Eratosthenes.
-std::vector<int64_t> crible(int64_t limite) {
-  std::vector<bool> compose(static_cast<size_t>(limite), false);
-  std::vector<int64_t> premiers;
-  for (int64_t n = 2; n < limite; ++n) {
-    if (compose[static_cast<size_t>(n)]) continue;
-    premiers.push_back(n);
-    for (int64_t m = n * n; m < limite; m += n) compose[static_cast<size_t>(m)] = true;
-  }
-  return premiers;
-}
-
-class Generateur : public DossierTable {};
+class Generateur : public DossierDeTravail {};
 
 TEST_F(Generateur, LePremierMillionEgaleLeCrible) {
-  const auto attendu = crible(15485864);  // the millionth prime is 15485863
+  const auto attendu = oracle::premiersJusqua(15485863);  // the millionth prime is 15485863
   ASSERT_EQ(attendu.size(), 1000000u);
   // In several passes, so that the sieve is started again after a pause.
   for (int64_t cible : {10, 100000, 1000000}) {

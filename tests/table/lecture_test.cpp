@@ -1,7 +1,7 @@
 // The table's own reader of liste2.txt against formatted stream extraction:
 // the same values, the same failures and the same byte offsets, whatever the
 // spacing and wherever a block boundary falls.
-#include "table/dossier_table.h"
+#include "support/dossier.h"
 #include "table/fichiers.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 namespace {
 
-class Lecteur : public DossierTable {
+class Lecteur : public DossierDeTravail {
 protected:
   // Reads the whole file both ways from `depart` and compares each step.
   static void comparer(const std::string& contenu, int64_t depart = 0) {

@@ -2,7 +2,7 @@
 // real table and its files: the reference that the fast test is held to.
 #pragma once
 
-#include "shell/registres.h"
+#include "console/dialogue.h"
 #include "table/table.h"
 
 #include <NTL/ZZ.h>
@@ -19,28 +19,28 @@
 // it is beyond `np`, until one divides `S` (0) or exceeds its integer root
 // (1); the remainder is tested before the root at every try.
 inline int premLitteral() {
-  const NTL::ZZ& S = partage.S;
+  const NTL::ZZ& S = division.S;
   if (S == 2) return 1;
   if (S == 1 || S == 0) return 0;
   NTL::ZZ racine;
   NTL::SqrRoot(racine, S);
-  partage.k = 0;
-  partage.stop3 = 0;
+  division.k = 0;
+  division.stop3 = 0;
   table.ouvrirtable(Placement::depart);
-  while (partage.stop3 == 0) {
-    ++partage.k;
-    if (partage.k > 2 && partage.k > table.np && !table.premiersuivant()) {
+  while (division.stop3 == 0) {
+    ++division.k;
+    if (division.k > 2 && division.k > table.np && !table.premiersuivant()) {
       ADD_FAILURE() << "the table stopped growing under " << S;
       break;
     }
-    const long p = table.Nprem[static_cast<size_t>(partage.k)];
-    partage.reste = NTL::rem(S, p);
-    if (partage.reste == 0) partage.stop3 = 2;
-    else if (p > racine) partage.stop3 = 1;
+    const long p = table.Nprem[static_cast<size_t>(division.k)];
+    division.reste = NTL::rem(S, p);
+    if (division.reste == 0) division.stop3 = 2;
+    else if (p > racine) division.stop3 = 1;
   }
   table.fermertable();
   table.fermerpasse();
-  return partage.stop3 == 1 ? 1 : 0;
+  return division.stop3 == 1 ? 1 : 0;
 }
 
 // What the table and its files hold between two passes.

@@ -4,11 +4,11 @@
 // prime, `pos`) and the same two files.
 #include "table/prem.h"
 
+#include "support/dossier.h"
+#include "support/harness.h"
 #include "table/arith.h"
-#include "table/dossier_table.h"
 #include "table/passe.h"
 #include "table/prem_litteral.h"
-#include "transcripts/harness.h"
 
 #include <functional>
 #include <random>
@@ -109,7 +109,7 @@ struct CasReference {
 };
 CAS_NOMME(CasReference)
 
-class PremContreLitteral : public DossierTable, public ::testing::WithParamInterface<CasReference> {
+class PremContreLitteral : public DossierDeTravail, public ::testing::WithParamInterface<CasReference> {
 protected:
   // Fresh table, the case's files, the case's ranks read into memory.
   void preparer() {
@@ -132,10 +132,10 @@ protected:
   std::vector<Appel> appeler(const Valeurs& valeurs, int (*test)()) {
     std::vector<Appel> appels;
     for (const ZZ& v : valeurs) {
-      partage.S = v;
+      division.S = v;
       const int verdict = test();
       if (v <= 2) appels.push_back({verdict, 0, 0, ZZ(0)});
-      else appels.push_back({verdict, partage.k, partage.stop3, partage.reste});
+      else appels.push_back({verdict, division.k, division.stop3, division.reste});
     }
     return appels;
   }
@@ -194,7 +194,7 @@ struct CasHorsDePortee {
 };
 CAS_NOMME(CasHorsDePortee)
 
-class PremHorsDePortee : public DossierTable, public ::testing::WithParamInterface<CasHorsDePortee> {};
+class PremHorsDePortee : public DossierDeTravail, public ::testing::WithParamInterface<CasHorsDePortee> {};
 
 TEST_P(PremHorsDePortee, VerdictSansEtendreLaTable) {
   const CasHorsDePortee& cas = GetParam();
@@ -204,7 +204,7 @@ TEST_P(PremHorsDePortee, VerdictSansEtendreLaTable) {
   table.fermertable();
   table.fermerpasse();
   const EtatTable avant = etatTable();
-  partage.S = NTL::conv<ZZ>(cas.valeur);
+  division.S = NTL::conv<ZZ>(cas.valeur);
   EXPECT_EQ(prem(), cas.attendu);
   EXPECT_EQ(etatTable(), avant);
 }

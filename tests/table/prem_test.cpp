@@ -3,9 +3,9 @@
 // prime taken at its full 64-bit width.
 #include "table/prem.h"
 
-#include "shell/registres.h"
-#include "table/dossier_table.h"
-#include "transcripts/harness.h"
+#include "console/dialogue.h"
+#include "support/dossier.h"
+#include "support/harness.h"
 
 #include <cstdio>
 
@@ -16,7 +16,7 @@ using NTL::ZZ;
 ZZ zz(const char* decimal) { return NTL::conv<ZZ>(decimal); }
 
 int premDe(const ZZ& valeur) {
-  partage.S = valeur;
+  division.S = valeur;
   return prem();
 }
 
@@ -29,12 +29,12 @@ struct CasPrem {
 };
 CAS_NOMME(CasPrem)
 
-class Prem : public DossierTable, public ::testing::WithParamInterface<CasPrem> {};
+class Prem : public DossierDeTravail, public ::testing::WithParamInterface<CasPrem> {};
 
 TEST_P(Prem, VerdictEtFichiers) {
   const CasPrem& cas = GetParam();
   EXPECT_EQ(premDe(zz(cas.valeur)), cas.attendu);
-  EXPECT_EQ(partage.S, zz(cas.valeur));  // left unchanged
+  EXPECT_EQ(division.S, zz(cas.valeur));  // left unchanged
   EXPECT_EQ(table.np, table.npmax);
   EXPECT_EQ(table.npmax, cas.rangsApres);
   EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(cas.rangsApres));
@@ -61,7 +61,7 @@ const CasPrem casPrem[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, Prem, ::testing::ValuesIn(casPrem), NomDuCas());
 
-class PremPasse : public DossierTable {};
+class PremPasse : public DossierDeTravail {};
 
 TEST_F(PremPasse, ZeroUnDeuxSansLesFichiers) {
   std::remove("liste2.txt");
@@ -101,7 +101,7 @@ TEST_F(PremPasse, LecturePuisCalculAuDelaDuFichier) {
 
 TEST_F(PremPasse, EgaleLaDivisionSimpleJusqua5000) {
   for (long n = 0; n <= 5000; ++n)
-    ASSERT_EQ(premDe(ZZ(n)), estPremier(static_cast<unsigned long long>(n)) ? 1 : 0) << n;
+    ASSERT_EQ(premDe(ZZ(n)), oracle::parDivisions(static_cast<uint64_t>(n)) ? 1 : 0) << n;
   EXPECT_EQ(table.np, table.npmax);
 }
 

@@ -1,6 +1,6 @@
 // Table passes on real files in a temporary directory: reading, computing,
 // appending, the byte offset `pos` and the rewriting of NN2.txt.
-#include "table/dossier_table.h"
+#include "support/dossier.h"
 #include "table/passe.h"
 #include "table/table.h"
 
@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A fresh table in a temporary working directory holding the given files.
-class Passes : public DossierTable {};
+class Passes : public DossierDeTravail {};
 
 TEST_F(Passes, FichiersNeufsDonnentCinq) {
   passeJusqua(Placement::reprise, 3);

@@ -3,8 +3,8 @@
 // prime 1223): each option at its limits, and the re-asking of each question.
 // The browser never touches the data files, so every case ends with them as
 // they were.
+#include "support/harness.h"
 #include "transcripts/ecrans.h"
-#include "transcripts/harness.h"
 
 #include <sstream>
 

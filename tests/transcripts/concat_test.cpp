@@ -1,8 +1,9 @@
 // Whole sessions of the concatenation menu (entry [4]): the analysis of one
 // number and the search between two values, with the primes that `prem`
 // leaves in both data files.
+#include "support/harness.h"
+#include "support/oracle.h"
 #include "transcripts/ecrans.h"
-#include "transcripts/harness.h"
 
 #include <algorithm>
 #include <random>
@@ -248,17 +249,12 @@ namespace {
 // here: cuttings counted by recursion over the digits, primality by plain
 // trial division, and the files holding the primes up to the largest prime
 // at which a division of the search stops.
-bool premierSimple(uint64_t n) {
-  if (n < 2) return false;
-  for (uint64_t d = 2; d * d <= n; ++d)
-    if (n % d == 0) return false;
-  return true;
-}
+using oracle::parDivisions;
 
 // Where the division of `n` (at least 3) stops.
 uint64_t arretSimple(uint64_t n) {
   for (uint64_t d = 2;; ++d) {
-    if (!premierSimple(d)) continue;
+    if (!parDivisions(d)) continue;
     if (n % d == 0 || d * d > n) return d;
   }
 }
@@ -275,7 +271,7 @@ int64_t decoupagesSimples(const std::string& chiffres, size_t debut, Reference& 
   for (size_t fin = debut; fin < chiffres.size(); ++fin) {
     const uint64_t valeur = std::stoull(chiffres.substr(debut, fin - debut + 1));
     if (valeur > 2) r.arretMax = std::max(r.arretMax, arretSimple(valeur));
-    if (premierSimple(valeur)) n += decoupagesSimples(chiffres, fin + 1, r);
+    if (parDivisions(valeur)) n += decoupagesSimples(chiffres, fin + 1, r);
   }
   return n;
 }
@@ -285,12 +281,12 @@ Reference rechercheSimple(uint64_t debut, uint64_t fin, bool premiers) {
   for (uint64_t N = debut; N <= fin; ++N) {
     if (premiers) {
       if (N > 2) r.arretMax = std::max(r.arretMax, arretSimple(N));
-      if (!premierSimple(N)) continue;
+      if (!parDivisions(N)) continue;
     }
     // Every piece is asked, except after a first position that begins none.
     const std::string chiffres = std::to_string(N);
     bool premierePosition = false;
-    for (size_t f = 0; f < chiffres.size(); ++f) premierePosition |= premierSimple(std::stoull(chiffres.substr(0, f + 1)));
+    for (size_t f = 0; f < chiffres.size(); ++f) premierePosition |= parDivisions(std::stoull(chiffres.substr(0, f + 1)));
     Reference pieces;
     const int64_t n = decoupagesSimples(chiffres, 0, pieces);
     if (premierePosition)
@@ -311,7 +307,7 @@ Reference rechercheSimple(uint64_t debut, uint64_t fin, bool premiers) {
 
 long rangDe(uint64_t p) {
   long rang = 0;
-  for (uint64_t c = 2; c <= p; ++c) rang += premierSimple(c) ? 1 : 0;
+  for (uint64_t c = 2; c <= p; ++c) rang += parDivisions(c) ? 1 : 0;
   return rang;
 }
 

@@ -1,8 +1,8 @@
 // Whole sessions of the factorization, entry [1]: the result lines, the
 // reading of N and of the repeat question, and what the table pass of each
 // number leaves in the data files.
+#include "support/harness.h"
 #include "transcripts/ecrans.h"
-#include "transcripts/harness.h"
 
 namespace {
 

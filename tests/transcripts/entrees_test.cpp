@@ -1,7 +1,7 @@
 // Lines no dialogue accepts, typed at every prompt of the program, then the
 // end of input: each one brings the same prompt back, nothing crashes or
 // hangs, and the program ends with status 1.
-#include "transcripts/harness.h"
+#include "support/harness.h"
 
 #include <string_view>
 

@@ -2,7 +2,7 @@
 // behind: each case gives the files before, and the program must show the
 // same screens as on sound files, leave sound files after, and say in one
 // line on standard error what it mended.
-#include "transcripts/harness.h"
+#include "support/harness.h"
 
 #include <signal.h>
 #include <sys/stat.h>

@@ -2,8 +2,8 @@
 // their re-asking, the list on one line or the count alone, and the divisors
 // (only they) that the table pass brings into the data files.
 #include "listing/divisions_litterales.h"
+#include "support/harness.h"
 #include "transcripts/ecrans.h"
-#include "transcripts/harness.h"
 
 #include <NTL/ZZ.h>
 
@@ -89,12 +89,8 @@ std::string sortieDe(const CasListe& cas) {
 // The primes from `a` to `b`, by the simplest trial division.
 std::vector<int64_t> premiersEntre(int64_t a, int64_t b) {
   std::vector<int64_t> r;
-  for (int64_t c = a < 2 ? 2 : a; c <= b; ++c) {
-    bool premier = true;
-    for (int64_t d = 2; d * d <= c; ++d)
-      if (c % d == 0) premier = false;
-    if (premier) r.push_back(c);
-  }
+  for (int64_t c = a; c <= b; ++c)
+    if (oracle::parDivisions(static_cast<uint64_t>(c))) r.push_back(c);
   return r;
 }
 

@@ -1,8 +1,8 @@
 // Whole sessions of the ranked listing (entry [2]): every command form at its
 // limits, the refusals, the hundreds grouping, and the table carried over
 // from earlier commands, earlier runs and prepared files.
+#include "support/harness.h"
 #include "transcripts/ecrans.h"
-#include "transcripts/harness.h"
 
 #include <sstream>
 

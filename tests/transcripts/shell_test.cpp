@@ -1,7 +1,7 @@
 // Whole sessions of the main menu: start-up file rules, the menu, the
 // explanations page, re-prompting and the end of input.
+#include "support/harness.h"
 #include "transcripts/ecrans.h"
-#include "transcripts/harness.h"
 
 namespace {
 

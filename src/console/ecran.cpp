@@ -1,5 +1,5 @@
 // Buffered console output (see ecran.h).
-#include "shell/ecran.h"
+#include "console/ecran.h"
 
 #include <unistd.h>
 

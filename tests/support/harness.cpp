@@ -1,5 +1,7 @@
 // The transcript harness (see harness.h).
-#include "transcripts/harness.h"
+#include "support/harness.h"
+
+#include "support/oracle.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -197,21 +199,4 @@ std::string lignes(const std::vector<std::string>& reponses) {
 
 DonneesFichiers fichiersNeufs() { return {"2 3 ", "2"}; }
 
-DonneesFichiers fichiersAvecPremiers(long n) {
-  // A sieve of Eratosthenes up to a bound that the n-th prime never passes.
-  const double x = static_cast<double>(std::max(n, 6L));
-  const auto limite = static_cast<size_t>(x * (std::log(x) + std::log(std::log(x)))) + 10;
-  std::vector<bool> compose(limite + 1, false);
-  std::string liste;
-  long trouves = 0;
-  for (size_t c = 2; trouves < n; ++c) {
-    if (compose[c]) continue;
-    for (size_t m = c * c; m <= limite; m += c) compose[m] = true;
-    char chiffres[24];
-    auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, c).ptr;
-    liste.append(chiffres, fin);
-    liste += ' ';
-    ++trouves;
-  }
-  return {liste, std::to_string(n)};
-}
+DonneesFichiers fichiersAvecPremiers(long n) { return {oracle::texteListe(n), std::to_string(n)}; }

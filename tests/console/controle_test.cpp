@@ -1,7 +1,6 @@
 // The reader's grammar, mode by mode: which lines are accepted, with which
 // value, and which are refused.
-#include "shell/controle.h"
-#include "table/table.h"
+#include "console/controle.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,7 @@ class Grammaire : public ::testing::TestWithParam<Ligne> {
 protected:
   void SetUp() override {
     saisie = RegistresSaisie{};
-    table.np = 3;  // more than two primes loaded: "*" is offered
+    saisie.etoile = 1;  // the listing offers "*"
   }
 };
 
@@ -89,13 +88,13 @@ TEST(Grammaire, Mode9GardeUnNombreDeToutesTailles) {
   EXPECT_EQ(examiner(9, refusee), Verdict::refusee);
 }
 
-TEST(Grammaire, EtoileSeulementAuDelaDeDeuxPremiers) {
+TEST(Grammaire, EtoileSeulementQuandLaListeLOffre) {
   saisie = RegistresSaisie{};
-  table.np = 2;
+  saisie.etoile = 0;
   std::string etoile = "*";
   EXPECT_EQ(examiner(7, etoile), Verdict::refusee);
   EXPECT_EQ(saisie.voir, 0);
-  table.np = 3;
+  saisie.etoile = 1;
   saisie.valeur = 41;
   etoile = "*";
   EXPECT_EQ(examiner(7, etoile), Verdict::acceptee);

@@ -1,8 +1,8 @@
 // The line input reader (see controle.h).
-#include "shell/controle.h"
+#include "console/controle.h"
 
-#include "shell/ecran.h"
-#include "table/table.h"
+#include "console/chiffres.h"
+#include "console/ecran.h"
 
 #include <unistd.h>
 
@@ -59,8 +59,6 @@ private:
 
 LecteurLignes clavier;
 
-bool estChiffre(char c) { return c >= '0' && c <= '9'; }
-
 // Menu modes: one character, one of the digits 0 to `plusGrand`.
 Verdict examinerMenu(std::string_view ligne, int plusGrand) {
   if (ligne.size() != 1 || !estChiffre(ligne[0]) || ligne[0] - '0' > plusGrand)
@@ -113,10 +111,10 @@ Verdict examinerNaturel(int mode, std::string_view ligne) {
   return Verdict::acceptee;
 }
 
-// Mode 7: "*" while more than two primes are loaded; otherwise an optional
-// "=" then "0" or an optional sign and a numeral without leading zero.
+// Mode 7: "*" while the listing offers it; otherwise an optional "=" then
+// "0" or an optional sign and a numeral without leading zero.
 Verdict examinerSigne(std::string& ligne) {
-  if (ligne == "*" && table.np > 2) {
+  if (ligne == "*" && saisie.etoile == 1) {
     saisie.voir = 1;
     return Verdict::acceptee;
   }

@@ -33,6 +33,9 @@ struct RegistresSaisie {
   int32_t un = 0;
   // 1 when mode 7 accepted "*"; reset at every call.
   int32_t voir = 0;
+  // Set by the ranked listing: 1 while mode 7 may accept "*" (more than two
+  // primes are loaded), 0 while "*" is an ordinary refused line.
+  int32_t etoile = 0;
   // Value of the last character classified by `valtest`.
   int64_t valtest1 = 0;
   // The same value as a ZZ.

@@ -1,0 +1,8 @@
+// The abandon request (see interruption.h). Nothing sets it yet.
+#include "console/interruption.h"
+
+namespace interruption {
+
+bool demandee() { return false; }
+
+}  // namespace interruption

@@ -1,0 +1,15 @@
+// How the listings show a prime with its rank: the ranked item
+// "   [ rank : prime ] ", and the blank lines that group items by hundreds.
+#pragma once
+
+#include <cstdint>
+
+// The prime of rank `rang` (0 to npmax; rank 0 holds 0).
+int64_t premierDeRang(int64_t rang);
+
+// "   [ ", the rank, " : ", its prime, " ] ".
+void ecrireItem(int64_t rang);
+
+// The item, preceded by " \n \n \n " at ranks 1, 101, 201 and so on, whatever
+// rank the listing starts at.
+void ecrireItemGroupe(int64_t rang);
