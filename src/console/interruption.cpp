@@ -5,4 +5,8 @@ namespace interruption {
 
 bool demandee() { return false; }
 
+void verifier() {
+  if (demandee()) throw CommandeInterrompue{};
+}
+
 }  // namespace interruption
