@@ -10,6 +10,7 @@
 #include "console/controle.h"
 #include "console/dialogue.h"
 #include "console/ecran.h"
+#include "console/interruption.h"
 #include "table/prem.h"
 
 namespace {
@@ -31,19 +32,25 @@ void montrerDecoupage() {
   ecran << ") ";
 }
 
+void analyser(const NTL::ZZ& N) {
+  division.S = N;
+  piecespremieres(N);
+  ecran << "\n  Pour  " << N << " : ";
+  decoupages(montrerDecoupage);
+  ecran << " \n \n \t  Effectif des concanetations differentes possibles = " << partage.w1
+        << " \n \n \t  Un nombre premier est comptabilise comme une concanetation de lui meme. \n \n ";
+}
+
 }  // namespace
 
 int concatN() {
   partage.recalc = 1;
   while (partage.recalc == 1) {
-    const NTL::ZZ N = demanderGrandNonNul(" \n \n \n \t N ? : ");
-    division.S = N;
-
-    piecespremieres(N);
-    ecran << "\n  Pour  " << N << " : ";
-    decoupages(montrerDecoupage);
-    ecran << " \n \n \t  Effectif des concanetations differentes possibles = " << partage.w1
-          << " \n \n \t  Un nombre premier est comptabilise comme une concanetation de lui meme. \n \n ";
+    try {
+      analyser(demanderGrandNonNul(" \n \n \n \t N ? : "));
+    } catch (const CommandeInterrompue&) {
+      interruption::annoncer();  // then the question of another N
+    }
 
     saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
     controle(1, saisie.message);

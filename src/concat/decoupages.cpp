@@ -5,6 +5,8 @@
 #include "concat/decoupages.h"
 
 #include "console/dialogue.h"
+#include "console/interruption.h"
+#include "console/progres.h"
 #include "table/prem.h"
 
 #include <algorithm>
@@ -123,6 +125,7 @@ void essayerPieces() {
   d.k3 = d.k2;
   uint64_t valeur = 0;
   for (d.u1 = 1; d.u1 <= d.n0 - d.t1 + 1; ++d.u1) {
+    interruption::verifier();
     int verdict;
     if (d.u1 <= chiffres64) {
       valeur = valeur * 10 + static_cast<uint64_t>(d.Nchif[at(d.t1 + d.u1 - 1)]);
@@ -145,6 +148,13 @@ void essayerPieces() {
     d.Nlong[at(d.k2)][at(d.j2)] = d.u1;
   }
   if (d.k2 != d.k3) d.Nlong[at(d.k2)][at(d.j2 + 1)] = 0;
+}
+
+// The pieces starting before t1 have been tried: n0 of them start at
+// digit 1, n0 - 1 at digit 2, and so on.
+void avancerMorceaux(Progression& suivi) {
+  const double n = d.n0, avant = d.t1 - 1;
+  suivi.avancer(avant * n - avant * (avant - 1) / 2, n * (n + 1) / 2);
 }
 
 // Drops the levels whose piece is already the longest at its start, then
@@ -214,7 +224,9 @@ void piecespremieres(const NTL::ZZ& N) {
   d.Ndeb[1] = 0;
   d.k2 = 0;
   d.stop = 0;
+  Progression suivi("Morceaux essayes");
   for (d.t1 = 1; d.t1 <= d.n0 && d.stop == 0; ++d.t1) {
+    if (Progression::due()) avancerMorceaux(suivi);
     essayerPieces();
     // No cutting can exist when no prime piece starts the number.
     if (d.Ndeb[1] == 0) d.stop = 1;
@@ -232,7 +244,10 @@ void decoupages(const std::function<void()>& action, const std::function<bool()>
   d.Nlig[1] = 1;
   d.Ncol[1] = 1;
   d.L = d.Nlong[1][1];
+  Progression suivi("Decoupages trouves");
   while (d.k1 != 0 && d.stop2 == 0) {
+    interruption::verifier();
+    if (Progression::due()) suivi.avancer(static_cast<double>(partage.w1), 0);
     if (d.L != d.n0) {
       prolonger();
       continue;

@@ -12,8 +12,11 @@
 #include "console/controle.h"
 #include "console/dialogue.h"
 #include "console/ecran.h"
+#include "console/interruption.h"
+#include "console/progres.h"
 #include "table/prem.h"
 
+#include <sstream>
 #include <tuple>
 
 namespace {
@@ -29,6 +32,13 @@ void lireBornes() {
 // at least one into several primes).
 int32_t seuil() { return concatenation.choix0 == 3 ? 1 : 0; }
 
+// N = `debu` reached, counted from `depart`.
+void avancer(Progression& suivi, const NTL::ZZ& depart, double etendue) {
+  std::ostringstream n;
+  n << "N = " << c.debu << ", " << c.w2 << " trouves";
+  suivi.avancer(NTL::conv<double>(c.debu - depart), etendue, n.str());
+}
+
 // Whether N = `debu` is found; `w1` then holds its count of cuttings (all of
 // them unless the count-only answer stopped the walk early).
 bool convient() {
@@ -41,6 +51,20 @@ bool convient() {
   const bool compteSeul = partage.compter == 1;
   decoupages({}, [compteSeul] { return compteSeul && partage.w1 > seuil(); });
   return decoupe.stop2 == 1 || (decoupe.k1 == 0 && partage.w1 > seuil());
+}
+
+// Every N from debu to fin, the found ones listed or counted.
+void chercher() {
+  const NTL::ZZ depart = c.debu;
+  const double etendue = NTL::conv<double>(c.fin - depart);
+  Progression suivi("Recherche entre les deux valeurs");
+  for (; c.debu <= c.fin; ++c.debu) {
+    interruption::verifier();
+    if (Progression::due()) avancer(suivi, depart, etendue);
+    if (!convient()) continue;
+    ++c.w2;
+    if (partage.compter == 0) ecran << c.debu << "[" << partage.w1 << "]  ";
+  }
 }
 
 void ecrireConclusion() {
@@ -69,10 +93,12 @@ int Nconcat() {
 
   c.w2 = 0;
   retenirVerdicts(true);
-  for (; c.debu <= c.fin; ++c.debu) {
-    if (!convient()) continue;
-    ++c.w2;
-    if (partage.compter == 0) ecran << c.debu << "[" << partage.w1 << "]  ";
+  try {
+    chercher();
+  } catch (const CommandeInterrompue&) {
+    retenirVerdicts(false);
+    interruption::annoncer();  // back to the concatenation menu
+    return 1;
   }
   retenirVerdicts(false);
   ecrireConclusion();

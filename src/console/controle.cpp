@@ -3,15 +3,32 @@
 
 #include "console/chiffres.h"
 #include "console/ecran.h"
+#include "console/interruption.h"
 
+#include <readline/history.h>
+#include <readline/readline.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 RegistresSaisie saisie;
 
 namespace {
+
+bool entreeTerminal() {
+  static const bool oui = ::isatty(STDIN_FILENO) == 1;
+  return oui;
+}
+
+// A person types the answers and sees the prompts: lines are edited.
+bool interactif() {
+  static const bool oui = entreeTerminal() && ::isatty(STDOUT_FILENO) == 1;
+  return oui;
+}
 
 // Lines of standard input, read in large blocks straight from the descriptor
 // so that a line of any length comes whole.
@@ -34,9 +51,15 @@ public:
     }
   }
 
-  // Drops what is pending: positions standard input at its end. On a pipe or
-  // a terminal the positioning fails and nothing is lost.
+  // Drops what is pending: at a terminal, what was typed ahead; elsewhere
+  // standard input is positioned at its end, which on a pipe fails and
+  // loses nothing.
   void ecarter() {
+    if (entreeTerminal()) {
+      ::tcflush(STDIN_FILENO, TCIFLUSH);
+      debut_ = fin_ = 0;
+      return;
+    }
     if (::lseek(STDIN_FILENO, 0, SEEK_END) >= 0) debut_ = fin_ = 0;
   }
 
@@ -58,6 +81,88 @@ private:
 };
 
 LecteurLignes clavier;
+
+// Line editing and the answers of the session (no history file), through
+// GNU readline, set up at the first question.
+void preparerEdition() {
+  static bool prete = false;
+  if (prete) return;
+  prete = true;
+  rl_readline_name = "premiers";
+  rl_instream = stdin;
+  rl_outstream = stdout;
+  // Tab inserts itself: there is nothing to complete.
+  rl_inhibit_completion = 1;
+  rl_initialize();
+  // A pasted block of lines is read line by line, as if typed.
+  rl_variable_bind("enable-bracketed-paste", "off");
+  using_history();
+  stifle_history(1000);
+}
+
+// Keeps a line for Up and Down, unless it repeats the last one kept.
+void retenir(const std::string& ligne) {
+  if (ligne.empty()) return;
+  const HIST_ENTRY* derniere = history_length > 0 ? history_get(history_base + history_length - 1) : nullptr;
+  if (derniere && ligne == derniere->line) return;
+  add_history(ligne.c_str());
+}
+
+// The last line of a prompt as the terminal shows it, its tabs made spaces
+// up to the next stop of eight columns: readline counts a tab as one column,
+// and would misplace the cursor when the line wraps.
+std::string commeAffichee(std::string_view ligne) {
+  std::string vue;
+  for (char c : ligne) {
+    if (c != '\t') vue += c;
+    else vue.append(8 - vue.size() % 8, ' ');
+  }
+  return vue;
+}
+
+// One line edited at the terminal. The prompt goes out whole, byte for byte,
+// through the screen; readline is told that it stands there and is given its
+// last line, so that editing redraws that line and never writes over it.
+// False at end of input.
+bool lireAuTerminal(const std::string& invite, std::string& ligne) {
+  preparerEdition();
+  const size_t coupure = invite.rfind('\n');
+  const std::string derniereLigne = commeAffichee(
+      std::string_view(invite).substr(coupure == std::string::npos ? 0 : coupure + 1));
+  ecran << invite;
+  ecran.vider();
+  rl_clear_pending_input();
+  rl_already_prompted = 1;
+  char* lue = nullptr;
+  {
+    interruption::AttenteReponse attente;
+    lue = ::readline(derniereLigne.c_str());
+  }
+  ecran.curseurEnDebutDeLigne();
+  if (!lue) return false;
+  ligne = lue;
+  std::free(lue);
+  retenir(ligne);
+  return true;
+}
+
+// Writes the prompt and reads one line; false at end of input.
+bool lireReponse(const std::string& invite, std::string& ligne) {
+  if (interactif()) return lireAuTerminal(invite, ligne);
+  ecran << invite;
+  ecran.vider();
+  interruption::AttenteReponse attente;
+  const bool lue = clavier.lire(ligne);
+  if (entreeTerminal()) ecran.curseurEnDebutDeLigne();  // the terminal echoed the line feed
+  return lue;
+}
+
+// End of input: at a terminal the shell's prompt is to start on a line of
+// its own.
+[[noreturn]] void finDeSaisie() {
+  if (interactif()) ecran << '\n';
+  throw FinDeSaisie{};
+}
 
 // Menu modes: one character, one of the digits 0 to `plusGrand`.
 Verdict examinerMenu(std::string_view ligne, int plusGrand) {
@@ -169,12 +274,12 @@ Verdict examiner(int mode, std::string& ligne) {
 }
 
 int controle(int mode, const std::string& prompt) {
+  // A new question: an abandon asked for earlier is forgotten.
+  interruption::effacer();
   clavier.ecarter();
   saisie.voir = 0;
   for (;;) {
-    ecran << prompt;
-    ecran.vider();
-    if (!clavier.lire(saisie.entree)) throw FinDeSaisie{};
+    if (!lireReponse(prompt, saisie.entree)) finDeSaisie();
     if (saisie.entree.empty()) continue;
     if (examiner(mode, saisie.entree) == Verdict::acceptee) return 0;
   }

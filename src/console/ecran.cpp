@@ -1,6 +1,8 @@
 // Buffered console output (see ecran.h).
 #include "console/ecran.h"
 
+#include "console/progres.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,13 +39,20 @@ Ecran& Ecran::operator<<(const NTL::ZZ& n) {
 Ecran& Ecran::ecrireLong(const char* texte, size_t longueur) {
   vider();
   if (longueur > capacite) {
-    ecrireSortie(texte, longueur);
+    sortir(texte, longueur);
     return *this;
   }
   return ecrire(texte, longueur);
 }
 
 void Ecran::vider() {
-  ecrireSortie(tampon_.get(), n_);
+  sortir(tampon_.get(), n_);
   n_ = 0;
+}
+
+void Ecran::sortir(const char* texte, size_t longueur) {
+  if (longueur == 0) return;
+  Progression::effacer();
+  ecrireSortie(texte, longueur);
+  debutDeLigne_.store(texte[longueur - 1] == '\n', std::memory_order_relaxed);
 }

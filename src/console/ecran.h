@@ -6,6 +6,7 @@
 
 #include <NTL/ZZ.h>
 
+#include <atomic>
 #include <charconv>
 #include <concepts>
 #include <cstdint>
@@ -34,8 +35,17 @@ public:
     return *this;
   }
 
-  // Writes everything buffered to standard output.
+  // Writes everything buffered to standard output (a progress line on the
+  // screen is taken away first).
   void vider();
+
+  // Whether the screen's cursor stands at the start of a line as far as the
+  // program knows: the last byte that reached standard output was a line
+  // feed, or the cursor has been moved there since.
+  bool enDebutDeLigne() const { return debutDeLigne_.load(std::memory_order_relaxed); }
+  // The cursor was brought to the start of a line by something else than
+  // standard output: a line typed at the terminal, a line on standard error.
+  void curseurEnDebutDeLigne() { debutDeLigne_.store(true, std::memory_order_relaxed); }
 
 private:
   static constexpr size_t capacite = 1 << 20;
@@ -47,9 +57,11 @@ private:
     return *this;
   }
   Ecran& ecrireLong(const char* texte, size_t longueur);
+  void sortir(const char* texte, size_t longueur);
 
   std::unique_ptr<char[]> tampon_{new char[capacite]};
   size_t n_ = 0;
+  std::atomic<bool> debutDeLigne_{true};
 };
 
 // The program's console.

@@ -1,12 +1,125 @@
-// The abandon request (see interruption.h). Nothing sets it yet.
+// The abandon request (see interruption.h). The SIGINT handler only reads
+// and writes lock-free atomics, and ends the program by the signal's own
+// default action, so that it is safe wherever the signal comes.
 #include "console/interruption.h"
+
+#include "console/ecran.h"
+#include "console/progres.h"
+
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
 
 namespace interruption {
 
-bool demandee() { return false; }
+namespace {
 
-void verifier() {
-  if (demandee()) throw CommandeInterrompue{};
+constexpr int64_t uneSeconde = 1000000000;
+
+// When the Ctrl-C that made the pending request came (monotonic nanoseconds).
+std::atomic<int64_t> instantDemande{0};
+// A question waits for its answer.
+std::atomic<bool> aLInvite{false};
+// Recordings of abandoned passes under way.
+std::atomic<int> enregistrements{0};
+// A second Ctrl-C came during such a recording: the program ends after it.
+std::atomic<bool> finDemandee{false};
+
+int64_t maintenant() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * uneSeconde + t.tv_nsec;
+}
+
+// Ends the process as an unhandled SIGINT does. Safe in the handler.
+[[noreturn]] void finir() {
+  struct sigaction defaut {};
+  defaut.sa_handler = SIG_DFL;
+  sigemptyset(&defaut.sa_mask);
+  sigaction(SIGINT, &defaut, nullptr);
+  sigset_t seul;
+  sigemptyset(&seul);
+  sigaddset(&seul, SIGINT);
+  pthread_sigmask(SIG_UNBLOCK, &seul, nullptr);
+  raise(SIGINT);
+  _exit(128 + SIGINT);
+}
+
+void surCtrlC(int) {
+  const int erreur = errno;
+  const int64_t instant = maintenant();
+  if (aLInvite.load()) finir();
+  if (etat::demande.load() && instant - instantDemande.load() < uneSeconde) {
+    if (enregistrements.load() == 0) finir();
+    finDemandee.store(true);
+  }
+  instantDemande.store(instant);
+  etat::demande.store(true);
+  errno = erreur;
+}
+
+void ecrireErreur(const std::string& texte) {
+  const char* p = texte.data();
+  size_t reste = texte.size();
+  while (reste > 0) {
+    const ssize_t n = ::write(STDERR_FILENO, p, reste);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+    reste -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+void lever() { throw CommandeInterrompue{}; }
+
+void installer() {
+  struct sigaction action {};
+  action.sa_handler = surCtrlC;
+  sigemptyset(&action.sa_mask);
+  // Reads and writes in progress go on; the reader's own loop restarts too.
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &action, nullptr);
+}
+
+void effacer() { etat::demande.store(false); }
+
+void annoncer() {
+  ecran.vider();
+  Progression::effacer();
+  std::string ligne;
+  const bool terminal = ::isatty(STDERR_FILENO) == 1;
+  if (terminal) {
+    // Below what the command wrote on its last line, or over the "^C" the
+    // terminal echoed at the start of a line.
+    ligne = ::isatty(STDOUT_FILENO) == 1 && !ecran.enDebutDeLigne() ? "\n" : "\r\033[K";
+  }
+  ligne += "Commande interrompue.\n";
+  ecrireErreur(ligne);
+  if (terminal) ecran.curseurEnDebutDeLigne();
+  effacer();
+}
+
+AttenteReponse::AttenteReponse() {
+  aLInvite.store(true);
+  // A Ctrl-C that came while the question was being written.
+  if (demandee()) finir();
+}
+
+AttenteReponse::~AttenteReponse() { aLInvite.store(false); }
+
+Enregistrement::Enregistrement() { enregistrements.fetch_add(1); }
+
+Enregistrement::~Enregistrement() {
+  if (enregistrements.fetch_sub(1) == 1 && finDemandee.load()) {
+    ecran.vider();
+    finir();
+  }
 }
 
 }  // namespace interruption

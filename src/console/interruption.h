@@ -1,20 +1,70 @@
 // A request to abandon the command being run, as a person at the console
-// makes it. Long loops ask it between two steps, where stopping leaves
-// everything whole: `verifier` then throws `CommandeInterrompue`, which the
-// dialogue catches where its command ends, so that the table passes on the
-// way are closed as after a finished pass.
+// makes it with Ctrl-C. Long loops ask it between two steps, where stopping
+// leaves everything whole: `verifier` then throws `CommandeInterrompue`,
+// which the dialogue catches where its command ends, so that the table passes
+// on the way are closed as after a finished pass.
+//
+// Ctrl-C sets the request; the next question asked clears it. Ctrl-C while a
+// question waits for its answer, or a second Ctrl-C within a second of the
+// first while the command has not stopped yet, ends the program as SIGINT
+// always did (killed by the signal: status 130 in a shell); the files are
+// whole at those moments (see `Enregistrement` for the one place where they
+// may not be).
 #pragma once
+
+#include <atomic>
 
 // Thrown by `interruption::verifier` when the command is to be abandoned.
 struct CommandeInterrompue {};
 
 namespace interruption {
 
+namespace etat {
+// Set by the SIGINT handler, cleared by the next question.
+inline std::atomic<bool> demande{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the SIGINT handler sets it");
+}  // namespace etat
+
 // True once the person has asked to abandon the current command.
-bool demandee();
+inline bool demandee() { return etat::demande.load(std::memory_order_relaxed); }
+
+[[noreturn]] void lever();
 
 // Throws CommandeInterrompue when the command is to be abandoned. Cheap
-// enough to call at every step of a loop.
-void verifier();
+// enough to call at every step of a loop: one relaxed load.
+inline void verifier() {
+  if (demandee()) lever();
+}
+
+// Installs the SIGINT handler (at start-up).
+void installer();
+
+// Clears the request: a new question is being asked.
+void effacer();
+
+// Where a dialogue caught CommandeInterrompue: what the command wrote so far
+// reaches the screen, then one line on standard error says that the command
+// was interrupted, and the request is cleared.
+void annoncer();
+
+// While one lives, a question waits for its answer: Ctrl-C ends the program.
+class AttenteReponse {
+public:
+  AttenteReponse();
+  ~AttenteReponse();
+  AttenteReponse(const AttenteReponse&) = delete;
+  AttenteReponse& operator=(const AttenteReponse&) = delete;
+};
+
+// While one lives, the data files are being brought to a consistent state
+// (an abandoned pass being recorded): a second Ctrl-C waits for the end of
+// it before it ends the program.
+class Enregistrement {
+public:
+  Enregistrement();
+  ~Enregistrement();
+  Enregistrement(const Enregistrement&) = delete;
+  Enregistrement& operator=(const Enregistrement&) = delete;
+};
 
 }  // namespace interruption

@@ -1,11 +1,224 @@
-// Progress reports (see progres.h). No display is attached yet: reports are
-// never due, and a work only records that it runs.
+// Progress reports (see progres.h). A clock thread, started with the first
+// work shown, wakes ten times a second: it picks the innermost work that has
+// lasted half a second and raises the flag that `due()` reads once a quarter
+// of a second has passed since the last display. The work's own thread
+// draws the line when it next reports, so the clock never writes anything.
 #include "console/progres.h"
 
-Progression::Progression(std::string_view travail) : travail_(travail) {}
+#include "console/ecran.h"
 
-Progression::~Progression() = default;
+#include <pthread.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
-bool Progression::due() { return false; }
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
-void Progression::avancer(double, double, std::string_view) {}
+namespace {
+
+constexpr int64_t milliseconde = 1000000;
+// A work shorter than this is never shown.
+constexpr int64_t avantPremierAffichage = 500 * milliseconde;
+// At most four displays a second.
+constexpr int64_t entreDeuxAffichages = 250 * milliseconde;
+constexpr auto battement = std::chrono::milliseconds(100);
+
+int64_t maintenant() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool terminal(int fd) { return ::isatty(fd) == 1; }
+
+void ecrireErreur(std::string_view texte) {
+  while (!texte.empty()) {
+    const ssize_t n = ::write(STDERR_FILENO, texte.data(), texte.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    texte.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+size_t colonnes() {
+  winsize taille{};
+  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &taille) == 0 && taille.ws_col > 1) return taille.ws_col;
+  return 80;
+}
+
+// A count as a person reads it: whole numbers in full, others in 4 digits.
+std::string nombre(double x) {
+  char texte[40];
+  if (std::fabs(x) < 1e15 && x == std::floor(x)) std::snprintf(texte, sizeof texte, "%.0f", x);
+  else std::snprintf(texte, sizeof texte, "%.4g", x);
+  return texte;
+}
+
+std::string pourcentage(double fait, double total) {
+  char texte[16];
+  std::snprintf(texte, sizeof texte, "%.1f", std::clamp(100 * fait / total, 0.0, 100.0));
+  std::string p = texte;
+  std::replace(p.begin(), p.end(), '.', ',');
+  return p;
+}
+
+std::string composer(const std::string& travail, double fait, double total, std::string_view detail) {
+  std::string ligne = travail + " : " + nombre(fait);
+  if (total > 0) ligne += " / " + nombre(total) + " (" + pourcentage(fait, total) + " %)";
+  if (!detail.empty()) {
+    ligne += "  ";
+    ligne += detail;
+  }
+  return ligne;
+}
+
+// A progress line is on the screen.
+std::atomic<bool> ligneMontree{false};
+
+}  // namespace
+
+// The one display of the process: the works running, innermost last, and
+// the clock thread.
+struct Affichage {
+  std::mutex verrou;
+  std::condition_variable reveil;
+  std::vector<Progression*> travaux;
+  // The work whose report is due, or null.
+  std::atomic<Progression*> cible{nullptr};
+  // The work whose line is shown, or null.
+  Progression* montree = nullptr;
+  int64_t dernierAffichage = 0;
+  bool fin = false;
+  bool sansHorloge = false;
+  std::thread horloge;
+
+  static bool actif() {
+    static const bool oui = terminal(STDERR_FILENO);
+    return oui;
+  }
+
+  static Affichage& instance() {
+    static Affichage affichage;
+    return affichage;
+  }
+
+  ~Affichage() {
+    {
+      std::lock_guard<std::mutex> garde(verrou);
+      fin = true;
+    }
+    reveil.notify_all();
+    if (horloge.joinable()) horloge.join();
+  }
+
+  // The clock takes no signal: Ctrl-C is for the thread doing the work, or
+  // for the reader of the line, which must see its read interrupted.
+  void demarrerHorloge() {
+    sigset_t tous, avant;
+    sigfillset(&tous);
+    pthread_sigmask(SIG_SETMASK, &tous, &avant);
+    try {
+      horloge = std::thread([this] { battre(); });
+    } catch (const std::system_error&) {
+      sansHorloge = true;  // no thread to be had: nothing is shown
+    }
+    pthread_sigmask(SIG_SETMASK, &avant, nullptr);
+  }
+
+  void battre() {
+    std::unique_lock<std::mutex> garde(verrou);
+    while (!fin) {
+      if (travaux.empty()) {
+        Progression::du_.store(false, std::memory_order_relaxed);
+        reveil.wait(garde);
+        continue;
+      }
+      reveil.wait_for(garde, battement);
+      const int64_t t = maintenant();
+      Progression* choisie = nullptr;
+      for (auto p = travaux.rbegin(); p != travaux.rend(); ++p) {
+        if (t - (*p)->debut_ >= avantPremierAffichage) {
+          choisie = *p;
+          break;
+        }
+      }
+      cible.store(choisie, std::memory_order_relaxed);
+      Progression::du_.store(choisie != nullptr && t - dernierAffichage >= entreDeuxAffichages,
+                             std::memory_order_relaxed);
+    }
+  }
+
+  // Draws `texte` in place of the line shown. Standard output's last line,
+  // when it has text, is left alone: the progress goes on the line below.
+  void dessiner(std::string texte, Progression* p) {
+    static const bool sortieTerminal = terminal(STDOUT_FILENO);
+    if (!ligneMontree.load() && sortieTerminal && !ecran.enDebutDeLigne()) {
+      ecrireErreur("\n");
+      ecran.curseurEnDebutDeLigne();
+    }
+    const size_t largeur = colonnes() - 1;
+    if (texte.size() > largeur) texte.resize(largeur);
+    ecrireErreur("\r" + texte + "\033[K");
+    ligneMontree.store(true);
+    montree = p;
+    dernierAffichage = maintenant();
+  }
+
+  void effacerLigne() {
+    if (!ligneMontree.load()) return;
+    ecrireErreur("\r\033[K");
+    ligneMontree.store(false);
+    montree = nullptr;
+  }
+};
+
+Progression::Progression(std::string_view travail) {
+  if (!Affichage::actif()) return;
+  Affichage& a = Affichage::instance();
+  std::lock_guard<std::mutex> garde(a.verrou);
+  if (a.sansHorloge) return;
+  travail_ = travail;
+  debut_ = std::max<int64_t>(maintenant(), 1);
+  a.travaux.push_back(this);
+  if (!a.horloge.joinable()) a.demarrerHorloge();
+  else if (a.travaux.size() == 1) a.reveil.notify_one();
+}
+
+Progression::~Progression() {
+  if (debut_ == 0) return;
+  Affichage& a = Affichage::instance();
+  std::lock_guard<std::mutex> garde(a.verrou);
+  auto ici = std::find(a.travaux.rbegin(), a.travaux.rend(), this);
+  if (ici != a.travaux.rend()) a.travaux.erase(std::next(ici).base());
+  if (a.cible.load() == this) {
+    a.cible.store(nullptr);
+    du_.store(false, std::memory_order_relaxed);
+  }
+  if (a.montree == this) a.effacerLigne();
+}
+
+void Progression::avancer(double fait, double total, std::string_view detail) {
+  if (debut_ == 0 || !due()) return;
+  Affichage& a = Affichage::instance();
+  if (a.cible.load(std::memory_order_relaxed) != this) return;  // another work is the one shown
+  du_.store(false, std::memory_order_relaxed);
+  std::string ligne = composer(travail_, fait, total, detail);
+  std::lock_guard<std::mutex> garde(a.verrou);
+  if (a.cible.load() == this) a.dessiner(std::move(ligne), this);
+}
+
+void Progression::effacer() {
+  if (!ligneMontree.load()) return;
+  Affichage& a = Affichage::instance();
+  std::lock_guard<std::mutex> garde(a.verrou);
+  a.effacerLigne();
+}

@@ -18,8 +18,11 @@
 #include "console/controle.h"
 #include "console/dialogue.h"
 #include "console/ecran.h"
+#include "console/interruption.h"
+#include "console/progres.h"
 #include "factor/facteurs.h"
 #include "table/arith.h"
+#include "table/garde.h"
 #include "table/prem.h"
 #include "table/table.h"
 
@@ -126,7 +129,10 @@ void amenerLaTable(const Arret& arret) {
     division.k = table.rangAuMoins(cible);
     return;
   }
+  Progression suivi("Table des diviseurs");
   while (table.Nprem[static_cast<size_t>(table.np)] < cible && table.premiersuivant()) {
+    interruption::verifier();
+    if (Progression::due()) suivi.avancer(static_cast<double>(table.Nprem[static_cast<size_t>(table.np)]), static_cast<double>(cible));
   }
   division.k = table.np;
 }
@@ -167,6 +173,7 @@ void factoriserUnNombre() {
   decompo.nf = 0;
   decompo.S1 = division.S;
   table.ouvrirtable(Placement::saut);
+  GardePasse garde;
   decomposerSansDivisions();
   ecrireResultat();
   table.fermertable();
@@ -181,7 +188,11 @@ int decomp() {
   ecrireRegle(false);
   ecran << " \n \n \t *****  DECOMPOSITION D'UN ENTIER N EN FACTEURS PREMIERS.  ***** ";
   while (partage.recalc == 1) {
-    factoriserUnNombre();
+    try {
+      factoriserUnNombre();
+    } catch (const CommandeInterrompue&) {
+      interruption::annoncer();  // then the question of another N
+    }
     saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
     controle(1, saisie.message);
     partage.recalc = saisie.valeur2;

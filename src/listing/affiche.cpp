@@ -9,6 +9,7 @@
 #include "console/controle.h"
 #include "console/dialogue.h"
 #include "console/ecran.h"
+#include "console/interruption.h"
 #include "listing/items.h"
 #include "table/table.h"
 
@@ -66,8 +67,10 @@ void voirEntreRangs() {
   std::tie(selection.r1, selection.r) =
       demanderBornes(4, "\n \n \t Plus petit rang ? : ", "\n \t Plus grand rang ? : ", table.npmax);
   ecran << " \n \n ";
-  for (partage.t = selection.r1; partage.t <= selection.r; ++partage.t)
+  for (partage.t = selection.r1; partage.t <= selection.r; ++partage.t) {
+    interruption::verifier();
     ecrireItemGroupe(partage.t);
+  }
 }
 
 // Minorant then majorant, both asked again while the minorant is the larger.
@@ -81,8 +84,10 @@ void voirEntreValeurs() {
   selection.r1 = table.rangAuMoins(selection.maj1);
   ecran << " \n \n ";
   for (partage.t = selection.r1;
-       partage.t <= table.npmax && premierDeRang(partage.t) <= selection.maj; ++partage.t)
+       partage.t <= table.npmax && premierDeRang(partage.t) <= selection.maj; ++partage.t) {
+    interruption::verifier();
     ecrireItemGroupe(partage.t);
+  }
 }
 
 // Prints the run of `doub` primes ending at rank t, headed by the ordinal of
@@ -106,6 +111,7 @@ void chercherSeries() {
   selection.v = 0;
   selection.db = 1;
   for (partage.t = selection.r1 + 1; partage.t <= selection.r; ++partage.t) {
+    interruption::verifier();
     if (premierDeRang(partage.t) - premierDeRang(partage.t - 1) != selection.dif) {
       selection.db = 1;
       continue;
@@ -114,6 +120,17 @@ void chercherSeries() {
     ++selection.v;
     if (selection.db == selection.doub) ecrireDebutDeSerie();
     else if (selection.db > selection.doub) ecrireItem(partage.t);
+  }
+}
+
+void voirSelection() {
+  switch (selection.choix2) {
+    case 1: voirRang(); break;
+    case 2: voirPlusGrandSous(); break;
+    case 3: voirEntreRangs(); break;
+    case 4: voirEntreValeurs(); break;
+    case 5: chercherSeries(); break;
+    default: break;
   }
 }
 
@@ -126,13 +143,10 @@ int affiche() {
     saisie.message = "\n \n \n \t Quel est votre choix ? : ";
     controle(8, saisie.message);
     selection.choix2 = saisie.valeur2;
-    switch (selection.choix2) {
-      case 1: voirRang(); break;
-      case 2: voirPlusGrandSous(); break;
-      case 3: voirEntreRangs(); break;
-      case 4: voirEntreValeurs(); break;
-      case 5: chercherSeries(); break;
-      default: break;
+    try {
+      voirSelection();
+    } catch (const CommandeInterrompue&) {
+      interruption::annoncer();  // then the browser's menu again
     }
   }
   return 1;

@@ -20,8 +20,11 @@
 #include "console/controle.h"
 #include "console/dialogue.h"
 #include "console/ecran.h"
+#include "console/interruption.h"
+#include "console/progres.h"
 #include "listing/arrets.h"
 #include "table/arith.h"
+#include "table/garde.h"
 #include "table/prem.h"
 #include "table/table.h"
 
@@ -29,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <tuple>
 
 RegistresListe bornes;
@@ -51,7 +55,10 @@ uint64_t u(int64_t n) { return static_cast<uint64_t>(n); }
 
 // Brings primes in until the table holds `arret`, or cannot grow any more.
 void etendreJusqua(uint64_t arret) {
+  Progression suivi("Table des diviseurs");
   while (u(table.Npremmax) < arret && table.premiersuivant()) {
+    interruption::verifier();
+    if (Progression::due()) suivi.avancer(static_cast<double>(table.Npremmax), static_cast<double>(arret));
   }
 }
 
@@ -103,6 +110,11 @@ void finirCommeLaDivision(uint64_t c) {
   bornes.prem1 = premier ? 1 : 0;
 }
 
+// Position `n` in the range [a, b].
+void avancerDans(Progression& suivi, uint64_t a, uint64_t n, uint64_t b) {
+  suivi.avancer(static_cast<double>(n - a), static_cast<double>(b - a), "n = " + std::to_string(n));
+}
+
 // A narrow range far out: its odd numbers tested one by one cost less than
 // the sieve, which first sieves the primes up to the root of b (about a
 // second near 2^63, where one test takes a fraction of a microsecond).
@@ -110,10 +122,13 @@ bool etroit(uint64_t a, uint64_t b) { return b - a < racine64(b) / 1024; }
 
 // The primes of [a, b] (a >= 5 odd), counted by the sieve or listed as it goes.
 void compterOuLister(uint64_t a, uint64_t b) {
+  Progression suivi("Entre les bornes");
   if (etroit(a, b)) {
     for (uint64_t c = a;; c += 2) {
       if (estPremier64(c)) compterPremier(static_cast<int64_t>(c));
       if (b - c < 2) break;
+      interruption::verifier();
+      if (Progression::due()) avancerDans(suivi, a, c, b);
     }
     return;
   }
@@ -122,8 +137,11 @@ void compterOuLister(uint64_t a, uint64_t b) {
     return;
   }
   primesieve::iterator premiers(a, b);
-  for (uint64_t p = premiers.next_prime(); p <= b; p = premiers.next_prime())
+  for (uint64_t p = premiers.next_prime(); p <= b; p = premiers.next_prime()) {
     compterPremier(static_cast<int64_t>(p));
+    interruption::verifier();
+    if (Progression::due()) avancerDans(suivi, a, p, b);
+  }
 }
 
 // The odd candidates from debu1 to fin1. The last one may be the largest
@@ -151,7 +169,13 @@ int liste() {
     if (bornes.debu1 >= 2) compterPremier(bornes.debu1);
   if (bornes.debu1 > 3 && bornes.debu1 % 2 == 0) ++bornes.debu1;
   table.ouvrirtable(Placement::saut);
-  essayerCandidats();
+  try {
+    GardePasse garde;
+    essayerCandidats();
+  } catch (const CommandeInterrompue&) {
+    interruption::annoncer();  // back to the menu, the divisors brought in kept
+    return 1;
+  }
   ecran << " \n \n \t  Il y a  " << partage.w1 << "  nombres premiers entre ces limites. \n \n \n ";
   table.fermerpasse();
   return 1;

@@ -10,8 +10,11 @@
 #include "console/controle.h"
 #include "console/dialogue.h"
 #include "console/ecran.h"
+#include "console/interruption.h"
+#include "console/progres.h"
 #include "listing/affiche.h"
 #include "listing/items.h"
+#include "table/garde.h"
 #include "table/table.h"
 
 #include <cstdint>
@@ -90,8 +93,14 @@ void lireCommande() {
 // prime above -K; short of it when the table cannot grow any more.
 void chargerJusquaCible() {
   const int64_t K = listage.K;
-  while ((K > 0 && table.np < K) || (K < 0 && premierDeRang(table.np) <= -K))
+  Progression suivi(K > 0 ? "Rang atteint" : "Nombre premier atteint");
+  while ((K > 0 && table.np < K) || (K < 0 && premierDeRang(table.np) <= -K)) {
     if (!table.premiersuivant()) break;
+    interruption::verifier();
+    if (Progression::due())
+      suivi.avancer(static_cast<double>(K > 0 ? table.np : premierDeRang(table.np)), static_cast<double>(K > 0 ? K : -K),
+                    table.np < table.NN ? "lu dans liste2.txt" : "calcule");
+  }
   table.fermertable();
 }
 
@@ -105,7 +114,10 @@ void ecrireResultat() {
     ecran << " \n \n \t Liste des nombres premiers : " << "  [ 1 : 2 ]   [ 2 : 3 ] ";
   else
     ecran << " \n \n \t Nombres premiers suivants :  ";
-  for (partage.t = listage.np0 + 1; partage.t <= listage.np1; ++partage.t) ecrireItemGroupe(partage.t);
+  for (partage.t = listage.np0 + 1; partage.t <= listage.np1; ++partage.t) {
+    interruption::verifier();
+    ecrireItemGroupe(partage.t);
+  }
 }
 
 // Runs the accepted command: the target made a rank or a value, one table
@@ -115,6 +127,7 @@ void executerCommande() {
   if (saisie.un == 0 && listage.K > 0) listage.K += table.np;
   listage.np0 = table.np;
   table.ouvrirtable(Placement::reprise);
+  GardePasse garde;
   chargerJusquaCible();
   // After a search by value the last prime brought in is the first one
   // above it, which is not shown.
@@ -141,7 +154,14 @@ int premier() {
       listage.fois = 0;
       continue;
     }
-    executerCommande();
+    try {
+      executerCommande();
+    } catch (const CommandeInterrompue&) {
+      // The next command, with the primes loaded so far.
+      saisie.un = 0;
+      saisie.voir = 0;
+      interruption::annoncer();
+    }
   }
   return 1;
 }

@@ -9,6 +9,7 @@
 #include "console/controle.h"
 #include "console/dialogue.h"
 #include "console/ecran.h"
+#include "console/interruption.h"
 #include "factor/decomp.h"
 #include "listing/liste.h"
 #include "listing/premier.h"
@@ -46,12 +47,10 @@ void demarrer() {
   menu.choix = 10;
 }
 
-void boucleMenu() {
-  while (menu.choix != 0) {
-    ecrireMenu();
-    saisie.message = "\n \n \n \t Quel est votre choix ? : ";
-    controle(6, saisie.message);
-    menu.choix = saisie.valeur2;
+// Runs the dialogue of the choice. Each dialogue catches Ctrl-C where its
+// command ends; one that would escape it ends the dialogue only.
+void lancerChoix() {
+  try {
     switch (menu.choix) {
       case 1: decomp(); break;
       case 2: premier(); break;
@@ -63,6 +62,18 @@ void boucleMenu() {
         break;
       default: break;
     }
+  } catch (const CommandeInterrompue&) {
+    interruption::annoncer();
+  }
+}
+
+void boucleMenu() {
+  while (menu.choix != 0) {
+    ecrireMenu();
+    saisie.message = "\n \n \n \t Quel est votre choix ? : ";
+    controle(6, saisie.message);
+    menu.choix = saisie.valeur2;
+    lancerChoix();
   }
 }
 
@@ -107,6 +118,8 @@ int programme() {
   // A file grown past the size the system allows is a failed append, which
   // the table reports, not a reason to end.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Ctrl-C abandons the command being run (see interruption.h).
+  interruption::installer();
   try {
     demarrer();
     boucleMenu();

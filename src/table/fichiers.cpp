@@ -2,6 +2,7 @@
 #include "table/fichiers.h"
 
 #include "console/chiffres.h"
+#include "console/progres.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -149,6 +150,7 @@ bool ecrireCompte(int64_t n) {
 }
 
 void signaler(const std::string& texte) {
+  Progression::effacer();  // the line is not written over a progress line
   std::string ligne = texte + "\n";
   ecrireTout(STDERR_FILENO, ligne);
 }

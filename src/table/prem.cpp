@@ -14,8 +14,11 @@
 // places the read cursor where reading them would leave it.
 #include "table/prem.h"
 
+#include "console/interruption.h"
+#include "console/progres.h"
 #include "table/arith.h"
 #include "table/facteur.h"
+#include "table/garde.h"
 #include "table/table.h"
 
 #include <algorithm>
@@ -63,7 +66,10 @@ bool horsDePortee(int64_t p) { return p > table.Npremmax && p > porteeDesDivisio
 // Brings the table up to the prime `p` (0: nowhere). A table that cannot
 // grow any more ends the walk where it stands.
 void allerJusqua(int64_t p) {
+  Progression suivi("Table des diviseurs");
   while (table.Nprem[static_cast<size_t>(table.np)] < p && table.premiersuivant()) {
+    interruption::verifier();
+    if (Progression::due()) suivi.avancer(static_cast<double>(table.Nprem[static_cast<size_t>(table.np)]), static_cast<double>(p));
   }
 }
 
@@ -78,6 +84,7 @@ ArretDivision arretDivision(const NTL::ZZ& n) {
 int premJusqua(const ArretDivision& arret, int64_t& relu) {
   const NTL::ZZ& S = division.S;
   table.ouvrirtable(Placement::depart);
+  GardePasse garde;
   allerJusqua(arret.diviseur);
   // The registers as the last try of the division leaves them (the pass
   // starts at rank 2, the division at rank 1).
