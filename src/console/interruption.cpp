@@ -26,7 +26,7 @@ std::atomic<int64_t> instantDemande{0};
 std::atomic<bool> aLInvite{false};
 // Recordings of abandoned passes under way.
 std::atomic<int> enregistrements{0};
-// A second Ctrl-C came during such a recording: the program ends after it.
+// A second Ctrl-C came: the program ends as soon as nothing is lost by it.
 std::atomic<bool> finDemandee{false};
 
 int64_t maintenant() {
@@ -49,17 +49,25 @@ int64_t maintenant() {
   _exit(128 + SIGINT);
 }
 
+// A second Ctrl-C within a second of the first, while the command has not
+// stopped yet: the program ends once the command has stopped and its pass
+// is recorded, or in a second at the latest if the work does not stop.
 void surCtrlC(int) {
   const int erreur = errno;
   const int64_t instant = maintenant();
   if (aLInvite.load()) finir();
   if (etat::demande.load() && instant - instantDemande.load() < uneSeconde) {
-    if (enregistrements.load() == 0) finir();
     finDemandee.store(true);
+    alarm(1);
   }
   instantDemande.store(instant);
   etat::demande.store(true);
   errno = erreur;
+}
+
+// The work did not stop within the second.
+void surDelai(int) {
+  if (enregistrements.load() == 0) finir();
 }
 
 void ecrireErreur(const std::string& texte) {
@@ -85,6 +93,8 @@ void installer() {
   // Reads and writes in progress go on; the reader's own loop restarts too.
   action.sa_flags = SA_RESTART;
   sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = surDelai;
+  sigaction(SIGALRM, &action, nullptr);
 }
 
 void effacer() { etat::demande.store(false); }
@@ -92,6 +102,7 @@ void effacer() { etat::demande.store(false); }
 void annoncer() {
   ecran.vider();
   Progression::effacer();
+  if (finDemandee.load()) finir();
   std::string ligne;
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   if (terminal) {
@@ -108,7 +119,7 @@ void annoncer() {
 AttenteReponse::AttenteReponse() {
   aLInvite.store(true);
   // A Ctrl-C that came while the question was being written.
-  if (demandee()) finir();
+  if (demandee() || finDemandee.load()) finir();
 }
 
 AttenteReponse::~AttenteReponse() { aLInvite.store(false); }

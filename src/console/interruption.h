@@ -5,11 +5,13 @@
 // on the way are closed as after a finished pass.
 //
 // Ctrl-C sets the request; the next question asked clears it. Ctrl-C while a
-// question waits for its answer, or a second Ctrl-C within a second of the
-// first while the command has not stopped yet, ends the program as SIGINT
-// always did (killed by the signal: status 130 in a shell); the files are
-// whole at those moments (see `Enregistrement` for the one place where they
-// may not be).
+// question waits for its answer ends the program as SIGINT always did
+// (killed by the signal: status 130 in a shell), with nothing lost: no pass
+// is open then. So does a second Ctrl-C within a second of the first while
+// the command has not stopped yet: the program ends where the command's pass
+// has been recorded, or a second later if the work does not reach a place
+// where it asks (the files are then as after a kill: whole, with at most
+// some primes after the count, which the next run takes back).
 #pragma once
 
 #include <atomic>
@@ -57,8 +59,8 @@ public:
 };
 
 // While one lives, the data files are being brought to a consistent state
-// (an abandoned pass being recorded): a second Ctrl-C waits for the end of
-// it before it ends the program.
+// (an abandoned pass being recorded): the end asked by a second Ctrl-C waits
+// for the end of it.
 class Enregistrement {
 public:
   Enregistrement();
