@@ -132,7 +132,8 @@ void amenerLaTable(const Arret& arret) {
   Progression suivi("Table des diviseurs");
   while (table.Nprem[static_cast<size_t>(table.np)] < cible && table.premiersuivant()) {
     interruption::verifier();
-    if (Progression::due()) suivi.avancer(static_cast<double>(table.Nprem[static_cast<size_t>(table.np)]), static_cast<double>(cible));
+    if (Progression::due())
+      suivi.avancer(static_cast<double>(table.Nprem[static_cast<size_t>(table.np)]), static_cast<double>(cible));
   }
   division.k = table.np;
 }

@@ -98,8 +98,8 @@ void chargerJusquaCible() {
     if (!table.premiersuivant()) break;
     interruption::verifier();
     if (Progression::due())
-      suivi.avancer(static_cast<double>(K > 0 ? table.np : premierDeRang(table.np)), static_cast<double>(K > 0 ? K : -K),
-                    table.np < table.NN ? "lu dans liste2.txt" : "calcule");
+      suivi.avancer(static_cast<double>(K > 0 ? table.np : premierDeRang(table.np)),
+                    static_cast<double>(K > 0 ? K : -K), table.np < table.NN ? "lu dans liste2.txt" : "calcule");
   }
   table.fermertable();
 }

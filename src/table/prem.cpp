@@ -69,7 +69,8 @@ void allerJusqua(int64_t p) {
   Progression suivi("Table des diviseurs");
   while (table.Nprem[static_cast<size_t>(table.np)] < p && table.premiersuivant()) {
     interruption::verifier();
-    if (Progression::due()) suivi.avancer(static_cast<double>(table.Nprem[static_cast<size_t>(table.np)]), static_cast<double>(p));
+    if (Progression::due())
+      suivi.avancer(static_cast<double>(table.Nprem[static_cast<size_t>(table.np)]), static_cast<double>(p));
   }
 }
 
