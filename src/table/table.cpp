@@ -243,7 +243,7 @@ bool TablePremiers::lirePrime() {
   const bool lu = liste_.lire(valeur) && valeur > Nprem[static_cast<size_t>(np)] &&
                   (np >= npmax || valeur == Nprem[static_cast<size_t>(np) + 1]);
   if (!lu) return reparerLecture();
-  if (!faireDeLaPlace()) return false;
+  if (!faireDeLaPlace(valeur)) return false;
   placer(np + 1, valeur);
   // The usual form: one separator, then the digits alone (a new largest
   // prime has longueurMax_ digits).
@@ -253,10 +253,10 @@ bool TablePremiers::lirePrime() {
   return true;
 }
 
-// Room in memory for one more rank.
-bool TablePremiers::faireDeLaPlace() {
+// Room in memory for `valeur` at rank np + 1.
+bool TablePremiers::faireDeLaPlace(int64_t valeur) {
   try {
-    Nprem.reserve(static_cast<size_t>(np) + 2);
+    if (static_cast<size_t>(np) + 1 >= Nprem.size()) Nprem.reserverPour(valeur);
     return true;
   } catch (const std::bad_alloc&) {
     arreter("memoire epuisee");
@@ -304,7 +304,7 @@ bool TablePremiers::calculerPrime() {
     arreter("le prochain nombre premier depasserait 2^63 - 1");
     return false;
   }
-  if (!faireDeLaPlace()) return false;
+  if (!faireDeLaPlace(c)) return false;
   if (!enMemoire_) {
     const bool dejaDansLeFichier = queue_ >= 0 && reprendreQueue(c);
     if (!dejaDansLeFichier && !liste_.ajouter(c))
@@ -420,8 +420,8 @@ void TablePremiers::dire(const std::string& texte) {
 // been made.
 void TablePremiers::placer(int64_t rang, int64_t premier) {
   np = rang;
-  if (Nprem.size() <= static_cast<size_t>(np)) Nprem.push_back(0);
-  Nprem[static_cast<size_t>(np)] = premier;
+  if (Nprem.size() <= static_cast<size_t>(np)) Nprem.push_back(premier);
+  else if (Nprem[static_cast<size_t>(np)] != premier) Nprem.placer(static_cast<size_t>(np), premier);
   if (np <= npmax) return;
   npmax = np;
   Npremmax = premier;
@@ -436,8 +436,7 @@ void TablePremiers::placer(int64_t rang, int64_t premier) {
 // ---------------------------------------------------------------------------
 
 int64_t TablePremiers::rangAuMoins(int64_t p) const {
-  const int64_t* debut = Nprem.begin() + 1;
-  return 1 + (std::lower_bound(debut, debut + npmax, p) - debut);
+  return static_cast<int64_t>(Nprem.rangAuMoins(p, 1, static_cast<size_t>(npmax) + 1));
 }
 
 int64_t TablePremiers::finApres(int64_t rang) const {

@@ -74,7 +74,7 @@ struct TablePremiers {
 private:
   bool lirePrime();
   bool calculerPrime();
-  bool faireDeLaPlace();
+  bool faireDeLaPlace(int64_t valeur);
   bool reprendreQueue(int64_t c);
   void signalerQueue(bool coupee);
   void placer(int64_t rang, int64_t premier);

@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <random>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -62,11 +65,38 @@ TEST(Stockage, GrandirGardeLesValeurs) {
   ASSERT_EQ(v.size(), 3000003u);
   for (size_t r = 3; r < v.size(); r += 9973) ASSERT_EQ(v[r], static_cast<int64_t>(r - 3) * 3);
   VecteurPremiers copie = v;
-  v[5] = -1;
+  v.placer(5, -1);  // below its block's first entry: the block is kept whole
+  EXPECT_EQ(v[5], -1);
+  EXPECT_EQ(v[6], 9);
   EXPECT_EQ(copie[5], 6);
   copie.resize(10);
   EXPECT_EQ(copie.size(), 10u);
   EXPECT_EQ(copie[9], 18);
+}
+
+// Entries too far apart for 32-bit offsets are kept whole, wherever in a
+// block the gap falls; every rank reads back, and the search by value
+// agrees with a search of the plain values.
+TEST(Stockage, EcartsAuDelaDe32Bits) {
+  std::mt19937_64 hasard(11);
+  std::vector<int64_t> valeurs{0};
+  VecteurPremiers v(1, 0);
+  for (int n = 0; n < 400000; ++n) {
+    const bool saut = hasard() % 50000 == 0;
+    const int64_t ecart = saut ? int64_t{1} << (33 + hasard() % 20) : 1 + static_cast<int64_t>(hasard() % 300);
+    valeurs.push_back(valeurs.back() + ecart);
+    v.push_back(valeurs.back());
+  }
+  ASSERT_EQ(v.size(), valeurs.size());
+  for (size_t r = 0; r < valeurs.size(); ++r) ASSERT_EQ(v[r], valeurs[r]) << r;
+  for (int essai = 0; essai < 20000; ++essai) {
+    const int64_t p = static_cast<int64_t>(hasard() % static_cast<uint64_t>(valeurs.back() + 2));
+    const size_t debut = 1 + hasard() % 1000;
+    const size_t attendu = static_cast<size_t>(std::lower_bound(valeurs.begin() + debut, valeurs.end(), p) - valeurs.begin());
+    ASSERT_EQ(v.rangAuMoins(p, debut, valeurs.size()), attendu) << p;
+    ASSERT_EQ(v.rangAuMoins(valeurs[attendu < valeurs.size() ? attendu : 1], debut, valeurs.size()),
+              attendu < valeurs.size() ? attendu : debut) << p;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+// The memory budget of the table (see memoire.h).
+#include "table/memoire.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace memoire {
+
+namespace {
+
+constexpr size_t mega = size_t{1} << 20;
+// Left for the rest of the program under a cgroup limit or the machine's
+// memory, which the kernel enforces by killing.
+constexpr size_t margeTueuse = 128 * mega;
+// Left under RLIMIT_AS, which only makes allocations fail.
+constexpr size_t margeAdresses = 16 * mega;
+
+// The first number in the file at `chemin`, or -1 when there is none
+// ("max" in a cgroup file reads as none).
+int64_t lireNombre(const std::string& chemin) {
+  std::ifstream f(chemin);
+  int64_t n = -1;
+  if (!(f >> n)) return -1;
+  return n;
+}
+
+// The value of `cle` in a file of "key value" lines (memory.stat), or 0.
+int64_t lireCle(const std::string& chemin, const std::string& cle) {
+  std::ifstream f(chemin);
+  std::string nom;
+  int64_t valeur = 0;
+  while (f >> nom >> valeur)
+    if (nom == cle) return valeur;
+  return 0;
+}
+
+// Pages of address space and of resident memory of this process.
+void pagesDuProcessus(size_t& virtuelles, size_t& residentes) {
+  std::ifstream f("/proc/self/statm");
+  virtuelles = residentes = 0;
+  f >> virtuelles >> residentes;
+}
+
+size_t octetsParPage() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+
+bool existe(const std::string& chemin) { return access(chemin.c_str(), F_OK) == 0; }
+
+// The memory cgroup of the process: its directory, the root of its
+// hierarchy and whether that is the unified one; empty when none is found.
+std::string dossierCgroupe(std::string& racine, bool& unifie) {
+  std::ifstream f("/proc/self/cgroup");
+  std::string ligne, v1, v2;
+  while (std::getline(f, ligne)) {
+    const auto a = ligne.find(':'), b = ligne.find(':', a + 1);
+    if (a == std::string::npos || b == std::string::npos) continue;
+    const std::string controleurs = ligne.substr(a + 1, b - a - 1), chemin = ligne.substr(b + 1);
+    if (controleurs.empty() && ligne.compare(0, a, "0") == 0) v2 = chemin;
+    std::stringstream liste(controleurs);
+    for (std::string c; std::getline(liste, c, ',');)
+      if (c == "memory") v1 = chemin;
+  }
+  unifie = v1.empty();
+  if (!unifie) racine = "/sys/fs/cgroup/memory";
+  else if (existe("/sys/fs/cgroup/cgroup.controllers")) racine = "/sys/fs/cgroup";
+  else racine = "/sys/fs/cgroup/unified";
+  const std::string dossier = racine + (unifie ? v2 : v1);
+  if (dossier.back() == '/') return existe(racine) ? racine : std::string();
+  return existe(dossier) ? dossier : std::string();
+}
+
+// What the cgroup still lets the process take without the kernel reclaiming
+// by force: its limit (the smallest up the hierarchy) less what it uses
+// beyond the page cache, which is given back rather than killed for.
+// SIZE_MAX when there is no limit.
+size_t resteDuCgroupe() {
+  bool unifie = false;
+  std::string racine;
+  std::string dossier = dossierCgroupe(racine, unifie);
+  if (dossier.empty()) return SIZE_MAX;
+  const char* limite = unifie ? "/memory.max" : "/memory.limit_in_bytes";
+  const char* usage = unifie ? "/memory.current" : "/memory.usage_in_bytes";
+  const char* cache = unifie ? "file" : "total_cache";
+  size_t reste = SIZE_MAX;
+  for (;;) {
+    const int64_t l = lireNombre(dossier + limite);
+    // A v1 limit that is not set reads as a huge number.
+    if (l > 0 && l < (int64_t{1} << 60)) {
+      const int64_t u = lireNombre(dossier + usage) - lireCle(dossier + "/memory.stat", cache);
+      reste = std::min(reste, l > u ? static_cast<size_t>(l - std::max<int64_t>(u, 0)) : 0);
+    }
+    if (dossier.size() <= racine.size()) break;
+    dossier.erase(dossier.rfind('/'));
+  }
+  return reste;
+}
+
+// What the machine has left: MemAvailable, which counts the page cache that
+// can be given back.
+size_t resteDeLaMachine() {
+  std::ifstream f("/proc/meminfo");
+  std::string nom;
+  size_t valeur = 0;
+  std::string unite;
+  while (f >> nom >> valeur) {
+    std::getline(f, unite);
+    if (nom == "MemAvailable:") return valeur * 1024;
+  }
+  return SIZE_MAX;
+}
+
+}  // namespace
+
+size_t espaceRestant() {
+  rlimit r{};
+  if (getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  size_t virtuelles = 0, residentes = 0;
+  pagesDuProcessus(virtuelles, residentes);
+  const size_t utilise = virtuelles * octetsParPage();
+  return r.rlim_cur > utilise ? static_cast<size_t>(r.rlim_cur - utilise) : 0;
+}
+
+bool permet(size_t octets) {
+  if (octets == 0) return true;
+  const size_t adresses = espaceRestant();
+  if (adresses != SIZE_MAX && (adresses < margeAdresses || octets > adresses - margeAdresses)) return false;
+  const size_t reste = std::min(resteDuCgroupe(), resteDeLaMachine());
+  return reste != SIZE_MAX ? reste >= margeTueuse && octets <= reste - margeTueuse : true;
+}
+
+}  // namespace memoire

@@ -1,0 +1,21 @@
+// The memory the table may still take. A process is capped three ways: its
+// address space (RLIMIT_AS), the limit of its memory cgroup, and what the
+// machine has left. Past the first, allocations fail and the table can say
+// so; past the other two the kernel kills the process instead. So the table
+// asks before each growth, and stops while a margin is left for the rest of
+// the program (its buffers, the sieves, the dialogues' work).
+#pragma once
+
+#include <cstddef>
+
+namespace memoire {
+
+// True when `octets` more of memory for the table leave that margin under
+// every cap.
+bool permet(size_t octets);
+
+// The address space the process may still map under RLIMIT_AS, or SIZE_MAX
+// when it is not limited.
+size_t espaceRestant();
+
+}  // namespace memoire
