@@ -421,27 +421,47 @@ bool FichierListe::tronquer(int64_t position) {
 
 bool FichierListe::vider() {
   if (nAjouts_ == 0) return true;
+  const size_t n = nAjouts_;
+  const int64_t valeurs = valeursEnAttente_;
+  nAjouts_ = 0;
+  valeursEnAttente_ = 0;
+  return ecrireAuBout(ajouts_.get(), n, valeurs);
+}
+
+bool FichierListe::ajouterValeurs(std::string_view texte, int64_t valeurs) {
+  if (texte.empty()) return true;
+  nDernier_ = 0;  // the next value is written afresh
+  if (nAjouts_ + texte.size() <= capaciteAjouts) {
+    if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
+    texte.copy(ajouts_.get() + nAjouts_, texte.size());
+    nAjouts_ += texte.size();
+    valeursEnAttente_ += valeurs;
+    return true;
+  }
+  // Large texts go to the file as they are, after what is pending.
+  if (!vider()) return false;
+  return ecrireAuBout(texte.data(), texte.size(), valeurs);
+}
+
+bool FichierListe::ecrireAuBout(const char* texte, size_t n, int64_t valeurs) {
   if (fd_ < 0 || !ecrivable_) {
     if (erreur_ == 0) erreur_ = EBADF;
-    nAjouts_ = 0;
-    valeursEnAttente_ = 0;
     return false;
   }
-  const char* texte = ajouts_.get();
-  const int64_t depart = taille() - static_cast<int64_t>(nAjouts_);
+  const int64_t depart = taille();
   size_t ecrits = 0;
-  while (ecrits < nAjouts_) {
-    ssize_t n = ::pwrite(fd_, texte + ecrits, nAjouts_ - ecrits, depart + static_cast<int64_t>(ecrits));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      erreur_ = n < 0 ? errno : ENOSPC;
+  while (ecrits < n) {
+    ssize_t k = ::pwrite(fd_, texte + ecrits, n - ecrits, depart + static_cast<int64_t>(ecrits));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) {
+      erreur_ = k < 0 ? errno : ENOSPC;
       break;
     }
-    ecrits += static_cast<size_t>(n);
+    ecrits += static_cast<size_t>(k);
   }
-  const bool complet = ecrits == nAjouts_;
+  const bool complet = ecrits == n;
   if (complet) {
-    valeursEcrites_ += valeursEnAttente_;
+    valeursEcrites_ += valeurs;
   } else {
     // Only whole values count: each ends where a space follows a digit. The
     // partial one is cut away; should that fail too, the count will not
@@ -454,8 +474,6 @@ bool FichierListe::vider() {
       if (texte[a] == ' ' && estChiffre(texte[a - 1])) ++valeursEcrites_;
   }
   finFichier_ = depart + static_cast<int64_t>(ecrits);
-  nAjouts_ = 0;
-  valeursEnAttente_ = 0;
   return complet;
 }
 

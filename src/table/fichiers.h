@@ -99,6 +99,8 @@ public:
   // locked. False when it cannot be created.
   bool creer();
   bool ouverte() const { return fd_ >= 0; }
+  // The file's descriptor, for reading it elsewhere with pread; -1 when closed.
+  int descripteur() const { return fd_; }
   // False when the file was opened for reading only.
   bool ecrivable() const { return ecrivable_; }
   // Whether the file begins with the bytes `tete` (at most 16), read apart
@@ -157,6 +159,10 @@ public:
   }
   // Writes raw text (at most a few bytes) at the end of the file.
   void ajouterTexte(std::string_view texte);
+  // Writes `texte`, `valeurs` whole values each followed by one space, at
+  // the end of the file; false when it or the values before it could not
+  // all be written.
+  bool ajouterValeurs(std::string_view texte, int64_t valeurs);
 
   // Makes every value appended so far reach the file. When the file refuses
   // them (disk full, no right to write), what did not reach it is cut back
@@ -173,6 +179,9 @@ private:
   static constexpr size_t capaciteAjouts = 1 << 20;
 
   void allonger(int64_t tete);
+  // Writes `n` bytes holding `valeurs` whole values at the end of the file,
+  // nothing being pending; on failure cuts back to the last whole value.
+  bool ecrireAuBout(const char* texte, size_t n, int64_t valeurs);
   // Makes sure the block holds a byte at the cursor; false at end of file.
   bool octetDisponible();
   void oublierBloc();

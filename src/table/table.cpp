@@ -44,7 +44,10 @@ void TablePremiers::semer() {
 void TablePremiers::ouvrirtable(Placement placement) {
   assert(np == npmax);
   if (placement == Placement::depart) np = 2;
+  fermerFenetre();
   arret_ = false;
+  lectureArretee_ = false;
+  lecturesPasAPas_ = 0;
   ajoutsPrets_ = false;
   queue_ = -1;
   queueReprise_ = 0;
@@ -222,7 +225,8 @@ bool TablePremiers::reecrireDepuis(int64_t rang) {
 // Bringing primes in
 // ---------------------------------------------------------------------------
 
-bool TablePremiers::premiersuivant() {
+bool TablePremiers::premierSuivantPasAPas() {
+  fermerFenetre();
   if (arret_) return false;
   if (np < NN) return lirePrime();
   return calculerPrime();
@@ -238,6 +242,7 @@ bool TablePremiers::lirePrime() {
     liste_.placerLecture(finApres(rangLu_));
     rangLu_ = -1;
   }
+  if (const std::optional<bool> pris = prendreLu()) return *pris;
   const int64_t finPrecedente = liste_.positionLecture();
   int64_t valeur;
   const bool lu = liste_.lire(valeur) && valeur > Nprem[static_cast<size_t>(np)] &&
@@ -299,6 +304,9 @@ bool TablePremiers::calculerPrime() {
   }
   if (!enMemoire_ && !ajoutsPrets_) preparerAjouts();
   if (arret_) return false;
+  if (queue_ < 0)
+    if (const std::optional<bool> pris = prendreCalcule()) return *pris;
+  ecrireCalcules();
   const int64_t c = prochainPremier();
   if (c < 0) {
     arreter("le prochain nombre premier depasserait 2^63 - 1");
@@ -393,6 +401,7 @@ void TablePremiers::signalerQueue(bool coupee) {
 }
 
 void TablePremiers::arreter(const std::string& raison) {
+  fermerFenetre();
   // Said once per reason in a run: the passes after it meet the same wall.
   if (!arret_ && raison != derniereRaison_)
     fichiers::signaler("Arret du calcul des nombres premiers : " + raison + " ; la table reste au rang " +
@@ -429,6 +438,161 @@ void TablePremiers::placer(int64_t rang, int64_t premier) {
     debutLongueur_[static_cast<size_t>(++longueurMax_)] = np;
     prochainePuissance_ = longueurMax_ < 19 ? prochainePuissance_ * 10 : INT64_MAX;
   }
+}
+
+// ---------------------------------------------------------------------------
+// The work done ahead
+// ---------------------------------------------------------------------------
+
+void TablePremiers::ouvrirFenetre(LotEnCours& lot, size_t fin, bool calcul) {
+  const uint32_t* ecarts = lot.lot->ecarts.data();
+  suivantRapide_ = ecarts + lot.pris;
+  finRapide_ = ecarts + fin;
+  baseRapide_ = lot.lot->base;
+  calculRapide_ = calcul;
+}
+
+// What the inline path took is counted in its lot.
+void TablePremiers::fermerFenetre() {
+  if (suivantRapide_ == nullptr) return;
+  LotEnCours& lot = calculRapide_ ? calcul_ : lu_;
+  lot.pris = static_cast<size_t>(suivantRapide_ - lot.lot->ecarts.data());
+  suivantRapide_ = finRapide_ = nullptr;
+}
+
+// Compute case, np = npmax: the next prime from the lots computed ahead;
+// nothing when there are none to take, and the prime is computed here.
+std::optional<bool> TablePremiers::prendreCalcule() {
+  if (!(calcul_.reste() && calcul_.dernierPris() == Npremmax) && !lotCalculeSuivant()) return std::nullopt;
+  const int64_t c = calcul_.lot->valeur(calcul_.pris);
+  if (!faireDeLaPlace(c)) return false;
+  ++calcul_.pris;
+  Npremnp = c;
+  placer(np + 1, c);
+  i = 1;
+  ouvrirFenetre(calcul_, calcul_.lot->taille(), true);
+  return true;
+}
+
+// The next lot of computed primes, once the one in hand is written. The
+// lots start after a few primes computed here, and again after anything
+// else brought the table on (a file that another program extended).
+bool TablePremiers::lotCalculeSuivant() {
+  ecrireCalcules();
+  calcul_ = LotEnCours{};
+  if (parallele::fils() == 0) return false;
+  if (production_ && production_->dernierPris() != Npremmax) production_.reset();
+  try {
+    if (!production_) {
+      if (++calculsPasAPas_ <= parallele::reglages().calculsAvantLots) return false;
+      production_ = std::make_unique<Production>(Npremmax);
+    }
+    for (;;) {
+      std::shared_ptr<Lot> lot = production_->prendre();
+      if (!lot) break;
+      if (lot->taille() == 0) continue;
+      calcul_.lot = std::move(lot);
+      calcul_.avant = Npremmax;
+      return true;
+    }
+  } catch (...) {
+    // Short of memory for the work ahead: the primes are computed here.
+  }
+  production_.reset();
+  calculsPasAPas_ = 0;
+  return false;
+}
+
+// Appends the computed primes taken since the last append, from the text
+// the lot holds.
+void TablePremiers::ecrireCalcules() {
+  if (!calcul_.lot || calcul_.ecrits >= calcul_.pris) return;
+  const Lot& lot = *calcul_.lot;
+  const int64_t debut = lot.octetsAvant(calcul_.ecrits), fin = lot.octetsAvant(calcul_.pris);
+  const auto valeurs = static_cast<int64_t>(calcul_.pris - calcul_.ecrits);
+  calcul_.ecrits = calcul_.pris;
+  if (enMemoire_) return;
+  const std::string_view texte(lot.texte.data() + debut, static_cast<size_t>(fin - debut));
+  if (!liste_.ajouterValeurs(texte, valeurs))
+    passerEnMemoire(fichiers::liste, fichiers::raisonEcriture(liste_.erreurEcriture()));
+}
+
+// Read case, np = npmax: the next value from the lots parsed ahead, which
+// are checked as the careful reader checks each value (one space before
+// it, above the one before); nothing when there are none, or none of the
+// usual form any more: the careful reader then goes on at the file's cursor.
+std::optional<bool> TablePremiers::prendreLu() {
+  if (lectureArretee_ || np < npmax) return std::nullopt;
+  if (!lu_.reste() && !lotLuSuivant()) return std::nullopt;
+  const int64_t c = lu_.lot->valeur(lu_.pris);
+  if (lu_.pris == 0 && (lu_.lot->debutTexte != attenduLu_ || c <= Npremmax)) {
+    arreterLectureAnticipee();
+    return std::nullopt;
+  }
+  if (!faireDeLaPlace(c)) return false;
+  ++lu_.pris;
+  placer(np + 1, c);
+  ouvrirFenetre(lu_, std::min(lu_.lot->taille(), lu_.pris + static_cast<size_t>(NN - np)), false);
+  return true;
+}
+
+// The next lot of values read ahead; false when reading goes on one value
+// at a time (the values left are few, the lots have met something unusual
+// or have ended), the file's cursor then standing after the last value taken.
+bool TablePremiers::lotLuSuivant() {
+  if (lu_.lot) {
+    if (!lu_.lot->complet) {
+      arreterLectureAnticipee();
+      return false;
+    }
+    attenduLu_ = finDesLus() + 1;
+    lu_.lot.reset();
+  }
+  const parallele::Reglages& r = parallele::reglages();
+  if (!lecture_) {
+    if (parallele::fils() == 0 || NN - np < r.resteMinimalPourLots || ++lecturesPasAPas_ <= r.lecturesAvantLots ||
+        !liste_.ouverte())
+      return false;
+    const int64_t depuis = liste_.positionLecture();
+    try {
+      lecture_ = std::make_unique<LectureAnticipee>(liste_.descripteur(), depuis, liste_.taille());
+    } catch (...) {
+      lectureArretee_ = true;
+      return false;
+    }
+    attenduLu_ = depuis + 1;
+  }
+  try {
+    for (;;) {
+      std::shared_ptr<Lot> lot = lecture_->prendre();
+      if (!lot) break;
+      lu_ = LotEnCours{};
+      lu_.lot = std::move(lot);
+      lu_.avant = Npremmax;
+      if (lu_.lot->taille() > 0) return true;
+      if (!lu_.lot->complet) break;
+      lu_.lot.reset();  // a lot within one long value
+    }
+  } catch (...) {
+  }
+  arreterLectureAnticipee();
+  return false;
+}
+
+// Offset just after the digits of the last value taken from the lots read.
+int64_t TablePremiers::finDesLus() const {
+  if (lu_.lot && lu_.pris > 0) return lu_.lot->debutTexte + lu_.lot->octetsAvant(lu_.pris) - 1;
+  return attenduLu_ - 1;
+}
+
+// The pass reads on one value at a time from just after the last value
+// the lots gave.
+void TablePremiers::arreterLectureAnticipee() {
+  fermerFenetre();
+  if (lecture_ || lu_.lot) liste_.placerLecture(finDesLus());
+  lecture_.reset();
+  lu_ = LotEnCours{};
+  lectureArretee_ = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -476,6 +640,9 @@ int64_t TablePremiers::positionLecture() {
 // ---------------------------------------------------------------------------
 
 void TablePremiers::fermertable() {
+  fermerFenetre();
+  ecrireCalcules();
+  if (lecture_ || lu_.lot) liste_.placerLecture(finDesLus());
   if (queue_ >= 0 && queueReprise_ > 0) signalerQueue(false);
   if (np > NN) {
     // The values counted are written before the count that includes them.
@@ -504,4 +671,9 @@ void TablePremiers::enregistrerCompte() {
   else passerEnMemoire(fichiers::compte, fichiers::raisonEcriture(errno));
 }
 
-void TablePremiers::fermerpasse() { liste_.fermer(); }
+void TablePremiers::fermerpasse() {
+  fermerFenetre();
+  ecrireCalcules();
+  arreterLectureAnticipee();
+  liste_.fermer();
+}

@@ -9,6 +9,7 @@
 // `fermerpasse` closes liste2.txt. Between passes `np` equals `npmax`.
 #pragma once
 
+#include "table/anticipation.h"
 #include "table/fichiers.h"
 #include "table/vecteur.h"
 
@@ -16,6 +17,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 // Where a pass places the read cursor of liste2.txt.
@@ -50,7 +53,24 @@ struct TablePremiers {
   // Brings in the prime of rank np + 1. False when the table cannot grow any
   // more in this pass (memory or disk exhausted, or the next prime beyond
   // 2^63 - 1): the caller then finishes with the primes it has.
-  bool premiersuivant();
+  bool premiersuivant() {
+    // The next value of the lot in hand, when nothing else is to be done
+    // for it: not a new length of digits, room in memory.
+    if (suivantRapide_ != finRapide_ && np == npmax) [[likely]] {
+      const int64_t c = baseRapide_ + static_cast<int64_t>(*suivantRapide_);
+      if (c < prochainePuissance_ && Nprem.ajouterSansAllouer(c)) {
+        ++suivantRapide_;
+        np = npmax = np + 1;
+        Npremmax = c;
+        if (calculRapide_) {
+          Npremnp = c;
+          i = 1;
+        }
+        return true;
+      }
+    }
+    return premierSuivantPasAPas();
+  }
   void fermertable();
   // Ends the pass: writes what is pending and closes liste2.txt.
   void fermerpasse();
@@ -72,8 +92,28 @@ struct TablePremiers {
   bool enMemoire() const { return enMemoire_; }
 
 private:
+  // A lot of values taken from the work done ahead.
+  struct LotEnCours {
+    std::shared_ptr<Lot> lot;
+    size_t pris = 0;     // values brought into the table
+    size_t ecrits = 0;   // computed values appended to liste2.txt
+    int64_t avant = 0;   // the value that comes before its first one
+    bool reste() const { return lot && pris < lot->taille(); }
+    int64_t dernierPris() const { return pris > 0 ? lot->valeur(pris - 1) : avant; }
+  };
+
+  bool premierSuivantPasAPas();
   bool lirePrime();
   bool calculerPrime();
+  std::optional<bool> prendreCalcule();
+  bool lotCalculeSuivant();
+  void ecrireCalcules();
+  std::optional<bool> prendreLu();
+  bool lotLuSuivant();
+  int64_t finDesLus() const;
+  void arreterLectureAnticipee();
+  void ouvrirFenetre(LotEnCours& lot, size_t fin, bool calcul);
+  void fermerFenetre();
   bool faireDeLaPlace(int64_t valeur);
   bool reprendreQueue(int64_t c);
   void signalerQueue(bool coupee);
@@ -132,6 +172,23 @@ private:
   // The next primes after the largest one computed so far.
   primesieve::iterator generateur_;
   int64_t dernierGenere_ = 0;
+
+  // The work ahead: primes computed on the other cores, and the values of
+  // liste2.txt parsed there in a pass that reads many.
+  std::unique_ptr<Production> production_;
+  LotEnCours calcul_;
+  int64_t calculsPasAPas_ = 0;  // primes computed one by one since the lots stopped
+  std::unique_ptr<LectureAnticipee> lecture_;
+  LotEnCours lu_;
+  int64_t attenduLu_ = 0;        // offset where the next value of a lot must begin
+  int64_t lecturesPasAPas_ = 0;  // values read one by one in this pass
+  bool lectureArretee_ = false;  // this pass reads one value at a time from here on
+  // The values of the lot in hand that premiersuivant may take inline: the
+  // next one, the end, the lot's base, and whether it is calcul_ or lu_.
+  const uint32_t* suivantRapide_ = nullptr;
+  const uint32_t* finRapide_ = nullptr;
+  int64_t baseRapide_ = 0;
+  bool calculRapide_ = false;
 };
 
 // The program's one prime table.

@@ -138,9 +138,9 @@ void VecteurPremiers::remapper(size_t n) {
     void* zone = ecarts_ ? mremap(ecarts_, octetsReserves_, octets, MREMAP_MAYMOVE)
                          : mmap(nullptr, octets, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (zone == MAP_FAILED) throw std::bad_alloc();
-    // Large pages: a table of millions of primes then costs a few hundred
-    // page faults instead of hundreds of thousands.
-    if (octets >= (size_t{4} << 20)) madvise(zone, octets, MADV_HUGEPAGE);
+    // No large pages asked: on a machine whose memory is fragmented, the
+    // kernel compacts it on the first touch, which costs more than the page
+    // faults it saves, and by how much varies from run to run.
     ecarts_ = static_cast<uint32_t*>(zone);
     octetsReserves_ = octets;
   }

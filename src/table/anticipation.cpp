@@ -1,0 +1,408 @@
+// Work done ahead of the table (see anticipation.h).
+#include "table/anticipation.h"
+
+#include "console/chiffres.h"
+#include "table/memoire.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <primesieve.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace parallele {
+
+Reglages& reglages() {
+  static Reglages r;
+  return r;
+}
+
+namespace {
+
+// Address space a worker may take: its stack, and the malloc arena it gets.
+constexpr size_t espaceParFil = size_t{96} << 20;
+
+int coeurs() {
+  cpu_set_t ensemble;
+  if (sched_getaffinity(0, sizeof ensemble, &ensemble) == 0) return CPU_COUNT(&ensemble);
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+}  // namespace
+
+int fils() {
+  // Found once: the table asks at every prime it computes alone.
+  static const int possibles = [] {
+    int n = std::min(coeurs() - 1, 32);
+    const size_t espace = memoire::espaceRestant();
+    if (espace != SIZE_MAX) n = static_cast<int>(std::min<int64_t>(n, static_cast<int64_t>(espace / espaceParFil) - 2));
+    return std::max(n, 0);
+  }();
+  return reglages().fils >= 0 ? reglages().fils : possibles;
+}
+
+}  // namespace parallele
+
+namespace {
+
+// The workers: started on the first lot, stopped when the program ends.
+class Ateliers {
+public:
+  static Ateliers& instance() {
+    static Ateliers ateliers;
+    return ateliers;
+  }
+
+  // Runs `tache` on a worker, or here when there is none.
+  void soumettre(std::function<void()> tache) {
+    demarrer();
+    if (fils_.empty()) {
+      tache();
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> verrou(mutex_);
+      taches_.push_back(std::move(tache));
+    }
+    reveil_.notify_one();
+  }
+
+  ~Ateliers() {
+    {
+      std::lock_guard<std::mutex> verrou(mutex_);
+      fin_ = true;
+      taches_.clear();
+    }
+    reveil_.notify_all();
+    for (std::thread& fil : fils_) fil.join();
+  }
+
+private:
+  Ateliers() = default;
+
+  void demarrer() {
+    if (demarre_) return;
+    demarre_ = true;
+    const int n = parallele::fils();
+    try {
+      for (int k = 0; k < n; ++k) fils_.emplace_back([this] { travailler(); });
+    } catch (...) {
+      // Fewer threads than asked: the ones started will do.
+    }
+  }
+
+  void travailler() {
+    for (;;) {
+      std::function<void()> tache;
+      {
+        std::unique_lock<std::mutex> verrou(mutex_);
+        reveil_.wait(verrou, [this] { return fin_ || !taches_.empty(); });
+        if (fin_) return;
+        tache = std::move(taches_.front());
+        taches_.pop_front();
+      }
+      tache();
+    }
+  }
+
+  bool demarre_ = false;
+  std::vector<std::thread> fils_;
+  std::mutex mutex_;
+  std::condition_variable reveil_;
+  std::deque<std::function<void()>> taches_;
+  bool fin_ = false;
+};
+
+int chiffres(int64_t v) {
+  int n = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+int64_t Lot::octetsAvant(size_t k) const {
+  if (k == 0) return 0;
+  // The values grow: their lengths change at powers of 10 only.
+  int64_t octets = static_cast<int64_t>(k);
+  size_t fait = 0;
+  int d = chiffres(base);
+  int64_t seuil = 1;
+  for (int e = 0; e < d; ++e) seuil = seuil <= INT64_MAX / 10 ? seuil * 10 : INT64_MAX;
+  while (fait < k) {
+    size_t jusqua = k;
+    if (seuil != INT64_MAX && seuil - base <= static_cast<int64_t>(UINT32_MAX))
+      jusqua = static_cast<size_t>(std::lower_bound(ecarts.begin() + static_cast<std::ptrdiff_t>(fait),
+                                                    ecarts.begin() + static_cast<std::ptrdiff_t>(k),
+                                                    static_cast<uint32_t>(seuil - base)) -
+                                   ecarts.begin());
+    octets += static_cast<int64_t>(jusqua - fait) * d;
+    fait = jusqua;
+    ++d;
+    seuil = seuil <= INT64_MAX / 10 ? seuil * 10 : INT64_MAX;
+  }
+  return octets;
+}
+
+// ---------------------------------------------------------------------------
+// The queue of lots
+// ---------------------------------------------------------------------------
+
+struct FileDeLots::Etat {
+  std::mutex mutex;
+  std::condition_variable fini;
+};
+
+FileDeLots::FileDeLots(Travail travail) : etat_(std::make_shared<Etat>()), travail_(std::move(travail)) {}
+
+// Lots still being worked on are left to finish: each task holds its lot
+// and what its work needs.
+FileDeLots::~FileDeLots() = default;
+
+void FileDeLots::ajouter(std::shared_ptr<Lot> lot) {
+  lots_.push_back(lot);
+  Ateliers::instance().soumettre([etat = etat_, lot, travail = travail_] {
+    try {
+      travail(*lot);
+    } catch (...) {
+      lot->echec = true;
+    }
+    {
+      std::lock_guard<std::mutex> verrou(etat->mutex);
+      lot->pret = true;
+    }
+    etat->fini.notify_all();
+  });
+}
+
+std::shared_ptr<Lot> FileDeLots::prendre() {
+  if (lots_.empty()) return nullptr;
+  std::shared_ptr<Lot> lot = lots_.front();
+  {
+    std::unique_lock<std::mutex> verrou(etat_->mutex);
+    etat_->fini.wait(verrou, [&] { return lot->pret; });
+  }
+  lots_.pop_front();
+  return lot;
+}
+
+// ---------------------------------------------------------------------------
+// Computing ahead
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Beyond this, the sieve's start-up for each lot (the primes up to the
+// square root) costs more than the lot saves.
+constexpr int64_t limiteDesLots = int64_t{1} << 44;
+
+// Writes the lot's values in decimal, each followed by one space: each one
+// from the digits of the one before and the gap, as primes are close.
+void ecrireTexte(Lot& lot) {
+  const size_t n = lot.taille();
+  lot.texte.resize(static_cast<size_t>(lot.octetsAvant(n)) + 24);
+  char* sortie = lot.texte.data();
+  char chiffresCourants[24];
+  size_t longueur = static_cast<size_t>(std::to_chars(chiffresCourants, chiffresCourants + 20, lot.base).ptr -
+                                        chiffresCourants);
+  uint32_t precedent = 0;
+  for (size_t k = 0; k < n; ++k) {
+    int64_t retenue = lot.ecarts[k] - precedent;
+    precedent = lot.ecarts[k];
+    for (size_t i = longueur; i-- > 0 && retenue > 0;) {
+      const int64_t x = (chiffresCourants[i] - '0') + retenue;
+      retenue = x / 10;
+      chiffresCourants[i] = static_cast<char>('0' + (x - retenue * 10));
+    }
+    if (retenue > 0) {
+      char tete[24];
+      const size_t t = static_cast<size_t>(std::to_chars(tete, tete + 20, retenue).ptr - tete);
+      std::memmove(chiffresCourants + t, chiffresCourants, longueur);
+      std::memcpy(chiffresCourants, tete, t);
+      longueur += t;
+    }
+    std::memcpy(sortie, chiffresCourants, sizeof chiffresCourants);  // a fixed size copies fastest
+    sortie[longueur] = ' ';
+    sortie += longueur + 1;
+  }
+  lot.texte.resize(static_cast<size_t>(sortie - lot.texte.data()));
+}
+
+// The check of a lot before the table may take it: the text has the length
+// the values give, and its last value reads back as the last prime.
+bool texteVerifie(const Lot& lot) {
+  const size_t n = lot.taille();
+  if (static_cast<int64_t>(lot.texte.size()) != lot.octetsAvant(n)) return false;
+  if (n == 0) return true;
+  char attendu[24];
+  const size_t t = static_cast<size_t>(std::to_chars(attendu, attendu + 20, lot.valeur(n - 1)).ptr - attendu);
+  return lot.texte.size() >= t + 1 && lot.texte.compare(lot.texte.size() - t - 1, t + 1, std::string(attendu, t) + " ") == 0;
+}
+
+void calculerLot(Lot& lot) {
+  primesieve::iterator it(static_cast<uint64_t>(lot.debut), static_cast<uint64_t>(lot.fin));
+  const double attendus = static_cast<double>(lot.fin - lot.debut) / std::log(static_cast<double>(lot.debut) + 2);
+  lot.ecarts.reserve(static_cast<size_t>(attendus * 1.1) + 64);
+  bool premier = true;
+  for (;;) {
+    it.generate_next_primes();
+    for (size_t k = 0; k < it.size_; ++k) {
+      const uint64_t p = it.primes_[k];
+      if (p >= static_cast<uint64_t>(lot.fin)) {
+        ecrireTexte(lot);
+        if (!texteVerifie(lot)) lot.echec = true;
+        return;
+      }
+      if (premier) {
+        lot.base = static_cast<int64_t>(p);
+        premier = false;
+      }
+      lot.ecarts.push_back(static_cast<uint32_t>(p - static_cast<uint64_t>(lot.base)));
+    }
+  }
+}
+
+}  // namespace
+
+Production::Production(int64_t dernier)
+    : file_(calculerLot), prochainDebut_(dernier + 1), dernierPris_(dernier) {}
+
+void Production::remplir() {
+  const parallele::Reglages& r = parallele::reglages();
+  const int64_t fenetre = std::min<int64_t>(1 + pris_, r.fenetre);
+  while (static_cast<int64_t>(file_.enAttente()) < fenetre && prochainDebut_ < limiteDesLots) {
+    const int64_t rang = pris_ + static_cast<int64_t>(file_.enAttente());
+    const int64_t voulus = rang >= 40 ? r.plusGrandLotCalcule : std::min(r.premierLotCalcule << rang, r.plusGrandLotCalcule);
+    // About `voulus` primes: they lie ln(x) apart around x.
+    const double largeur = static_cast<double>(voulus) * std::log(static_cast<double>(prochainDebut_) + 2) + 64;
+    auto lot = std::make_shared<Lot>();
+    lot->debut = prochainDebut_;
+    lot->fin = std::min<int64_t>(limiteDesLots, prochainDebut_ + static_cast<int64_t>(largeur));
+    prochainDebut_ = lot->fin;
+    file_.ajouter(lot);
+  }
+}
+
+std::shared_ptr<Lot> Production::prendre() {
+  remplir();
+  std::shared_ptr<Lot> lot = file_.prendre();
+  if (!lot || lot->echec) return nullptr;
+  ++pris_;
+  if (lot->taille() > 0) dernierPris_ = lot->valeur(lot->taille() - 1);
+  remplir();
+  return lot;
+}
+
+// ---------------------------------------------------------------------------
+// Reading ahead
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The longest value and its space: beyond a lot's end, a value begun in it
+// is read to its end.
+constexpr int64_t debordement = 22;
+
+bool lireTout(int fd, char* tampon, size_t n, int64_t position) {
+  size_t lus = 0;
+  while (lus < n) {
+    const ssize_t k = ::pread(fd, tampon + lus, n - lus, position + static_cast<int64_t>(lus));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    lus += static_cast<size_t>(k);
+  }
+  return true;
+}
+
+// Parses the values whose first digit lies in [lot.debut, lot.fin), in the
+// usual form only: digits without a leading zero, each value followed by
+// exactly one space, increasing. Stops at the first thing that is not.
+void lireLot(Lot& lot, int fd, int64_t taille) {
+  const int64_t debut = lot.debut - 1;  // the byte before tells where a value begins
+  const int64_t fin = std::min(taille, lot.fin + debordement);
+  std::vector<char> tampon(static_cast<size_t>(fin - debut) + 1, '\0');
+  if (!lireTout(fd, tampon.data(), static_cast<size_t>(fin - debut), debut)) {
+    lot.echec = true;
+    return;
+  }
+  const auto octets = [&](int64_t o) { return tampon[static_cast<size_t>(o - debut)]; };
+  lot.complet = false;
+  int64_t o = lot.debut;
+  if (octets(o - 1) != ' ') {
+    // The end of a value begun in the lot before, then its one space.
+    while (o < fin && estChiffre(octets(o))) ++o;
+    if (o >= fin || octets(o) != ' ') {
+      lot.debutTexte = o;
+      lot.complet = o >= taille;
+      return;
+    }
+    ++o;
+  }
+  lot.debutTexte = o;
+  lot.ecarts.reserve(static_cast<size_t>((lot.fin - lot.debut) / 8 + 16));
+  int64_t precedente = -1;
+  while (o < lot.fin) {
+    // One value: 1 to 19 digits, the first not 0, then a space.
+    if (octets(o) < '1' || octets(o) > '9') return;
+    uint64_t v = 0;
+    int64_t p = o;
+    while (p < fin && p - o < 19 && estChiffre(octets(p))) v = v * 10 + static_cast<uint64_t>(octets(p++) - '0');
+    if (p >= fin || octets(p) != ' ' || v > static_cast<uint64_t>(INT64_MAX)) return;
+    const auto valeur = static_cast<int64_t>(v);
+    if (valeur <= precedente) return;
+    if (precedente < 0) lot.base = valeur;
+    if (static_cast<uint64_t>(valeur - lot.base) > UINT32_MAX) return;
+    lot.ecarts.push_back(static_cast<uint32_t>(valeur - lot.base));
+    precedente = valeur;
+    o = p + 1;
+  }
+  lot.complet = true;
+}
+
+}  // namespace
+
+LectureAnticipee::LectureAnticipee(int fd, int64_t depuis, int64_t taille)
+    : fd_(new int(::dup(fd)),
+          [](int* d) {
+            if (*d >= 0) ::close(*d);
+            delete d;
+          }),
+      file_([fd = fd_, taille](Lot& lot) {
+        if (*fd < 0) lot.echec = true;
+        else lireLot(lot, *fd, taille);
+      }),
+      prochainOctet_(depuis + 1),
+      taille_(taille) {}
+
+void LectureAnticipee::remplir() {
+  const parallele::Reglages& r = parallele::reglages();
+  const int64_t fenetre = std::min<int64_t>(1 + pris_, r.fenetre);
+  while (static_cast<int64_t>(file_.enAttente()) < fenetre && prochainOctet_ < taille_) {
+    const int64_t rang = pris_ + static_cast<int64_t>(file_.enAttente());
+    const int64_t octets = rang >= 40 ? r.plusGrandLotLu : std::min(r.premierLotLu << rang, r.plusGrandLotLu);
+    auto lot = std::make_shared<Lot>();
+    lot->debut = prochainOctet_;
+    lot->fin = std::min(taille_, prochainOctet_ + octets);
+    prochainOctet_ = lot->fin;
+    file_.ajouter(lot);
+  }
+}
+
+std::shared_ptr<Lot> LectureAnticipee::prendre() {
+  remplir();
+  std::shared_ptr<Lot> lot = file_.prendre();
+  if (!lot || lot->echec) return nullptr;
+  ++pris_;
+  remplir();
+  return lot;
+}
