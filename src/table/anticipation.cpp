@@ -5,6 +5,7 @@
 #include "table/memoire.h"
 
 #include <sched.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <primesieve.hpp>
@@ -28,6 +29,10 @@ namespace {
 
 // Address space a worker may take: its stack, and the malloc arena it gets.
 constexpr size_t espaceParFil = size_t{96} << 20;
+// The table's own thread takes the lots one value at a time and is the
+// slowest step: past a few workers, more only take the cores it and the
+// writer need on a busy machine (measured: 3 as fast as 14).
+constexpr int plusDeFils = 4;
 
 int coeurs() {
   cpu_set_t ensemble;
@@ -40,7 +45,7 @@ int coeurs() {
 int fils() {
   // Found once: the table asks at every prime it computes alone.
   static const int possibles = [] {
-    int n = std::min(coeurs() - 1, 32);
+    int n = std::min(coeurs() - 1, plusDeFils);
     const size_t espace = memoire::espaceRestant();
     if (espace != SIZE_MAX) n = static_cast<int>(std::min<int64_t>(n, static_cast<int64_t>(espace / espaceParFil) - 2));
     return std::max(n, 0);
@@ -406,3 +411,82 @@ std::shared_ptr<Lot> LectureAnticipee::prendre() {
   remplir();
   return lot;
 }
+
+// ---------------------------------------------------------------------------
+// Warming memory ahead
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// A thread that faults pages in before the table first writes them, so that
+// the table's thread does not stop for each new page.
+class Prechauffeur {
+public:
+  static Prechauffeur& instance() {
+    static Prechauffeur p;
+    return p;
+  }
+
+  void demander(char* debut, size_t octets) {
+    {
+      std::lock_guard<std::mutex> verrou(mutex_);
+      if (!demarre_) {
+        demarre_ = true;
+        try {
+          fil_ = std::thread([this] { travailler(); });
+        } catch (...) {
+          return;
+        }
+      }
+      if (!fil_.joinable() || zones_.size() > 64) return;
+      zones_.push_back({debut, octets});
+    }
+    reveil_.notify_one();
+  }
+
+  void oublier() {
+    std::lock_guard<std::mutex> verrou(mutex_);
+    zones_.clear();
+  }
+
+  ~Prechauffeur() {
+    {
+      std::lock_guard<std::mutex> verrou(mutex_);
+      fin_ = true;
+    }
+    reveil_.notify_all();
+    if (fil_.joinable()) fil_.join();
+  }
+
+private:
+  Prechauffeur() = default;
+
+  void travailler() {
+    std::unique_lock<std::mutex> verrou(mutex_);
+    for (;;) {
+      reveil_.wait(verrou, [this] { return fin_ || !zones_.empty(); });
+      if (fin_) return;
+      const auto [debut, octets] = zones_.front();
+      zones_.pop_front();
+      verrou.unlock();
+      // A range that was moved or unmapped meanwhile is refused: no harm.
+      ::madvise(debut, octets, MADV_POPULATE_WRITE);
+      verrou.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable reveil_;
+  std::deque<std::pair<char*, size_t>> zones_;
+  bool demarre_ = false;
+  bool fin_ = false;
+  std::thread fil_;
+};
+
+}  // namespace
+
+void parallele::prechauffer(void* debut, size_t octets) {
+  if (fils() > 0 && octets > 0) Prechauffeur::instance().demander(static_cast<char*>(debut), octets);
+}
+
+void parallele::oublierPrechauffage() { Prechauffeur::instance().oublier(); }

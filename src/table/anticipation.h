@@ -47,6 +47,12 @@ Reglages& reglages();
 // the address space left (RLIMIT_AS) is too small for their stacks.
 int fils();
 
+// Faults in, on a thread of its own, the pages of the `octets` bytes at
+// `debut` (page-aligned, of an anonymous mapping) before they are written.
+void prechauffer(void* debut, size_t octets);
+// Drops the ranges not warmed yet (their mapping is about to move).
+void oublierPrechauffage();
+
 }  // namespace parallele
 
 // Consecutive values in increasing order, as a first value and 32-bit

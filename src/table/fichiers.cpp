@@ -14,8 +14,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace fichiers {
 
@@ -157,9 +161,153 @@ void signaler(const std::string& texte) {
 
 }  // namespace fichiers
 
+namespace {
+
+// Writes `n` bytes at `position`; returns how many reached the file, the
+// errno of the refusal in `erreur` when not all did.
+size_t ecrireA(int fd, const char* texte, size_t n, int64_t position, int& erreur) {
+  size_t ecrits = 0;
+  while (ecrits < n) {
+    ssize_t k = ::pwrite(fd, texte + ecrits, n - ecrits, position + static_cast<int64_t>(ecrits));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) {
+      erreur = k < 0 ? errno : ENOSPC;
+      break;
+    }
+    ecrits += static_cast<size_t>(k);
+  }
+  return ecrits;
+}
+
+// Whole values in the first `n` bytes of appended text: each ends where a
+// space follows a digit.
+int64_t valeursEntieres(const char* texte, size_t n) {
+  int64_t valeurs = 0;
+  for (size_t a = 1; a < n; ++a)
+    if (texte[a] == ' ' && estChiffre(texte[a - 1])) ++valeurs;
+  return valeurs;
+}
+
+// Bytes of `texte` up to its last whole value (its space included).
+size_t jusquaLaDerniereEntiere(const char* texte, size_t ecrits) {
+  const size_t espace = std::string_view(texte, ecrits).rfind(' ');
+  return espace == std::string_view::npos ? 0 : espace + 1;
+}
+
+}  // namespace
+
+// The thread that writes large appends in order while the table goes on.
+// At the first refusal it cuts the file back to the last whole value and
+// drops what follows; the file learns it when it waits.
+class FichierListe::Ecrivain {
+public:
+  explicit Ecrivain(int fd) : fd_(fd), fil_([this] { travailler(); }) {}
+  ~Ecrivain() {
+    {
+      std::lock_guard<std::mutex> verrou(mutex_);
+      fin_ = true;
+    }
+    reveil_.notify_all();
+    fil_.join();
+  }
+
+  // Queues a write; waits first while much is queued, so that the texts
+  // waiting for the disk stay few.
+  void ajouter(std::shared_ptr<const void> garde, std::string_view texte, int64_t valeurs, int64_t position) {
+    {
+      std::unique_lock<std::mutex> verrou(mutex_);
+      vide_.wait(verrou, [this] { return enFile_ < plafond; });
+      file_.push_back({std::move(garde), texte, valeurs, position});
+      enFile_ += texte.size();
+    }
+    reveil_.notify_all();
+  }
+
+  // Waits until all is written or dropped. Returns the whole values that
+  // reached the file since the last wait; `fin` is set to the end of the
+  // file and `erreur` to the refusal, when there was one.
+  int64_t attendre(bool& echec, int64_t& fin, int& erreur) {
+    std::unique_lock<std::mutex> verrou(mutex_);
+    vide_.wait(verrou, [this] { return file_.empty() && !occupe_; });
+    echec = echec_;
+    fin = finReelle_;
+    erreur = erreur_;
+    echec_ = false;
+    return std::exchange(valeurs_, 0);
+  }
+
+private:
+  struct Ecriture {
+    std::shared_ptr<const void> garde;
+    std::string_view texte;
+    int64_t valeurs;
+    int64_t position;
+  };
+
+  void travailler() {
+    std::unique_lock<std::mutex> verrou(mutex_);
+    for (;;) {
+      reveil_.wait(verrou, [this] { return fin_ || !file_.empty(); });
+      if (file_.empty()) return;
+      Ecriture e = std::move(file_.front());
+      file_.pop_front();
+      if (echec_) {  // after a refusal nothing more is written
+        enFile_ -= e.texte.size();
+        vide_.notify_all();
+        continue;
+      }
+      occupe_ = true;
+      verrou.unlock();
+      int erreur = 0;
+      size_t ecrits = ecrireA(fd_, e.texte.data(), e.texte.size(), e.position, erreur);
+      int64_t valeurs = e.valeurs;
+      const bool complet = ecrits == e.texte.size();
+      if (!complet) {
+        ecrits = jusquaLaDerniereEntiere(e.texte.data(), ecrits);
+        const bool coupee = ::ftruncate(fd_, e.position + static_cast<int64_t>(ecrits)) == 0;
+        static_cast<void>(coupee);  // either way the count leaves the partial value out
+        valeurs = valeursEntieres(e.texte.data(), ecrits);
+      }
+      verrou.lock();
+      enFile_ -= e.texte.size();
+      valeurs_ += valeurs;
+      finReelle_ = e.position + static_cast<int64_t>(ecrits);
+      if (!complet) {
+        echec_ = true;
+        erreur_ = erreur;
+      }
+      occupe_ = false;
+      vide_.notify_all();
+    }
+  }
+
+  static constexpr size_t plafond = size_t{8} << 20;  // bytes queued at most
+
+  const int fd_;
+  size_t enFile_ = 0;
+  std::mutex mutex_;
+  std::condition_variable reveil_, vide_;
+  std::deque<Ecriture> file_;
+  bool occupe_ = false;
+  bool fin_ = false;
+  bool echec_ = false;
+  int erreur_ = 0;
+  int64_t valeurs_ = 0;
+  int64_t finReelle_ = 0;
+  std::thread fil_;
+};
+
+FichierListe::FichierListe() = default;
+
+FichierListe::FichierListe(FichierListe&& autre) noexcept { *this = std::move(autre); }
+
+FichierListe::~FichierListe() { fermer(); }
+
 FichierListe& FichierListe::operator=(FichierListe&& autre) noexcept {
   if (this == &autre) return *this;
   fermer();
+  autre.attendreEcrivain();
+  autre.ecrivain_.reset();
   fd_ = std::exchange(autre.fd_, -1);
   bloc_ = std::move(autre.bloc_);
   debutBloc_ = autre.debutBloc_;
@@ -233,6 +381,7 @@ bool FichierListe::commencePar(std::string_view tete) {
 void FichierListe::fermer() {
   if (fd_ < 0) return;
   vider();
+  ecrivain_.reset();
   ::close(fd_);
   fd_ = -1;
   ecrivable_ = false;
@@ -405,6 +554,7 @@ void FichierListe::ajouterTexte(std::string_view texte) {
 }
 
 bool FichierListe::tronquer(int64_t position) {
+  attendreEcrivain();
   nAjouts_ = 0;
   nDernier_ = 0;
   valeursEnAttente_ = 0;
@@ -420,15 +570,29 @@ bool FichierListe::tronquer(int64_t position) {
 }
 
 bool FichierListe::vider() {
-  if (nAjouts_ == 0) return true;
+  const bool avant = attendreEcrivain();
+  if (nAjouts_ == 0) return avant;
   const size_t n = nAjouts_;
   const int64_t valeurs = valeursEnAttente_;
   nAjouts_ = 0;
   valeursEnAttente_ = 0;
+  if (!avant) return false;
   return ecrireAuBout(ajouts_.get(), n, valeurs);
 }
 
-bool FichierListe::ajouterValeurs(std::string_view texte, int64_t valeurs) {
+bool FichierListe::attendreEcrivain() {
+  if (!ecrivain_) return true;
+  bool echec = false;
+  int64_t fin = 0;
+  int erreur = 0;
+  valeursEcrites_ += ecrivain_->attendre(echec, fin, erreur);
+  if (!echec) return true;
+  finFichier_ = fin;
+  erreur_ = erreur;
+  return false;
+}
+
+bool FichierListe::ajouterValeurs(std::string_view texte, int64_t valeurs, std::shared_ptr<const void> garde) {
   if (texte.empty()) return true;
   nDernier_ = 0;  // the next value is written afresh
   if (nAjouts_ + texte.size() <= capaciteAjouts) {
@@ -439,7 +603,19 @@ bool FichierListe::ajouterValeurs(std::string_view texte, int64_t valeurs) {
     return true;
   }
   // Large texts go to the file as they are, after what is pending.
-  if (!vider()) return false;
+  if (nAjouts_ > 0 && !vider()) return false;
+  if (garde && fd_ >= 0 && ecrivable_) {
+    try {
+      if (!ecrivain_) ecrivain_ = std::make_unique<Ecrivain>(fd_);
+      const int64_t position = taille();
+      ecrivain_->ajouter(std::move(garde), texte, valeurs, position);
+      finFichier_ = position + static_cast<int64_t>(texte.size());
+      return true;
+    } catch (...) {
+      // No thread to be had: written here.
+    }
+  }
+  if (!attendreEcrivain()) return false;
   return ecrireAuBout(texte.data(), texte.size(), valeurs);
 }
 
@@ -449,29 +625,18 @@ bool FichierListe::ecrireAuBout(const char* texte, size_t n, int64_t valeurs) {
     return false;
   }
   const int64_t depart = taille();
-  size_t ecrits = 0;
-  while (ecrits < n) {
-    ssize_t k = ::pwrite(fd_, texte + ecrits, n - ecrits, depart + static_cast<int64_t>(ecrits));
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) {
-      erreur_ = k < 0 ? errno : ENOSPC;
-      break;
-    }
-    ecrits += static_cast<size_t>(k);
-  }
+  size_t ecrits = ecrireA(fd_, texte, n, depart, erreur_);
   const bool complet = ecrits == n;
   if (complet) {
     valeursEcrites_ += valeurs;
   } else {
-    // Only whole values count: each ends where a space follows a digit. The
-    // partial one is cut away; should that fail too, the count will not
-    // include it and the next pass cuts it as an incomplete end.
-    size_t espace = std::string_view(texte, ecrits).rfind(' ');
-    ecrits = espace == std::string_view::npos ? 0 : espace + 1;
+    // Only whole values count. The partial one is cut away; should that
+    // fail too, the count will not include it and the next pass cuts it as
+    // an incomplete end.
+    ecrits = jusquaLaDerniereEntiere(texte, ecrits);
     const bool coupee = ::ftruncate(fd_, depart + static_cast<int64_t>(ecrits)) == 0;
     static_cast<void>(coupee);  // either way the count leaves the partial value out
-    for (size_t a = 1; a < ecrits; ++a)
-      if (texte[a] == ' ' && estChiffre(texte[a - 1])) ++valeursEcrites_;
+    valeursEcrites_ += valeursEntieres(texte, ecrits);
   }
   finFichier_ = depart + static_cast<int64_t>(ecrits);
   return complet;

@@ -75,12 +75,12 @@ std::string raisonEcriture(int erreur);
 // reaches the file at `vider`.
 class FichierListe {
 public:
-  FichierListe() = default;
+  FichierListe();
   FichierListe(const FichierListe&) = delete;
   FichierListe& operator=(const FichierListe&) = delete;
-  FichierListe(FichierListe&& autre) noexcept { *this = std::move(autre); }
+  FichierListe(FichierListe&& autre) noexcept;
   FichierListe& operator=(FichierListe&& autre) noexcept;
-  ~FichierListe() { fermer(); }
+  ~FichierListe();
 
   // What opening liste2.txt gave.
   enum class Acces {
@@ -160,9 +160,11 @@ public:
   // Writes raw text (at most a few bytes) at the end of the file.
   void ajouterTexte(std::string_view texte);
   // Writes `texte`, `valeurs` whole values each followed by one space, at
-  // the end of the file; false when it or the values before it could not
-  // all be written.
-  bool ajouterValeurs(std::string_view texte, int64_t valeurs);
+  // the end of the file; false when the values before it could not all be
+  // written. A large text held alive by `garde` is written by a thread of
+  // the file's own while the caller goes on: whether it reached the file is
+  // known at the next `vider`.
+  bool ajouterValeurs(std::string_view texte, int64_t valeurs, std::shared_ptr<const void> garde = {});
 
   // Makes every value appended so far reach the file. When the file refuses
   // them (disk full, no right to write), what did not reach it is cut back
@@ -182,6 +184,12 @@ private:
   // Writes `n` bytes holding `valeurs` whole values at the end of the file,
   // nothing being pending; on failure cuts back to the last whole value.
   bool ecrireAuBout(const char* texte, size_t n, int64_t valeurs);
+  // Waits for the writing thread to finish what it was given; false when
+  // some of it did not reach the file.
+  bool attendreEcrivain();
+
+  class Ecrivain;
+  std::unique_ptr<Ecrivain> ecrivain_;
   // Makes sure the block holds a byte at the cursor; false at end of file.
   bool octetDisponible();
   void oublierBloc();

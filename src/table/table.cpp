@@ -27,6 +27,7 @@ std::string nombre(int64_t n) { return std::to_string(n); }
 }  // namespace
 
 void TablePremiers::semer() {
+  fermerFenetre();
   if (Nprem.size() < 3) Nprem.resize(3, 0);
   np = npmax = 0;
   debutLongueur_.fill(0);
@@ -444,11 +445,37 @@ void TablePremiers::placer(int64_t rang, int64_t premier) {
 // The work done ahead
 // ---------------------------------------------------------------------------
 
+// Opens the inline path over the values of `lot` before `fin` that need
+// nothing but their place: of the length of the largest prime, within the
+// last block of Nprem and 2^32 above its base.
 void TablePremiers::ouvrirFenetre(LotEnCours& lot, size_t fin, bool calcul) {
-  const uint32_t* ecarts = lot.lot->ecarts.data();
+  if (np != npmax || lot.pris >= fin) return;
+  const size_t place = Nprem.placeDansLeBloc();
+  if (place == 0) return;
+  const Lot& l = *lot.lot;
+  const int64_t baseBloc = Nprem.baseDuDernierBloc();
+  fin = std::min(fin, lot.pris + place);
+  // The first of them at least `limite`.
+  const auto premierAuDela = [&](int64_t limite) {
+    if (limite <= l.base) return lot.pris;
+    if (limite - l.base > static_cast<int64_t>(UINT32_MAX)) return fin;
+    const auto e = static_cast<uint32_t>(limite - l.base);
+    return static_cast<size_t>(std::lower_bound(l.ecarts.begin() + static_cast<std::ptrdiff_t>(lot.pris),
+                                                l.ecarts.begin() + static_cast<std::ptrdiff_t>(fin), e) -
+                               l.ecarts.begin());
+  };
+  fin = premierAuDela(prochainePuissance_);
+  // Values above Npremmax, so above the block's base: their offsets from it
+  // are those from the lot's base, shifted modulo 2^32.
+  const auto decalage = static_cast<uint32_t>(static_cast<uint64_t>(l.base) - static_cast<uint64_t>(baseBloc));
+  if (baseBloc <= INT64_MAX - static_cast<int64_t>(UINT32_MAX) - 1)
+    fin = std::min(fin, premierAuDela(baseBloc + static_cast<int64_t>(UINT32_MAX) + 1));
+  if (fin <= lot.pris) return;
+  const uint32_t* ecarts = l.ecarts.data();
   suivantRapide_ = ecarts + lot.pris;
   finRapide_ = ecarts + fin;
-  baseRapide_ = lot.lot->base;
+  baseRapide_ = l.base;
+  decalageRapide_ = decalage;
   calculRapide_ = calcul;
 }
 
@@ -513,7 +540,7 @@ void TablePremiers::ecrireCalcules() {
   calcul_.ecrits = calcul_.pris;
   if (enMemoire_) return;
   const std::string_view texte(lot.texte.data() + debut, static_cast<size_t>(fin - debut));
-  if (!liste_.ajouterValeurs(texte, valeurs))
+  if (!liste_.ajouterValeurs(texte, valeurs, calcul_.lot))
     passerEnMemoire(fichiers::liste, fichiers::raisonEcriture(liste_.erreurEcriture()));
 }
 

@@ -55,19 +55,24 @@ struct TablePremiers {
   // 2^63 - 1): the caller then finishes with the primes it has.
   bool premiersuivant() {
     // The next value of the lot in hand, when nothing else is to be done
-    // for it: not a new length of digits, room in memory.
-    if (suivantRapide_ != finRapide_ && np == npmax) [[likely]] {
-      const int64_t c = baseRapide_ + static_cast<int64_t>(*suivantRapide_);
-      if (c < prochainePuissance_ && Nprem.ajouterSansAllouer(c)) {
-        ++suivantRapide_;
-        np = npmax = np + 1;
-        Npremmax = c;
-        if (calculRapide_) {
-          Npremnp = c;
-          i = 1;
-        }
-        return true;
+    // for it (the window is open only at np = npmax, over values of the
+    // usual length that fit the last block of Nprem).
+    if (suivantRapide_ != finRapide_) [[likely]] {
+      const uint32_t ecart = *suivantRapide_++;
+      Nprem.ajouterDansLeBloc(ecart + decalageRapide_);
+      const int64_t c = baseRapide_ + static_cast<int64_t>(ecart);
+      int64_t rang = np + 1;
+      np = rang;
+      // Two plain stores: merged into one vector store, the cursor would be
+      // read back through it at the caller's next test, which stalls.
+      asm("" : "+r"(rang));
+      npmax = rang;
+      Npremmax = c;
+      if (calculRapide_) {
+        Npremnp = c;
+        i = 1;
       }
+      return true;
     }
     return premierSuivantPasAPas();
   }
@@ -188,6 +193,7 @@ private:
   const uint32_t* suivantRapide_ = nullptr;
   const uint32_t* finRapide_ = nullptr;
   int64_t baseRapide_ = 0;
+  uint32_t decalageRapide_ = 0;  // the lot's base less that of the block of Nprem
   bool calculRapide_ = false;
 };
 

@@ -1,6 +1,7 @@
 // Growable storage of the prime table (see vecteur.h).
 #include "table/vecteur.h"
 
+#include "table/anticipation.h"
 #include "table/memoire.h"
 
 #include <sys/mman.h>
@@ -132,9 +133,19 @@ size_t VecteurPremiers::rangAuMoins(int64_t p, size_t debut, size_t fin) const {
   return static_cast<size_t>(std::lower_bound(entiers + gauche, entiers + droite, p) - entiers);
 }
 
+void VecteurPremiers::prechaufferDevant(size_t bloc) const {
+  // Far enough ahead for the thread to be there first, near enough to take
+  // no memory the table will not soon use.
+  constexpr size_t blocsDevant = 8;
+  constexpr size_t octetsParBloc = rangsParBloc * sizeof(uint32_t);
+  const size_t debut = (bloc + blocsDevant) * octetsParBloc;
+  if (debut + octetsParBloc <= octetsReserves_) parallele::prechauffer(reinterpret_cast<char*>(ecarts_) + debut, octetsParBloc);
+}
+
 void VecteurPremiers::remapper(size_t n) {
   const size_t octets = octetsPour(n);
   if (octets > octetsReserves_) {
+    parallele::oublierPrechauffage();
     void* zone = ecarts_ ? mremap(ecarts_, octetsReserves_, octets, MREMAP_MAYMOVE)
                          : mmap(nullptr, octets, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (zone == MAP_FAILED) throw std::bad_alloc();

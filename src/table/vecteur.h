@@ -11,6 +11,7 @@
 // budget (memoire.h) first.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -47,6 +48,7 @@ public:
     const int64_t base = bases_[bloc];
     if ((taille_ & (rangsParBloc - 1)) == 0 && base >= 0) {
       if (valeur < 0) return false;
+      prechaufferDevant(bloc);
       bases_[bloc] = valeur;
       ecarts_[taille_++] = 0;
       return true;
@@ -61,6 +63,19 @@ public:
     ++taille_;
     return true;
   }
+  // How many entries can be appended after the last one as offsets from
+  // the base of its block, without allocating: none when the next entry
+  // begins a block, or the block is kept whole.
+  size_t placeDansLeBloc() const {
+    if (taille_ == 0 || (taille_ & (rangsParBloc - 1)) == 0 || bases_[taille_ >> bitsBloc] < 0) return 0;
+    return std::min(capacite_, (taille_ | (rangsParBloc - 1)) + 1) - taille_;
+  }
+  // The base of the last entry's block (placeDansLeBloc() > 0).
+  int64_t baseDuDernierBloc() const { return bases_[(taille_ - 1) >> bitsBloc]; }
+  // Appends the entry of offset `ecart` from that base; placeDansLeBloc()
+  // said there was room.
+  void ajouterDansLeBloc(uint32_t ecart) { ecarts_[taille_++] = ecart; }
+
   // Appends `valeur`; throws std::bad_alloc when memory is out.
   void push_back(int64_t valeur) {
     if (!ajouterSansAllouer(valeur)) {
@@ -87,6 +102,8 @@ public:
 
 private:
   void agrandir(size_t minimum);
+  // Has the pages of a block further on faulted in ahead, on another core.
+  void prechaufferDevant(size_t bloc) const;
   void remapper(size_t n);
   void garderEntier(size_t bloc);
   void liberer();
