@@ -4,7 +4,9 @@
 #include "console/chiffres.h"
 #include "table/memoire.h"
 
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -41,6 +43,23 @@ int coeurs() {
 }
 
 }  // namespace
+
+std::thread lancerFil(std::function<void()> corps) {
+  sigset_t signaux, avant;
+  sigemptyset(&signaux);
+  for (int s : {SIGINT, SIGALRM, SIGWINCH}) sigaddset(&signaux, s);
+  // A new thread inherits the mask of the one that starts it.
+  pthread_sigmask(SIG_BLOCK, &signaux, &avant);
+  std::thread fil;
+  try {
+    fil = std::thread(std::move(corps));
+  } catch (...) {
+    pthread_sigmask(SIG_SETMASK, &avant, nullptr);
+    throw;
+  }
+  pthread_sigmask(SIG_SETMASK, &avant, nullptr);
+  return fil;
+}
 
 int fils() {
   // Found once: the table asks at every prime it computes alone.
@@ -97,7 +116,7 @@ private:
     demarre_ = true;
     const int n = parallele::fils();
     try {
-      for (int k = 0; k < n; ++k) fils_.emplace_back([this] { travailler(); });
+      for (int k = 0; k < n; ++k) fils_.push_back(parallele::lancerFil([this] { travailler(); }));
     } catch (...) {
       // Fewer threads than asked: the ones started will do.
     }
@@ -166,17 +185,29 @@ int64_t Lot::octetsAvant(size_t k) const {
 struct FileDeLots::Etat {
   std::mutex mutex;
   std::condition_variable fini;
+  bool abandonnee = false;  // the lots not begun yet are not worked on
+  int enCours = 0;          // lots being worked on
 };
 
 FileDeLots::FileDeLots(Travail travail) : etat_(std::make_shared<Etat>()), travail_(std::move(travail)) {}
 
-// Lots still being worked on are left to finish: each task holds its lot
-// and what its work needs.
-FileDeLots::~FileDeLots() = default;
+// The lots not begun are dropped and the ones being worked on are waited
+// for: once the table lets the work ahead go (a pass ended, a command
+// abandoned), no worker is busy with it any more.
+FileDeLots::~FileDeLots() {
+  std::unique_lock<std::mutex> verrou(etat_->mutex);
+  etat_->abandonnee = true;
+  etat_->fini.wait(verrou, [&] { return etat_->enCours == 0; });
+}
 
 void FileDeLots::ajouter(std::shared_ptr<Lot> lot) {
   lots_.push_back(lot);
   Ateliers::instance().soumettre([etat = etat_, lot, travail = travail_] {
+    {
+      std::lock_guard<std::mutex> verrou(etat->mutex);
+      if (etat->abandonnee) return;
+      ++etat->enCours;
+    }
     try {
       travail(*lot);
     } catch (...) {
@@ -185,6 +216,7 @@ void FileDeLots::ajouter(std::shared_ptr<Lot> lot) {
     {
       std::lock_guard<std::mutex> verrou(etat->mutex);
       lot->pret = true;
+      --etat->enCours;
     }
     etat->fini.notify_all();
   });
@@ -433,7 +465,7 @@ public:
       if (!demarre_) {
         demarre_ = true;
         try {
-          fil_ = std::thread([this] { travailler(); });
+          fil_ = parallele::lancerFil([this] { travailler(); });
         } catch (...) {
           return;
         }

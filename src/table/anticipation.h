@@ -17,9 +17,15 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace parallele {
+
+// Starts a thread of the table's that takes none of the signals the console
+// handles (Ctrl-C, its alarm, a resized terminal): they stay with the
+// program's own thread, whose handler and reader expect them there.
+std::thread lancerFil(std::function<void()> corps);
 
 // How the work ahead is cut; the tests make the lots small to reach their
 // edges on small files.

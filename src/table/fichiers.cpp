@@ -3,6 +3,7 @@
 
 #include "console/chiffres.h"
 #include "console/progres.h"
+#include "table/anticipation.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -201,7 +202,7 @@ size_t jusquaLaDerniereEntiere(const char* texte, size_t ecrits) {
 // drops what follows; the file learns it when it waits.
 class FichierListe::Ecrivain {
 public:
-  explicit Ecrivain(int fd) : fd_(fd), fil_([this] { travailler(); }) {}
+  explicit Ecrivain(int fd) : fd_(fd), fil_(parallele::lancerFil([this] { travailler(); })) {}
   ~Ecrivain() {
     {
       std::lock_guard<std::mutex> verrou(mutex_);

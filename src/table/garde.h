@@ -1,7 +1,8 @@
 // The table pass of a command that is abandoned halfway (Ctrl-C): whatever
 // leaves the scope of the guard by an exception records the pass and closes
 // it on the way out, as a finished pass would have been, so that the primes
-// brought in so far stay in memory, in liste2.txt and in NN2.txt.
+// brought in so far stay in memory, in liste2.txt and in NN2.txt, and no
+// worker goes on with the work ahead of it.
 #pragma once
 
 #include "console/interruption.h"
@@ -18,6 +19,7 @@ public:
     interruption::Enregistrement enregistrement;
     table.fermertable();
     table.fermerpasse();
+    table.laisserLesCalculsAnticipes();
   }
   GardePasse(const GardePasse&) = delete;
   GardePasse& operator=(const GardePasse&) = delete;

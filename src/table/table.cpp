@@ -704,3 +704,10 @@ void TablePremiers::fermerpasse() {
   arreterLectureAnticipee();
   liste_.fermer();
 }
+
+void TablePremiers::laisserLesCalculsAnticipes() {
+  fermerFenetre();
+  ecrireCalcules();
+  calcul_ = LotEnCours{};
+  production_.reset();
+}

@@ -79,6 +79,9 @@ struct TablePremiers {
   void fermertable();
   // Ends the pass: writes what is pending and closes liste2.txt.
   void fermerpasse();
+  // Lets the primes computed ahead go, the workers on them stopped: after a
+  // command abandoned, nothing goes on working for it.
+  void laisserLesCalculsAnticipes();
 
   // The first rank (1 to npmax) whose prime is at least `p`, npmax + 1 when
   // none is; by a binary search of the ranks in memory.

@@ -119,7 +119,7 @@ TEST(Terminal, RienSurLesErreursParUnTube) {
   EXPECT_NE(s.sortie.find("nombres de ce type."), std::string::npos);
 }
 
-// Ctrl-C in the middle of [2] =30000000: one line on standard error, the
+// Ctrl-C in the middle of [2] =300000000: one line on standard error, the
 // next command of the listing, which goes on from the primes loaded, and
 // both files exact.
 TEST(Terminal, CtrlCPendantLeCalculRendLaCommandeSuivante) {
@@ -129,15 +129,15 @@ TEST(Terminal, CtrlCPendantLeCalculRendLaCommandeSuivante) {
   ASSERT_TRUE(t.attendreSortie(menu));
   t.taper("2\r");
   ASSERT_TRUE(t.attendreSortie(invitePremier));
-  t.taper("=30000000\r");
+  t.taper("=300000000\r");
   ASSERT_TRUE(t.attendreErreurs("Rang atteint : ")) << t.erreurs();
   t.taperSansAttendre(ctrlC);
   ASSERT_TRUE(t.attendreErreurs("Commande interrompue.")) << t.erreurs();
   ASSERT_TRUE(t.attendreSortie(invitePremierEtoile)) << t.sortie();
   const long n = dernierRangAffiche(t.sortie());
   EXPECT_GT(n, 2);
-  EXPECT_LT(n, 30000000);
-  EXPECT_EQ(t.sortie().find("30000000 eme nombre premier"), std::string::npos);
+  EXPECT_LT(n, 300000000);
+  EXPECT_EQ(t.sortie().find("300000000 eme nombre premier"), std::string::npos);
   t.taper("10\r");
   ASSERT_TRUE(t.attendreSortie("Nombres premiers suivants"));
   ASSERT_TRUE(t.attendreSortie(invitePremierEtoile));
@@ -158,7 +158,7 @@ TEST(Terminal, DeuxCtrlCTerminentSansPerte) {
   ASSERT_TRUE(t.attendreSortie(menu));
   t.taper("2\r");
   ASSERT_TRUE(t.attendreSortie(invitePremier));
-  t.taper("=30000000\r");
+  t.taper("=300000000\r");
   ASSERT_TRUE(t.attendreErreurs("Rang atteint : ")) << t.erreurs();
   t.taperSansAttendre(ctrlC);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -168,7 +168,7 @@ TEST(Terminal, DeuxCtrlCTerminentSansPerte) {
   ASSERT_TRUE(apres.NN2);
   const long n = std::stol(*apres.NN2);
   EXPECT_GT(n, 2);
-  EXPECT_LT(n, 30000000);
+  EXPECT_LT(n, 300000000);
   attendreFichiersExacts(dossier, n);
 }
 
