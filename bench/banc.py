@@ -4,9 +4,13 @@ tool in the same run, printing times, ratios and peak memory.
 
     bench/banc.py [--build DIR] [--repeat N] [--scale] [NAMES...]
 
-NAMES are among: calcul, lecture, factor, listing, liste, decomp (default: all), and
-concat (run by hand: the literal reference takes minutes). The program
-is taken from DIR (default: build-bench, built in Release when missing).
+NAMES are among: calcul, lecture, factor, listing, liste, decomp (default: all),
+concat (run by hand: the literal reference takes minutes), and table: the
+prime table's own figures side by side in one run (computing and reading
+10^7 and 10^8 primes against primesieve and wc -w, the peak memory of 10^8,
+the browser's runs at a fixed gap over 10^8 primes and prem in the
+concatenation search against the build of --avant). The program is taken
+from DIR (default: build-bench, built in Release when missing).
 """
 import argparse
 import os
@@ -19,13 +23,18 @@ import time
 RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The last revision whose dialogues divide literally, candidate by candidate.
 REFERENCE = "376f063"
+# The table as it was before its storage of 4 bytes a prime and its work on
+# every core.
+AVANT = "e2b2222"
+# The machine is shared: builds take 8 cores at most.
+TRAVAUX = str(min(8, os.cpu_count() or 1))
 
 
 def construire(dossier, source=RACINE):
     subprocess.run(["cmake", "-S", source, "-B", dossier, "-DCMAKE_BUILD_TYPE=Release",
                     "-DPREMIERS_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", dossier, "--target", "premiers", "-j",
-                    str(os.cpu_count())], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", dossier, "--target", "premiers", "-j", TRAVAUX],
+                   check=True, stdout=subprocess.DEVNULL)
     return os.path.join(dossier, "premiers")
 
 
@@ -41,14 +50,30 @@ def construire_reference(revision):
     return construire(os.path.join(arbre, "build-reference"), source=arbre)
 
 
-def mesurer(commande, entree=None, cwd=None, sortie=subprocess.DEVNULL):
-    """Runs once; returns (seconds, peak resident MB). GNU time measures the
-    memory, so that the figure is the program's own and not this script's."""
+def construire_revision(revision):
+    """Builds the program as it was at `revision`, from its files alone
+    (git archive), in a directory of its own."""
+    sha = subprocess.run(["git", "-C", RACINE, "rev-parse", "--short", revision], check=True,
+                         capture_output=True, text=True).stdout.strip()
+    source = os.path.join(tempfile.gettempdir(), f"premiers-revision-{sha}")
+    if not os.path.isdir(source):
+        os.makedirs(source)
+        archive = subprocess.Popen(["git", "-C", RACINE, "archive", sha], stdout=subprocess.PIPE)
+        subprocess.run(["tar", "-x", "-C", source], stdin=archive.stdout, check=True)
+        archive.wait()
+    return construire(os.path.join(source, "build-revision"), source=source)
+
+
+def mesurer(commande, entree=None, cwd=None, sortie=subprocess.DEVNULL, avec_cpu=False):
+    """Runs once; returns (seconds, peak resident MB), and with `avec_cpu` the
+    processor seconds (user and system) too. GNU time measures the memory
+    and the processor time, so that the figures are the program's own and
+    not this script's."""
     if isinstance(commande, str):
         commande = ["sh", "-c", commande]
     with tempfile.NamedTemporaryFile(mode="r") as rapport:
         debut = time.perf_counter()
-        p = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", rapport.name] + commande,
+        p = subprocess.Popen(["/usr/bin/time", "-f", "%M %U %S", "-o", rapport.name] + commande,
                              stdin=subprocess.PIPE if entree is not None else None,
                              stdout=sortie, cwd=cwd)
         if entree is not None:
@@ -56,8 +81,10 @@ def mesurer(commande, entree=None, cwd=None, sortie=subprocess.DEVNULL):
             p.stdin.close()
         p.wait()
         secondes = time.perf_counter() - debut
-        kilo = int(rapport.read().split()[-1])
-    return secondes, kilo / 1024
+        kilo, utilisateur, systeme = rapport.read().split()[-3:]
+    if avec_cpu:
+        return secondes, int(kilo) / 1024, float(utilisateur) + float(systeme)
+    return secondes, int(kilo) / 1024
 
 
 def meilleur(n, preparer, commande, **kw):
@@ -68,6 +95,17 @@ def meilleur(n, preparer, commande, **kw):
             preparer()
         resultats.append(mesurer(commande, **kw))
     return min(r[0] for r in resultats), max(r[1] for r in resultats)
+
+
+def meilleur_cpu(n, preparer, commande, **kw):
+    """Best processor time of n runs: on a shared machine the work of one
+    thread is measured more steadily so than by the clock."""
+    resultats = []
+    for _ in range(n):
+        if preparer:
+            preparer()
+        resultats.append(mesurer(commande, avec_cpu=True, **kw))
+    return min(r[2] for r in resultats)
 
 
 def dossier_neuf():
@@ -106,7 +144,7 @@ def ligne(nom, temps, ref, nom_ref, memoire=None):
     print(f"{nom:42s} {temps:8.3f} s   {nom_ref:28s} {ref:8.3f} s   ratio {temps / ref:5.2f}{m}")
 
 
-def banc_calcul(prog, n, repeat):
+def banc_calcul(prog, n, repeat, quel=""):
     """[2] then =n from a fresh directory, against primesieve writing the same primes."""
     d = dossier_neuf()
     vider = effaceur(d)
@@ -114,7 +152,7 @@ def banc_calcul(prog, n, repeat):
     t, mem = meilleur(repeat, vider, [prog], entree=entree, cwd=d)
     fin = nieme(n)
     ref, _ = meilleur(repeat, None, f"primesieve {fin} -p > {d}/ref.txt")
-    ligne(f"calcul: [2] ={n}", t, ref, f"primesieve {fin} -p >file", mem)
+    ligne(f"calcul: [2] ={n}" + (f", {quel}" if quel else ""), t, ref, f"primesieve {fin} -p >file", mem)
     shutil.rmtree(d)
 
 
@@ -273,6 +311,73 @@ def banc_decomp(prog, repeat, combien=100000):
     shutil.rmtree(neuf)
 
 
+# ---------------------------------------------------------------------------
+# table: the prime table's figures, side by side in one run
+# ---------------------------------------------------------------------------
+
+# The browser's scans are repeated in one session, so that they stand out of
+# the loading of the table.
+SCANS = 10
+
+
+def banc_series(prog, avant, n, repeat):
+    """The browser's [5] (runs at a fixed gap, here 2, of at least 3 primes:
+    only 3 5 7) over the n primes of a prepared file, SCANS times in one
+    session, against the build of --avant: processor seconds per scan, less
+    those of the same session without the scans."""
+    d = dossier_neuf()
+    fichiers_premiers(d, n)
+    fin = nieme(n)
+    scan = f"5\n1\n{fin}\n2\n3\n"
+    sans = f"2\n={n}\n*\n0\n0\n0\n"
+    avec = f"2\n={n}\n*\n{scan * SCANS}0\n0\n0\n"
+    temps = {}
+    sorties = {}
+    for nom, programme in (("nouveau", prog), ("avant", avant)):
+        base = meilleur_cpu(repeat, None, [programme], entree=sans, cwd=d)
+        total = meilleur_cpu(repeat, None, [programme], entree=avec, cwd=d)
+        temps[nom] = max(total - base, 1e-9) / SCANS
+        sorties[nom] = subprocess.run([programme], input=avec.encode(), cwd=d, capture_output=True).stdout
+    if sorties["nouveau"] != sorties["avant"]:
+        sys.exit("series: the screens differ from those of the build before")
+    ligne(f"table: browser [5] gap 2 over {court(n)}, cpu", temps["nouveau"], temps["avant"],
+          "the same, build before")
+    shutil.rmtree(d)
+
+
+def banc_prem(prog, avant, bornes, repeat):
+    """[4] [2] count only between the bounds from a fresh directory (prem on
+    every piece), against the build of --avant: same screens and files;
+    elapsed and processor seconds."""
+    debut, fin = bornes
+    entree = f"4\n2\n{debut}\n{fin}\n1\n0\n0\n"
+    sorties = {}
+    temps = {}
+    cpu = {}
+    for nom, programme in (("nouveau", prog), ("avant", avant)):
+        d = dossier_neuf()
+        vider = effaceur(d, ("liste2.txt", "NN2.txt", "sortie.txt"))
+        temps[nom], _ = meilleur(repeat, vider, f"{programme} > sortie.txt", entree=entree, cwd=d)
+        cpu[nom] = meilleur_cpu(repeat, vider, f"{programme} > sortie.txt", entree=entree, cwd=d)
+        sorties[nom] = [open(os.path.join(d, f), "rb").read() for f in ("sortie.txt", "liste2.txt", "NN2.txt")]
+        shutil.rmtree(d)
+    if sorties["nouveau"] != sorties["avant"]:
+        sys.exit(f"prem {debut}..{fin}: screens or files differ from the build before")
+    ligne(f"table: prem, [4][2] count {debut}..{fin}", temps["nouveau"], temps["avant"], "the same, build before")
+    ligne(f"table: prem, [4][2] count {debut}..{fin}, cpu", cpu["nouveau"], cpu["avant"], "the same, build before")
+
+
+def banc_table(prog, avant, repeat):
+    for n in (10 ** 7, 10 ** 8):
+        banc_calcul(prog, n, repeat)
+    banc_calcul(avant, 10 ** 8, 1, "build before")
+    for n in (10 ** 7, 10 ** 8):
+        banc_lecture(prog, n, repeat)
+    banc_series(prog, avant, 10 ** 8, repeat)
+    for bornes in ((1, 10 ** 6), (10 ** 6, 2 * 10 ** 6)):
+        banc_prem(prog, avant, bornes, repeat)
+
+
 def main():
     a = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     a.add_argument("--build", default=os.path.join(RACINE, "build-bench"))
@@ -280,6 +385,7 @@ def main():
     a.add_argument("--scale", action="store_true", help="also 10^6 and 10^8 primes")
     a.add_argument("--reference", default=REFERENCE,
                    help="git revision whose literal dialogues the fast ones are compared with")
+    a.add_argument("--avant", default=AVANT, help="git revision of the table the benchmark table compares with")
     a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp"])
     args = a.parse_args()
     if not shutil.which("primesieve"):
@@ -307,6 +413,8 @@ def main():
                 banc_concat(prog, reference, bornes, args.repeat)
         elif nom == "decomp":
             banc_decomp(prog, args.repeat)
+        elif nom == "table":
+            banc_table(prog, construire_revision(args.avant), args.repeat)
         else:
             sys.exit(f"unknown benchmark {nom}")
 

@@ -4,8 +4,6 @@
 #include "console/ecran.h"
 #include "table/table.h"
 
-int64_t premierDeRang(int64_t rang) { return table.Nprem[static_cast<size_t>(rang)]; }
-
 void ecrireItem(int64_t rang) { ecran << "   [ " << rang << " : " << premierDeRang(rang) << " ] "; }
 
 void ecrireItemGroupe(int64_t rang) {

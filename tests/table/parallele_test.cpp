@@ -5,8 +5,10 @@
 // same registers, the same table, the same two files byte for byte and the
 // same lines on standard error. The files are random: spacing, damage of
 // every kind, some of it on the very edge of a lot, values after the count.
+#include "console/interruption.h"
 #include "support/dossier.h"
 #include "table/anticipation.h"
+#include "table/garde.h"
 #include "table/passe.h"
 #include "table/table.h"
 
@@ -16,11 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -47,6 +51,8 @@ struct CasParallele {
   int tirages = 30;
   long octetsParFichier = 0;  // largest file the passes may write (0: none)
 };
+
+void PrintTo(const CasParallele& cas, std::ostream* os) { *os << cas.nom; }
 
 // What a run leaves behind.
 struct Etat {
@@ -272,5 +278,79 @@ const CasParallele casParallele[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Parallele, ::testing::ValuesIn(casParallele), NomDuCas());
+
+// ---------------------------------------------------------------------------
+// A command abandoned while the work ahead runs
+// ---------------------------------------------------------------------------
+
+struct CasAbandon {
+  std::string nom;
+  int64_t preparees;  // primes of a prepared liste2.txt, counted (0: fresh files)
+  int64_t cible;      // rank the command was to reach
+};
+
+void PrintTo(const CasAbandon& cas, std::ostream* os) { *os << cas.nom; }
+
+class Abandon : public DossierDeTravail, public ::testing::WithParamInterface<CasAbandon> {
+protected:
+  void TearDown() override {
+    interruption::effacer();
+    parallele::reglages() = parallele::Reglages{};
+    DossierDeTravail::TearDown();
+  }
+};
+
+// Ctrl-C at a random rank, as a dialogue's loop meets it: the pass is
+// recorded, so both files hold exactly the primes in memory, and they stay
+// so (no worker, no writing thread goes on); the next pass goes on from
+// there.
+TEST_P(Abandon, FichiersExactsEtPlusRienNeTourne) {
+  const CasAbandon& cas = GetParam();
+  for (int tirage = 0; tirage < 12; ++tirage) {
+    SCOPED_TRACE("tirage " + std::to_string(tirage));
+    Hasard h(static_cast<uint64_t>(tirage) + 101);
+    if (cas.preparees > 0) ecrire(oracle::texteListe(cas.preparees), std::to_string(cas.preparees));
+    else ecrire("2 3 ", "2");
+    table = TablePremiers{};
+    table.semer();
+    parallele::reglages() = parallele::Reglages{};
+    if (tirage % 2 == 1) petitsLots(parallele::reglages(), h);
+    const int64_t abandon = entre(h, 3, cas.cible);
+    bool interrompue = false;
+    try {
+      table.ouvrirtable(Placement::reprise);
+      GardePasse garde;
+      while (table.np < cas.cible && table.premiersuivant()) {
+        if (table.np == abandon) interruption::etat::demande.store(true);
+        interruption::verifier();
+      }
+      table.fermertable();
+      table.fermerpasse();
+    } catch (const CommandeInterrompue&) {
+      interrompue = true;
+    }
+    interruption::effacer();
+    ASSERT_TRUE(interrompue);
+    ASSERT_EQ(table.npmax, abandon);
+    ASSERT_EQ(table.np, abandon);
+    const int64_t n = abandon;
+    const std::string attendu = oracle::texteListe(std::max(n, cas.preparees));
+    const auto liste = contenu("liste2.txt");
+    ASSERT_TRUE(memesOctets(attendu, liste.value_or("")));
+    ASSERT_EQ(contenu("NN2.txt"), std::to_string(std::max(n, cas.preparees)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(contenu("liste2.txt"), liste);
+    passeJusqua(Placement::reprise, n + 5000);
+    ASSERT_TRUE(memesOctets(oracle::texteListe(std::max(n + 5000, cas.preparees)), contenu("liste2.txt").value_or("")));
+  }
+}
+
+const CasAbandon casAbandon[] = {
+    {"PendantLeCalcul", 0, 400000},
+    {"PendantLaLecture", 300000, 300000},
+    {"PendantLaLecturePuisLeCalcul", 100000, 300000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Abandon, ::testing::ValuesIn(casAbandon), NomDuCas());
 
 }  // namespace
