@@ -97,17 +97,6 @@ def meilleur(n, preparer, commande, **kw):
     return min(r[0] for r in resultats), max(r[1] for r in resultats)
 
 
-def meilleur_cpu(n, preparer, commande, **kw):
-    """Best processor time of n runs: on a shared machine the work of one
-    thread is measured more steadily so than by the clock."""
-    resultats = []
-    for _ in range(n):
-        if preparer:
-            preparer()
-        resultats.append(mesurer(commande, avec_cpu=True, **kw))
-    return min(r[2] for r in resultats)
-
-
 def dossier_neuf():
     return tempfile.mkdtemp(prefix="banc-")
 
@@ -323,23 +312,27 @@ SCANS = 10
 def banc_series(prog, avant, n, repeat):
     """The browser's [5] (runs at a fixed gap, here 2, of at least 3 primes:
     only 3 5 7) over the n primes of a prepared file, SCANS times in one
-    session, against the build of --avant: processor seconds per scan, less
-    those of the same session without the scans."""
+    session, against the build of --avant, the runs of the two taken in
+    turn: processor seconds per scan, less those of the same session
+    without the scans."""
     d = dossier_neuf()
     fichiers_premiers(d, n)
     fin = nieme(n)
     scan = f"5\n1\n{fin}\n2\n3\n"
     sans = f"2\n={n}\n*\n0\n0\n0\n"
     avec = f"2\n={n}\n*\n{scan * SCANS}0\n0\n0\n"
-    temps = {}
-    sorties = {}
-    for nom, programme in (("nouveau", prog), ("avant", avant)):
-        base = meilleur_cpu(repeat, None, [programme], entree=sans, cwd=d)
-        total = meilleur_cpu(repeat, None, [programme], entree=avec, cwd=d)
-        temps[nom] = max(total - base, 1e-9) / SCANS
-        sorties[nom] = subprocess.run([programme], input=avec.encode(), cwd=d, capture_output=True).stdout
+    programmes = {"nouveau": prog, "avant": avant}
+    sorties = {nom: subprocess.run([p], input=avec.encode(), cwd=d, capture_output=True).stdout
+               for nom, p in programmes.items()}
     if sorties["nouveau"] != sorties["avant"]:
         sys.exit("series: the screens differ from those of the build before")
+    base = {nom: [] for nom in programmes}
+    total = {nom: [] for nom in programmes}
+    for _ in range(repeat):
+        for nom, programme in programmes.items():
+            base[nom].append(mesurer([programme], entree=sans, cwd=d, avec_cpu=True)[2])
+            total[nom].append(mesurer([programme], entree=avec, cwd=d, avec_cpu=True)[2])
+    temps = {nom: max(min(total[nom]) - min(base[nom]), 1e-9) / SCANS for nom in programmes}
     ligne(f"table: browser [5] gap 2 over {court(n)}, cpu", temps["nouveau"], temps["avant"],
           "the same, build before")
     shutil.rmtree(d)
@@ -347,22 +340,27 @@ def banc_series(prog, avant, n, repeat):
 
 def banc_prem(prog, avant, bornes, repeat):
     """[4] [2] count only between the bounds from a fresh directory (prem on
-    every piece), against the build of --avant: same screens and files;
-    elapsed and processor seconds."""
+    every piece), against the build of --avant, the runs of the two taken in
+    turn so that both meet the same load: same screens and files; elapsed
+    and processor seconds."""
     debut, fin = bornes
     entree = f"4\n2\n{debut}\n{fin}\n1\n0\n0\n"
-    sorties = {}
-    temps = {}
-    cpu = {}
-    for nom, programme in (("nouveau", prog), ("avant", avant)):
-        d = dossier_neuf()
-        vider = effaceur(d, ("liste2.txt", "NN2.txt", "sortie.txt"))
-        temps[nom], _ = meilleur(repeat, vider, f"{programme} > sortie.txt", entree=entree, cwd=d)
-        cpu[nom] = meilleur_cpu(repeat, vider, f"{programme} > sortie.txt", entree=entree, cwd=d)
-        sorties[nom] = [open(os.path.join(d, f), "rb").read() for f in ("sortie.txt", "liste2.txt", "NN2.txt")]
+    programmes = {"nouveau": prog, "avant": avant}
+    dossiers = {nom: dossier_neuf() for nom in programmes}
+    mesures = {nom: [] for nom in programmes}
+    for _ in range(repeat):
+        for nom, programme in programmes.items():
+            effaceur(dossiers[nom], ("liste2.txt", "NN2.txt", "sortie.txt"))()
+            mesures[nom].append(mesurer(f"{programme} > sortie.txt", entree=entree, cwd=dossiers[nom],
+                                        avec_cpu=True))
+    sorties = {nom: [open(os.path.join(d, f), "rb").read() for f in ("sortie.txt", "liste2.txt", "NN2.txt")]
+               for nom, d in dossiers.items()}
+    for d in dossiers.values():
         shutil.rmtree(d)
     if sorties["nouveau"] != sorties["avant"]:
         sys.exit(f"prem {debut}..{fin}: screens or files differ from the build before")
+    temps = {nom: min(m[0] for m in ms) for nom, ms in mesures.items()}
+    cpu = {nom: min(m[2] for m in ms) for nom, ms in mesures.items()}
     ligne(f"table: prem, [4][2] count {debut}..{fin}", temps["nouveau"], temps["avant"], "the same, build before")
     ligne(f"table: prem, [4][2] count {debut}..{fin}, cpu", cpu["nouveau"], cpu["avant"], "the same, build before")
 
