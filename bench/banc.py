@@ -5,7 +5,10 @@ tool in the same run, printing times, ratios and peak memory.
     bench/banc.py [--build DIR] [--repeat N] [--scale] [NAMES...]
 
 NAMES are among: calcul, lecture, factor, listing, liste, decomp (default: all), and
-concat (run by hand: the literal reference takes minutes). The program
+concat (run by hand: the literal reference takes minutes); effectif (the
+count of [3] against primecount and primesieve: about ten minutes, most of
+it pi(2^63 - 1)) and croisement (the measures behind the count's choice
+between sieve and pi(x), a few minutes) are run by hand too. The program
 is taken from DIR (default: build-bench, built in Release when missing).
 """
 import argparse
@@ -21,11 +24,22 @@ RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 REFERENCE = "376f063"
 
 
+def installer_pair(paquet, programme):
+    """The peer programs the benchmarks time against are Debian packages,
+    installed here (as root) when missing, never by the build."""
+    if shutil.which(programme):
+        return
+    if os.geteuid() == 0:
+        subprocess.run(["apt-get", "install", "-y", "-qq", paquet], check=False, stdout=subprocess.DEVNULL)
+    if not shutil.which(programme):
+        sys.exit(f"the {programme} program is needed (apt-get install {paquet})")
+
+
 def construire(dossier, source=RACINE):
     subprocess.run(["cmake", "-S", source, "-B", dossier, "-DCMAKE_BUILD_TYPE=Release",
                     "-DPREMIERS_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", dossier, "--target", "premiers", "-j",
-                    str(os.cpu_count())], check=True, stdout=subprocess.DEVNULL)
+                    str(min(os.cpu_count(), 6))], check=True, stdout=subprocess.DEVNULL)
     return os.path.join(dossier, "premiers")
 
 
@@ -215,6 +229,89 @@ def banc_liste_entiere(prog, debut, largeur, repeat):
           f"primesieve {court(debut)} {court(debut)}+{court(largeur)} -p |", mem)
     shutil.rmtree(d)
 
+
+# ---------------------------------------------------------------------------
+# effectif: [3] count only, by the sieve or by pi(x), against primecount and
+# primesieve on every core
+# ---------------------------------------------------------------------------
+
+MAX63 = 2 ** 63 - 1
+
+
+def mesurer_effectif(prog, a, b, d, preparer=None):
+    """One timed run of [3] count only from a to b in `d`: (seconds, peak MB, count shown)."""
+    if preparer:
+        preparer()
+    with open(os.path.join(d, "sortie.txt"), "wb") as sortie:
+        t, mem = mesurer([prog], entree=entree_liste(a, b, 1), cwd=d, sortie=sortie)
+    texte = open(os.path.join(d, "sortie.txt"), "rb").read().decode()
+    return t, mem, int(texte.split("Il y a")[-1].split()[0])
+
+
+def mesurer_peer(commande):
+    """One timed run of a peer program: (seconds, the last number it printed)."""
+    with tempfile.NamedTemporaryFile(mode="w+") as sortie:
+        t, _ = mesurer(commande, sortie=sortie)
+        sortie.seek(0)
+        return t, int(sortie.read().split()[-1])
+
+
+def duel(nom, prog, a, b, peer, nom_peer, repeat, but, d, preparer=None):
+    """Alternates runs of [3] count a..b and of the peer, best of `repeat`
+    each; checks both counts and says whether the ratio meets `but`."""
+    ts, tp, mem = [], [], 0
+    for _ in range(repeat):
+        t, m, n = mesurer_effectif(prog, a, b, d, preparer)
+        t2, n2 = mesurer_peer(peer)
+        if n != n2:
+            sys.exit(f"effectif {a}..{b}: the program counts {n}, {nom_peer} {n2}")
+        ts.append(t)
+        tp.append(t2)
+        mem = max(mem, m)
+    ligne(nom, min(ts), min(tp), nom_peer, mem)
+    ratio = min(ts) / min(tp)
+    print(f"{'':42s} goal: at most {but:.2f} x {nom_peer}: {'met' if ratio <= but else 'NOT met'}")
+    return ratio
+
+
+def banc_effectif(prog, repeat, avant=None):
+    """The four benchmarks of the count of [3]."""
+    d = dossier_neuf()
+    vider = effaceur(d)
+    # 1 and 2: from 1, from a fresh directory, against pi(x) on every core.
+    for n in (10 ** 13, 10 ** 15, 10 ** 17, MAX63):
+        fois = repeat if n <= 10 ** 17 else 1
+        duel(f"effectif: [3] count 1 to {court(n)}, fresh", prog, 1, n,
+             ["primecount", str(n)], f"primecount {court(n)}", fois, 1.2, d, vider)
+    # 3: narrow ranges far out, against primesieve's count on every core;
+    # from a fresh directory, then with liste2.txt already holding the divisors.
+    for a, largeur in ((10 ** 12, 10 ** 6), (10 ** 18, 10 ** 9)):
+        b = a + largeur
+        peer = ["primesieve", str(a), str(b), "-c", "-q"]
+        nom_peer = f"primesieve {court(a)} +{court(largeur)} -c"
+        duel(f"effectif: [3] count {court(a)} to +{court(largeur)}, fresh", prog, a, b, peer, nom_peer,
+             repeat, 1.0, d, vider)
+        vider()
+        subprocess.run([prog], input=entree_liste(a, b, 1).encode(), cwd=d, stdout=subprocess.DEVNULL)
+        duel(f"effectif: [3] count {court(a)} to +{court(largeur)}, divisors on file", prog, a, b, peer,
+             nom_peer, repeat, 1.0, d)
+    # 4: 1 to 10^10 against the sieve on one thread, as before this count.
+    n = 10 ** 10
+    peer = ["primesieve", str(n), "-c", "-t1", "-q"]
+    programmes = [("", prog)] + ([(" (before)", avant)] if avant else [])
+    for suffixe, p in programmes:
+        duel(f"effectif: [3] count 1 to {court(n)}, fresh{suffixe}", p, 1, n, peer,
+             f"primesieve {court(n)} -c -t1", repeat, 0.11, d, vider)
+    shutil.rmtree(d)
+
+
+def banc_croisement(build):
+    """Prints the measures of bench/croisement.cpp (the tables of
+    src/listing/effectif.cpp)."""
+    subprocess.run(["cmake", "--build", build, "--target", "croisement", "-j", str(min(os.cpu_count(), 6))],
+                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([os.path.join(build, "croisement")], check=True)
+
 # ---------------------------------------------------------------------------
 # end of liste
 # ---------------------------------------------------------------------------
@@ -280,10 +377,11 @@ def main():
     a.add_argument("--scale", action="store_true", help="also 10^6 and 10^8 primes")
     a.add_argument("--reference", default=REFERENCE,
                    help="git revision whose literal dialogues the fast ones are compared with")
+    a.add_argument("--avant", default=None,
+                   help="git revision whose count of [3] effectif runs side by side with this one")
     a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp"])
     args = a.parse_args()
-    if not shutil.which("primesieve"):
-        sys.exit("the primesieve program is needed (apt-get install primesieve)")
+    installer_pair("primesieve", "primesieve")
     prog = construire(args.build)
     tailles = [10 ** 6, 10 ** 7, 10 ** 8] if args.scale else [10 ** 7]
     for nom in args.noms:
@@ -307,6 +405,12 @@ def main():
                 banc_concat(prog, reference, bornes, args.repeat)
         elif nom == "decomp":
             banc_decomp(prog, args.repeat)
+        elif nom == "effectif":
+            installer_pair("primecount", "primecount")
+            avant = construire_reference(args.avant) if args.avant else None
+            banc_effectif(prog, args.repeat, avant)
+        elif nom == "croisement":
+            banc_croisement(args.build)
         else:
             sys.exit(f"unknown benchmark {nom}")
 
