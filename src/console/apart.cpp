@@ -38,6 +38,10 @@ int64_t maintenant() {
   signal(SIGALRM, SIG_DFL);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(1);  // the parent died before the line above
+  // Standard input and output stay the parent's alone: a program reading
+  // its output sees the end of it when the parent ends.
+  const int nul = open("/dev/null", O_RDWR);
+  for (int fd = 0; fd <= 2 && nul >= 0; ++fd) dup2(nul, fd);
   uint64_t resultat = 0;
   try {
     resultat = calcul();
