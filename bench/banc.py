@@ -260,9 +260,15 @@ def duel(nom, prog, a, b, peer, nom_peer, repeat, but, d, preparer=None):
     """Alternates runs of [3] count a..b and of the peer, best of `repeat`
     each; checks both counts and says whether the ratio meets `but`."""
     ts, tp, mem = [], [], 0
-    for _ in range(repeat):
-        t, m, n = mesurer_effectif(prog, a, b, d, preparer)
-        t2, n2 = mesurer_peer(peer)
+    for fois in range(repeat):
+        # Each first in turn, so that neither always runs after the other's
+        # writes or in its wake.
+        if fois % 2:
+            t2, n2 = mesurer_peer(peer)
+            t, m, n = mesurer_effectif(prog, a, b, d, preparer)
+        else:
+            t, m, n = mesurer_effectif(prog, a, b, d, preparer)
+            t2, n2 = mesurer_peer(peer)
         if n != n2:
             sys.exit(f"effectif {a}..{b}: the program counts {n}, {nom_peer} {n2}")
         ts.append(t)
@@ -280,11 +286,15 @@ def banc_effectif(prog, repeat, avant=None):
     vider = effaceur(d)
     # 1 and 2: from 1, from a fresh directory, against pi(x) on every core.
     for n in (10 ** 13, 10 ** 15, 10 ** 17, MAX63):
-        fois = repeat if n <= 10 ** 17 else 1
+        fois = repeat if n <= 10 ** 17 else min(repeat, 2)
         duel(f"effectif: [3] count 1 to {court(n)}, fresh", prog, 1, n,
              ["primecount", str(n)], f"primecount {court(n)}", fois, 1.2, d, vider)
     # 3: narrow ranges far out, against primesieve's count on every core;
     # from a fresh directory, then with liste2.txt already holding the divisors.
+    # The program's own start and end, which no count avoids, for scale:
+    depart, _ = meilleur(repeat, vider, [prog], entree="0\n", cwd=d)
+    ref, _ = meilleur(repeat, None, ["primesieve", str(10 ** 12), str(10 ** 12 + 10 ** 6), "-c", "-q"])
+    ligne("effectif: the program started, [0] at once", depart, ref, "primesieve 1e12 +1e6 -c")
     for a, largeur in ((10 ** 12, 10 ** 6), (10 ** 18, 10 ** 9)):
         b = a + largeur
         peer = ["primesieve", str(a), str(b), "-c", "-q"]
@@ -378,7 +388,7 @@ def main():
     a.add_argument("--reference", default=REFERENCE,
                    help="git revision whose literal dialogues the fast ones are compared with")
     a.add_argument("--avant", default=None,
-                   help="git revision whose count of [3] effectif runs side by side with this one")
+                   help="git revision (or a built program) whose count of [3] effectif runs side by side")
     a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp"])
     args = a.parse_args()
     installer_pair("primesieve", "primesieve")
@@ -407,7 +417,9 @@ def main():
             banc_decomp(prog, args.repeat)
         elif nom == "effectif":
             installer_pair("primecount", "primecount")
-            avant = construire_reference(args.avant) if args.avant else None
+            avant = args.avant
+            if avant and not os.path.isfile(avant):
+                avant = construire_reference(avant)
             banc_effectif(prog, args.repeat, avant)
         elif nom == "croisement":
             banc_croisement(args.build)

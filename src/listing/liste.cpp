@@ -10,6 +10,10 @@
 // divisions record the pass after every candidate; `pos` keeps the furthest
 // rank so recorded while the pass was still reading the file, so the pass is
 // recorded at that rank first when the table then goes beyond the file.
+// That rank depends only on the largest prime of the range and the
+// composites after it, found by a search back from the upper bound: the
+// count alone needs no prime of the range but these, and comes from
+// effectif.h (the sieve, or pi(x) for wide ranges), computed meanwhile.
 //
 // Shared registers: writes `k` and `stop3` as the division of the last
 // candidate leaves them, `compter` from the choice, and resets `w1` to 0
