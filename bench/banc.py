@@ -4,13 +4,17 @@ tool in the same run, printing times, ratios and peak memory.
 
     bench/banc.py [--build DIR] [--repeat N] [--scale] [NAMES...]
 
-NAMES are among: calcul, lecture, factor, listing, liste, decomp (default: all),
-concat (run by hand: the literal reference takes minutes), and table: the
-prime table's own figures side by side in one run (computing and reading
-10^7 and 10^8 primes against primesieve and wc -w, the peak memory of 10^8,
-the browser's runs at a fixed gap over 10^8 primes and prem in the
-concatenation search against the build of --avant). The program is taken
-from DIR (default: build-bench, built in Release when missing).
+NAMES are among: calcul, lecture, factor, listing, liste, decomp (default: all);
+run by hand: concat (the literal reference takes minutes); table, the prime
+table's own figures side by side in one run (computing and reading 10^7 and
+10^8 primes against primesieve and wc -w, the peak memory of 10^8, the
+browser's runs at a fixed gap over 10^8 primes and prem in the concatenation
+search against the build of --avant, by default the table before its storage
+of 4 bytes a prime); effectif (the count of [3] against primecount and
+primesieve: about ten minutes, most of it pi(2^63 - 1), beside the build of
+--avant when given) and croisement (the measures behind the count's choice
+between sieve and pi(x), a few minutes). The program is taken from DIR
+(default: build-bench, built in Release when missing).
 """
 import argparse
 import os
@@ -28,6 +32,17 @@ REFERENCE = "376f063"
 AVANT = "e2b2222"
 # The machine is shared: builds take 8 cores at most.
 TRAVAUX = str(min(8, os.cpu_count() or 1))
+
+
+def installer_pair(paquet, programme):
+    """The peer programs the benchmarks time against are Debian packages,
+    installed here (as root) when missing, never by the build."""
+    if shutil.which(programme):
+        return
+    if os.geteuid() == 0:
+        subprocess.run(["apt-get", "install", "-y", "-qq", paquet], check=False, stdout=subprocess.DEVNULL)
+    if not shutil.which(programme):
+        sys.exit(f"the {programme} program is needed (apt-get install {paquet})")
 
 
 def construire(dossier, source=RACINE):
@@ -242,6 +257,99 @@ def banc_liste_entiere(prog, debut, largeur, repeat):
           f"primesieve {court(debut)} {court(debut)}+{court(largeur)} -p |", mem)
     shutil.rmtree(d)
 
+
+# ---------------------------------------------------------------------------
+# effectif: [3] count only, by the sieve or by pi(x), against primecount and
+# primesieve on every core
+# ---------------------------------------------------------------------------
+
+MAX63 = 2 ** 63 - 1
+
+
+def mesurer_effectif(prog, a, b, d, preparer=None):
+    """One timed run of [3] count only from a to b in `d`: (seconds, peak MB, count shown)."""
+    if preparer:
+        preparer()
+    with open(os.path.join(d, "sortie.txt"), "wb") as sortie:
+        t, mem = mesurer([prog], entree=entree_liste(a, b, 1), cwd=d, sortie=sortie)
+    texte = open(os.path.join(d, "sortie.txt"), "rb").read().decode()
+    return t, mem, int(texte.split("Il y a")[-1].split()[0])
+
+
+def mesurer_peer(commande):
+    """One timed run of a peer program: (seconds, the last number it printed)."""
+    with tempfile.NamedTemporaryFile(mode="w+") as sortie:
+        t, _ = mesurer(commande, sortie=sortie)
+        sortie.seek(0)
+        return t, int(sortie.read().split()[-1])
+
+
+def duel(nom, prog, a, b, peer, nom_peer, repeat, but, d, preparer=None):
+    """Alternates runs of [3] count a..b and of the peer, best of `repeat`
+    each; checks both counts and says whether the ratio meets `but`."""
+    ts, tp, mem = [], [], 0
+    for fois in range(repeat):
+        # Each first in turn, so that neither always runs after the other's
+        # writes or in its wake.
+        if fois % 2:
+            t2, n2 = mesurer_peer(peer)
+            t, m, n = mesurer_effectif(prog, a, b, d, preparer)
+        else:
+            t, m, n = mesurer_effectif(prog, a, b, d, preparer)
+            t2, n2 = mesurer_peer(peer)
+        if n != n2:
+            sys.exit(f"effectif {a}..{b}: the program counts {n}, {nom_peer} {n2}")
+        ts.append(t)
+        tp.append(t2)
+        mem = max(mem, m)
+    ligne(nom, min(ts), min(tp), nom_peer, mem)
+    ratio = min(ts) / min(tp)
+    print(f"{'':42s} goal: at most {but:.2f} x {nom_peer}: {'met' if ratio <= but else 'NOT met'}")
+    return ratio
+
+
+def banc_effectif(prog, repeat, avant=None):
+    """The four benchmarks of the count of [3]."""
+    d = dossier_neuf()
+    vider = effaceur(d)
+    # 1 and 2: from 1, from a fresh directory, against pi(x) on every core.
+    for n in (10 ** 13, 10 ** 15, 10 ** 17, MAX63):
+        fois = repeat if n <= 10 ** 17 else min(repeat, 2)
+        duel(f"effectif: [3] count 1 to {court(n)}, fresh", prog, 1, n,
+             ["primecount", str(n)], f"primecount {court(n)}", fois, 1.2, d, vider)
+    # 3: narrow ranges far out, against primesieve's count on every core;
+    # from a fresh directory, then with liste2.txt already holding the divisors.
+    # The program's own start and end, which no count avoids, for scale:
+    depart, _ = meilleur(repeat, vider, [prog], entree="0\n", cwd=d)
+    ref, _ = meilleur(repeat, None, ["primesieve", str(10 ** 12), str(10 ** 12 + 10 ** 6), "-c", "-q"])
+    ligne("effectif: the program started, [0] at once", depart, ref, "primesieve 1e12 +1e6 -c")
+    for a, largeur in ((10 ** 12, 10 ** 6), (10 ** 18, 10 ** 9)):
+        b = a + largeur
+        peer = ["primesieve", str(a), str(b), "-c", "-q"]
+        nom_peer = f"primesieve {court(a)} +{court(largeur)} -c"
+        duel(f"effectif: [3] count {court(a)} to +{court(largeur)}, fresh", prog, a, b, peer, nom_peer,
+             repeat, 1.0, d, vider)
+        vider()
+        subprocess.run([prog], input=entree_liste(a, b, 1).encode(), cwd=d, stdout=subprocess.DEVNULL)
+        duel(f"effectif: [3] count {court(a)} to +{court(largeur)}, divisors on file", prog, a, b, peer,
+             nom_peer, repeat, 1.0, d)
+    # 4: 1 to 10^10 against the sieve on one thread, as before this count.
+    n = 10 ** 10
+    peer = ["primesieve", str(n), "-c", "-t1", "-q"]
+    programmes = [("", prog)] + ([(" (before)", avant)] if avant else [])
+    for suffixe, p in programmes:
+        duel(f"effectif: [3] count 1 to {court(n)}, fresh{suffixe}", p, 1, n, peer,
+             f"primesieve {court(n)} -c -t1", repeat, 0.11, d, vider)
+    shutil.rmtree(d)
+
+
+def banc_croisement(build):
+    """Prints the measures of bench/croisement.cpp (the tables of
+    src/listing/effectif.cpp)."""
+    subprocess.run(["cmake", "--build", build, "--target", "croisement", "-j", TRAVAUX],
+                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([os.path.join(build, "croisement")], check=True)
+
 # ---------------------------------------------------------------------------
 # end of liste
 # ---------------------------------------------------------------------------
@@ -383,11 +491,12 @@ def main():
     a.add_argument("--scale", action="store_true", help="also 10^6 and 10^8 primes")
     a.add_argument("--reference", default=REFERENCE,
                    help="git revision whose literal dialogues the fast ones are compared with")
-    a.add_argument("--avant", default=AVANT, help="git revision of the table the benchmark table compares with")
+    a.add_argument("--avant", default=None,
+                   help="git revision (or a built program) that table and effectif run side by side"
+                        f" (table: {AVANT} when not given)")
     a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp"])
     args = a.parse_args()
-    if not shutil.which("primesieve"):
-        sys.exit("the primesieve program is needed (apt-get install primesieve)")
+    installer_pair("primesieve", "primesieve")
     prog = construire(args.build)
     tailles = [10 ** 6, 10 ** 7, 10 ** 8] if args.scale else [10 ** 7]
     for nom in args.noms:
@@ -412,7 +521,15 @@ def main():
         elif nom == "decomp":
             banc_decomp(prog, args.repeat)
         elif nom == "table":
-            banc_table(prog, construire_revision(args.avant), args.repeat)
+            banc_table(prog, construire_revision(args.avant or AVANT), args.repeat)
+        elif nom == "effectif":
+            installer_pair("primecount", "primecount")
+            avant = args.avant
+            if avant and not os.path.isfile(avant):
+                avant = construire_revision(avant)
+            banc_effectif(prog, args.repeat, avant)
+        elif nom == "croisement":
+            banc_croisement(args.build)
         else:
             sys.exit(f"unknown benchmark {nom}")
 

@@ -10,6 +10,10 @@
 // divisions record the pass after every candidate; `pos` keeps the furthest
 // rank so recorded while the pass was still reading the file, so the pass is
 // recorded at that rank first when the table then goes beyond the file.
+// That rank depends only on the largest prime of the range and the
+// composites after it, found by a search back from the upper bound: the
+// count alone needs no prime of the range but these, and comes from
+// effectif.h (the sieve, or pi(x) for wide ranges), computed meanwhile.
 //
 // Shared registers: writes `k` and `stop3` as the division of the last
 // candidate leaves them, `compter` from the choice, and resets `w1` to 0
@@ -17,12 +21,14 @@
 // readings of the bounds.
 #include "listing/liste.h"
 
+#include "console/apart.h"
 #include "console/controle.h"
 #include "console/dialogue.h"
 #include "console/ecran.h"
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "listing/arrets.h"
+#include "listing/effectif.h"
 #include "table/arith.h"
 #include "table/garde.h"
 #include "table/prem.h"
@@ -120,7 +126,8 @@ void avancerDans(Progression& suivi, uint64_t a, uint64_t n, uint64_t b) {
 // second near 2^63, where one test takes a fraction of a microsecond).
 bool etroit(uint64_t a, uint64_t b) { return b - a < racine64(b) / 1024; }
 
-// The primes of [a, b] (a >= 5 odd), counted by the sieve or listed as it goes.
+// The primes of [a, b] (a >= 5 odd), tested one by one, or listed as the
+// sieve goes.
 void compterOuLister(uint64_t a, uint64_t b) {
   Progression suivi("Entre les bornes");
   if (etroit(a, b)) {
@@ -132,10 +139,6 @@ void compterOuLister(uint64_t a, uint64_t b) {
     }
     return;
   }
-  if (partage.compter != 0) {
-    partage.w1 += static_cast<int64_t>(primesieve::count_primes(a, b));
-    return;
-  }
   primesieve::iterator premiers(a, b);
   for (uint64_t p = premiers.next_prime(); p <= b; p = premiers.next_prime()) {
     compterPremier(static_cast<int64_t>(p));
@@ -144,14 +147,30 @@ void compterOuLister(uint64_t a, uint64_t b) {
   }
 }
 
+// The count alone of a range that is not narrow: by the sieve or by pi(x),
+// whichever is faster, apart from the table pass, which extends the table
+// meanwhile. Neither library call can stop halfway: a long one runs in a
+// child process that Ctrl-C ends.
+void compterPendantLaPasse(uint64_t a, uint64_t dernier, uint64_t b) {
+  const Methode methode = methodePour(a, b);
+  CalculApart compte([=] { return compterPremiers(methode, a, b); }, dureeEstimee(methode, a, b),
+                     "Comptage des nombres premiers");
+  etendreTable(a, dernier);
+  partage.w1 += static_cast<int64_t>(compte.attendre());
+}
+
 // The odd candidates from debu1 to fin1. The last one may be the largest
 // 64-bit value: nothing steps past it.
 void essayerCandidats() {
   if (bornes.debu1 > bornes.fin1) return;
   const uint64_t a = u(bornes.debu1), b = u(bornes.fin1);
   const uint64_t dernier = b % 2 ? b : b - 1;
-  etendreTable(a, dernier);
-  compterOuLister(a, b);
+  if (partage.compter != 0 && !etroit(a, b)) {
+    compterPendantLaPasse(a, dernier, b);
+  } else {
+    etendreTable(a, dernier);
+    compterOuLister(a, b);
+  }
   finirCommeLaDivision(dernier);
 }
 

@@ -131,6 +131,10 @@ const CasDivisions casDivisions[] = {
     {"deux_passes_puis_au_dela", 2, {{1, 10000}, {1, 5}, {20000, 20010}}},
     {"lecture_puis_lecture", 500, {{1, 1000}, {900, 100000}, {1, 3}}},
     {"liste_entiere", 30, {{1, 20000, "0"}}},
+    // Counts by pi(x) (see Effectif.ChoixDuPlusRapide), from fresh files and
+    // from files the stops go beyond.
+    {"effectif_par_pi", 2, {{1, 3000000}}},
+    {"effectif_par_pi_passe_le_fichier", 200, {{1, 3000000}, {2000000, 4000000}}},
     // Near 2^63 with no prime: ...783 is the largest prime below 2^63.
     {"pres_de_2_puissance_63_sans_premier", 2,
      {{9223372036854775785, 9223372036854775807}, {9223372036854775806, 9223372036854775807}}},

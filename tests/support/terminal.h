@@ -38,6 +38,9 @@ public:
   const std::string& sortie() const { return sortie_; }
   const std::string& erreurs() const { return erreurs_; }
 
+  // The program's process.
+  pid_t pid() const { return pid_; }
+
   static constexpr std::chrono::seconds delai{120};
 
 private:

@@ -1,7 +1,9 @@
 // Whole sessions of the primes between two bounds, entry [3]: the bounds and
 // their re-asking, the list on one line or the count alone, and the divisors
 // (only they) that the table pass brings into the data files.
+#include "console/apart.h"
 #include "listing/divisions_litterales.h"
+#include "listing/effectif.h"
 #include "support/harness.h"
 #include "transcripts/ecrans.h"
 
@@ -209,6 +211,22 @@ std::vector<CasListe> casAuHasard() {
 }
 
 INSTANTIATE_TEST_SUITE_P(ListeAuHasard, PremiersEntreBornes, ::testing::ValuesIn(casAuHasard()), NomDuCas());
+
+// A count long enough to run in a process apart, by pi(x): the count from
+// pi(10^16) - pi(10^15), and the table brought to 100000007, the first prime
+// above the truncated root of 10^16 - 63, the last prime of the range.
+TEST(ListeEffectif, ParPiDansUnProcessusApart) {
+  const int64_t a = 1000000000000001, b = 10000000000000000;
+  ASSERT_EQ(methodePour(a, b), Methode::pi);
+  ASSERT_GE(dureeEstimee(Methode::pi, a, b), CalculApart::dureeApart);
+  const CasListe cas{"par_pi", {effectif(a, b, 279238341033925 - 29844570422669)}, fichiersNeufs(), {}};
+  const Session s = lancer(entreeDe(cas), cas.avant);
+  EXPECT_TRUE(memesOctets(sortieDe(cas), s.sortie));
+  EXPECT_EQ(s.statut, 1);
+  const DonneesFichiers apres = fichiersAvecPremiers(5761456);
+  EXPECT_EQ(s.apres.NN2, apres.NN2);
+  EXPECT_TRUE(s.apres.liste2 && memesOctets(*apres.liste2, *s.apres.liste2));
+}
 
 // Near 2^63 a prime's division would bring in every prime up to the root of
 // 2^63: when liste2.txt cannot grow that far, the count is still exact, the

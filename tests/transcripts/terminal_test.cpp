@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -47,6 +49,23 @@ void attendreFichiersExacts(const DossierTemporaire& dossier, long n) {
   ASSERT_TRUE(apres.NN2 && apres.liste2);
   EXPECT_EQ(*apres.NN2, std::to_string(n));
   EXPECT_TRUE(memesOctets(oracle::texteListe(n), *apres.liste2));
+}
+
+// The processes whose parent is `parent`, from /proc.
+int enfantsDe(pid_t parent) {
+  int n = 0;
+  for (const auto& entree : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entree.path() / "stat");
+    std::string ligne;
+    if (!std::getline(stat, ligne)) continue;
+    // pid (name) state ppid ...: the name may hold spaces, not a ')'.
+    const size_t nom = ligne.rfind(')');
+    if (nom == std::string::npos) continue;
+    char etat = 0;
+    long ppid = 0;
+    if (std::sscanf(ligne.c_str() + nom + 1, " %c %ld", &etat, &ppid) == 2 && ppid == parent) ++n;
+  }
+  return n;
 }
 
 bool finiParCtrlC(int statut) { return statut != -1 && WIFSIGNALED(statut) && WTERMSIG(statut) == SIGINT; }
@@ -147,6 +166,35 @@ TEST(Terminal, CtrlCPendantLeCalculRendLaCommandeSuivante) {
   EXPECT_TRUE(finiAvec1(t.attendreFin()));
   EXPECT_EQ(dernierRangAffiche(t.sortie()), n + 10);
   attendreFichiersExacts(dossier, n + 10);
+}
+
+// Ctrl-C during a count of [3] that takes seconds, while the table is
+// extended or while pi(x) runs in its process apart: the command is
+// abandoned, no process is left computing, and the files hold what the
+// table had reached.
+TEST(Terminal, CtrlCPendantUnLongComptage) {
+  DossierTemporaire dossier;
+  dossier.ecrire(fichiersNeufs());
+  SessionTerminal t(dossier.chemin());
+  ASSERT_TRUE(t.attendreSortie(menu));
+  t.taper("3\r");
+  ASSERT_TRUE(t.attendreSortie("Limite inferieure ? : "));
+  t.taper("10000000000000000\r");
+  ASSERT_TRUE(t.attendreSortie("Limite superieure ? : "));
+  t.taper("30000000000000000\r");
+  ASSERT_TRUE(t.attendreSortie("Toute la liste : ? "));
+  t.taper("1\r");
+  ASSERT_TRUE(t.attendreErreurs("\r")) << t.erreurs();  // the first progress line
+  t.taperSansAttendre(ctrlC);
+  ASSERT_TRUE(t.attendreErreurs("Commande interrompue.")) << t.erreurs();
+  ASSERT_TRUE(t.attendreSortie(menu)) << t.sortie();
+  EXPECT_EQ(enfantsDe(t.pid()), 0);
+  EXPECT_EQ(t.sortie().find("Il y a"), std::string::npos);
+  t.taper("0\r");
+  EXPECT_TRUE(finiAvec1(t.attendreFin()));
+  const DonneesFichiers apres = dossier.lire();
+  ASSERT_TRUE(apres.NN2);
+  attendreFichiersExacts(dossier, std::stol(*apres.NN2));
 }
 
 // Two Ctrl-C a tenth of a second apart, as a person presses them: the
