@@ -44,17 +44,18 @@ struct Travail {
 };
 
 // One thread: curves one after another until none is left or one succeeds.
+// Each curve starts from fresh parameters: a curve leaves its starting
+// point and parametrization in them, which the next must not inherit.
 void courir(Travail& t, unsigned long graine) {
   Mpz n, f;
   mpz_set(n.get(), t.n->get());
-  ecm_params p;
-  ecm_init(p);
-  gmp_randseed_ui(p->rng, graine);
-  p->stop_asap = arretDemande;
-  while (!arretDemande() && t.suivante.fetch_add(1) < t.courbes) {
-    mpz_set_ui(p->sigma, 0);  // a new random curve
-    p->B1done = 1.0;
+  for (long courbe; !arretDemande() && (courbe = t.suivante.fetch_add(1)) < t.courbes;) {
+    ecm_params p;
+    ecm_init(p);
+    gmp_randseed_ui(p->rng, graine + static_cast<unsigned long>(courbe));
+    p->stop_asap = arretDemande;
     const int r = ecm_factor(f.get(), n.get(), t.B1, p);
+    ecm_clear(p);
     t.faites.fetch_add(1);
     if (r > 0 && mpz_cmp_ui(f.get(), 1) > 0 && mpz_cmp(f.get(), n.get()) < 0) {
       std::lock_guard<std::mutex> g(t.verrou);
@@ -62,7 +63,6 @@ void courir(Travail& t, unsigned long graine) {
       arreter.store(true);
     }
   }
-  ecm_clear(p);
   std::lock_guard<std::mutex> g(t.verrou);
   --t.actifs;
   t.fini.notify_all();
@@ -99,7 +99,7 @@ NTL::ZZ diviseurECM(const NTL::ZZ& n, double B1, long courbes) {
     pthread_sigmask(SIG_SETMASK, &tous, &avant);
     std::lock_guard<std::mutex> g(t.verrou);
     for (int i = 0; i < fils; ++i) {
-      equipe.emplace_back(courir, std::ref(t), graines.fetch_add(7919));
+      equipe.emplace_back(courir, std::ref(t), graines.fetch_add(1000003));
       ++t.actifs;
     }
     pthread_sigmask(SIG_SETMASK, &avant, nullptr);
