@@ -23,11 +23,6 @@
 
 namespace {
 
-long chiffres(const NTL::ZZ& n) {
-  std::ostringstream decimal;
-  decimal << n;
-  return static_cast<long>(decimal.str().size());
-}
 
 // Writes all of `texte` to `sortie`; false when the pipe failed.
 bool ecrireTout(int sortie, const std::string& texte) {
@@ -70,7 +65,7 @@ std::string factorisationPari(const NTL::ZZ& n) {
 // ends without running the parent's exit handlers.
 [[noreturn]] void cribler(const NTL::ZZ& n, int sortie) {
   signal(SIGINT, SIG_IGN);  // the parent decides, and ends this process
-  const std::string texte = chiffres(n) <= chiffresMaxPari ? factorisationPari(n) : qsieveFlint(n);
+  const std::string texte = chiffresDecimaux(n) <= chiffresMaxPari ? factorisationPari(n) : qsieveFlint(n);
   _exit(ecrireTout(sortie, texte) ? 0 : 1);
 }
 
@@ -90,6 +85,12 @@ std::vector<NTL::ZZ> lire(const std::string& texte) {
 }
 
 }  // namespace
+
+long chiffresDecimaux(const NTL::ZZ& n) {
+  std::ostringstream decimal;
+  decimal << n;
+  return static_cast<long>(decimal.str().size());
+}
 
 std::vector<NTL::ZZ> diviseursCrible(const NTL::ZZ& n) {
   int tube[2];

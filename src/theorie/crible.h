@@ -12,6 +12,9 @@
 
 #include <vector>
 
+// The number of decimal digits of n >= 1, which chooses the method.
+long chiffresDecimaux(const NTL::ZZ& n);
+
 // Up to this many digits the child asks PARI, beyond it FLINT.
 inline constexpr long chiffresMaxPari = 55;
 

@@ -54,6 +54,10 @@ void courir(Travail& t, unsigned long graine) {
     ecm_init(p);
     gmp_randseed_ui(p->rng, graine + static_cast<unsigned long>(courbe));
     p->stop_asap = arretDemande;
+    // GMP-ECM's own arithmetic for numbers of the form 2^k +- 1 fails an
+    // assertion on some of them (2^128 + 1): the general one serves all.
+    p->repr = ECM_MOD_NOBASE2;
+    p->nobase2step2 = 1;
     const int r = ecm_factor(f.get(), n.get(), t.B1, p);
     ecm_clear(p);
     t.faites.fetch_add(1);

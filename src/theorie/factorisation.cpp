@@ -29,8 +29,6 @@ constexpr double borneMaxRecherche = 1099511627776.0;  // 2^40
 
 void decomposer(const ZZ& n, std::vector<ZZ>& premiers);
 
-long chiffres(const ZZ& n) { return static_cast<long>(std::floor(static_cast<double>(NTL::NumBits(n) - 1) * 0.30103)) + 1; }
-
 // Rough times on this machine's kind of core, to weigh ECM against the
 // sieve: FLINT's sieve on 8 threads took 1.5 s at 60 digits, doubling
 // about every 3.3 digits (16 s at 70, 230 s at 85); a curve costs about
@@ -49,7 +47,7 @@ ZZ diviseur(const ZZ& n) {
     const uint64_t d = diviseurRho64(NTL::conv<unsigned long>(n));
     if (d != 0) return NTL::conv<ZZ>(d);
   }
-  const long D = chiffres(n);
+  const long D = chiffresDecimaux(n);
   // At these sizes PARI's own search (rho, ECM, then its sieve) ends
   // sooner than anything run before it would.
   if (D <= chiffresMaxPari) {
@@ -126,17 +124,6 @@ void decomposer(const ZZ& n, std::vector<ZZ>& premiers) {
   decomposerSansPetits(reste, premiers);
 }
 
-// The checks before any factor is given: each is prime and they multiply
-// back to n.
-void verifier(const ZZ& n, const std::vector<Facteur>& facteurs) {
-  ZZ produit(1);
-  for (const Facteur& f : facteurs) {
-    if (!estPremierCertifie(f.premier)) throw FactorisationEnDefaut("facteur non premier");
-    produit *= NTL::power(f.premier, f.exposant);
-  }
-  if (produit != n) throw FactorisationEnDefaut("produit des facteurs different de N");
-}
-
 int64_t plusPetit(int64_t a, int64_t b) {
   if (a == 0 || b == 0) return std::max(a, b);
   return std::min(a, b);
@@ -154,7 +141,16 @@ void factoriser(const NTL::ZZ& n, std::vector<Facteur>& facteurs) {
     if (facteurs.empty() || facteurs.back().premier != p) facteurs.push_back({p, 0});
     ++facteurs.back().exposant;
   }
-  verifier(n, facteurs);
+  verifierFactorisation(n, facteurs);
+}
+
+void verifierFactorisation(const NTL::ZZ& n, const std::vector<Facteur>& facteurs) {
+  ZZ produit(1);
+  for (const Facteur& f : facteurs) {
+    if (f.exposant < 1 || !estPremierCertifie(f.premier)) throw FactorisationEnDefaut("facteur non premier");
+    produit *= NTL::power(f.premier, f.exposant);
+  }
+  if (produit != n) throw FactorisationEnDefaut("produit des facteurs different de N");
 }
 
 uint64_t plusPetitFacteur64(uint64_t n) {

@@ -35,6 +35,10 @@ struct FactorisationEnDefaut : std::logic_error {
 // FactorisationEnDefaut rather than give factors that do not check.
 void factoriser(const NTL::ZZ& n, std::vector<Facteur>& facteurs);
 
+// Throws FactorisationEnDefaut unless every prime of `facteurs` is prime
+// (as estPremierCertifie says) and their powers multiply back to n.
+void verifierFactorisation(const NTL::ZZ& n, const std::vector<Facteur>& facteurs);
+
 // The smallest prime factor of n >= 2 (n itself when it is prime). Exact.
 uint64_t plusPetitFacteur64(uint64_t n);
 
