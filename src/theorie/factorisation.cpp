@@ -20,14 +20,12 @@ using NTL::ZZ;
 // rest: a rho search costs about as much as trying a few thousand primes.
 constexpr uint32_t borneEssais64 = 4096;
 
-// Rho steps tried on a ZZ before ECM: they find factors of up to about 9
+// Rho steps tried on a ZZ before ECM: they find most factors of up to 8
 // digits for less than the first curves cost.
 constexpr long pasRhoCourt = 1L << 14;
 
 // Largest bound the search for a smallest factor is sized for.
 constexpr double borneMaxRecherche = 1099511627776.0;  // 2^40
-
-void decomposer(const ZZ& n, std::vector<ZZ>& premiers);
 
 // Rough times on this machine's kind of core, to weigh ECM against the
 // sieve: FLINT's sieve on 8 threads took 1.5 s at 60 digits, doubling
