@@ -346,8 +346,11 @@ def facteurs_gp(n, limite):
 def facteurs_flint(pilote, n, limite, fils):
     debut = time.perf_counter()
     try:
-        out = subprocess.run([pilote, str(fils)], input=f"{n}\n", capture_output=True, text=True,
-                             timeout=limite).stdout
+        # in a directory of its own: FLINT's sieve keeps a file of relations
+        # in the working directory, left there when the run is cut short
+        with tempfile.TemporaryDirectory() as d:
+            out = subprocess.run([pilote, str(fils)], input=f"{n}\n", capture_output=True, text=True,
+                                 timeout=limite, cwd=d).stdout
     except subprocess.TimeoutExpired:
         return None, None
     return [int(x) for x in out.split()], time.perf_counter() - debut
@@ -443,7 +446,9 @@ def banc_crible(repeat):
 
 def facteurs_flint_crible(pilote, n, fils):
     debut = time.perf_counter()
-    subprocess.run([pilote, str(fils), "qsieve"], input=f"{n}\n", capture_output=True, text=True, check=True)
+    with tempfile.TemporaryDirectory() as d:
+        subprocess.run([pilote, str(fils), "qsieve"], input=f"{n}\n", capture_output=True, text=True, check=True,
+                       cwd=d)
     return time.perf_counter() - debut
 
 
