@@ -4,17 +4,18 @@ tool in the same run, printing times, ratios and peak memory.
 
     bench/banc.py [--build DIR] [--repeat N] [--scale] [NAMES...]
 
-NAMES are among: calcul, lecture, factor, listing, liste, decomp (default: all);
-run by hand: concat (the literal reference takes minutes); table, the prime
-table's own figures side by side in one run (computing and reading 10^7 and
-10^8 primes against primesieve and wc -w, the peak memory of 10^8, the
-browser's runs at a fixed gap over 10^8 primes and prem in the concatenation
-search against the build of --avant, by default the table before its storage
-of 4 bytes a prime); effectif (the count of [3] against primecount and
-primesieve: about ten minutes, most of it pi(2^63 - 1), beside the build of
---avant when given) and croisement (the measures behind the count's choice
-between sieve and pi(x), a few minutes). The program is taken from DIR
-(default: build-bench, built in Release when missing).
+NAMES are among: calcul, lecture, factor, listing, liste, decomp, facteurs
+(default: all); run by hand: concat (the literal reference takes minutes);
+crible (the two quadratic sieves at hand, FLINT's and PARI's, side by side);
+table, the prime table's own figures side by side in one run (computing and
+reading 10^7 and 10^8 primes against primesieve and wc -w, the peak memory of
+10^8, the browser's runs at a fixed gap over 10^8 primes and prem in the
+concatenation search against the build of --avant, by default the table
+before its storage of 4 bytes a prime); effectif (the count of [3] against
+primecount and primesieve: about ten minutes, most of it pi(2^63 - 1), beside
+the build of --avant when given) and croisement (the measures behind the
+count's choice between sieve and pi(x), a few minutes). The program is taken
+from DIR (default: build-bench, built in Release when missing).
 """
 import argparse
 import os
@@ -484,6 +485,183 @@ def banc_table(prog, avant, repeat):
         banc_prem(prog, avant, bornes, repeat)
 
 
+# ---------------------------------------------------------------------------
+# facteurs: the factorization of large numbers, against PARI/GP and FLINT
+# ---------------------------------------------------------------------------
+
+def probablement_premier(n):
+    """Miller-Rabin with the first 20 primes as bases (only makes the bench's
+    numbers; every answer is then checked against gp)."""
+    if n < 2:
+        return False
+    petits = [2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71]
+    for p in petits:
+        if n % p == 0:
+            return n == p
+    d, s = n - 1, 0
+    while d % 2 == 0:
+        d, s = d // 2, s + 1
+    for a in petits:
+        x = pow(a, d, n)
+        if x in (1, n - 1):
+            continue
+        for _ in range(s - 1):
+            x = x * x % n
+            if x == n - 1:
+                break
+        else:
+            return False
+    return True
+
+
+def premier_de(alea, chiffres):
+    n = alea.randrange(10 ** (chiffres - 1), 10 ** chiffres) | 1
+    while not probablement_premier(n):
+        n += 2
+    return n
+
+
+def cas_facteurs():
+    """The numbers of the benchmark, made with a fixed seed: (label, N)."""
+    import random
+    alea = random.Random(13)
+    cas = []
+    for chiffres in (40, 50, 60, 70):
+        for i in range(5):
+            cas.append((f"{chiffres} digits = 2 x {chiffres // 2} #{i + 1}",
+                        premier_de(alea, chiffres // 2) * premier_de(alea, chiffres - chiffres // 2)))
+    cas.append(("25 x 60 digits", premier_de(alea, 25) * premier_de(alea, 60)))
+    cas.append(("30 x 70 digits", premier_de(alea, 30) * premier_de(alea, 70)))
+    cas.append(("2^128+1", 2 ** 128 + 1))
+    cas.append(("5072466838482034729^3", 5072466838482034729 ** 3))
+    cas.append(("9223372287329662807 x 9223372950986922109", 9223372287329662807 * 9223372950986922109))
+    petits = 1
+    while len(str(petits)) < 900:
+        petits *= alea.choice([2, 3, 5, 7, 11, 13, 97, 65537, 1000003, 4294967311])
+    cas.append(("1000 digits: small x 100-digit prime", petits * premier_de(alea, 1000 - len(str(petits)))))
+    return cas
+
+
+def facteurs_gp(n, limite):
+    """PARI/GP's factorization of n (primes repeated by their exponent), and
+    its time, or None past `limite` seconds."""
+    debut = time.perf_counter()
+    try:
+        out = subprocess.run(["gp", "-q", "-f", "-s", "512M"], input=f"f=factor({n});for(i=1,#f~,for(j=1,f[i,2],print1(f[i,1],\" \")));print()\n",
+                             capture_output=True, text=True, timeout=limite).stdout
+    except subprocess.TimeoutExpired:
+        return None, None
+    return [int(x) for x in out.split()], time.perf_counter() - debut
+
+
+def facteurs_flint(pilote, n, limite, fils):
+    debut = time.perf_counter()
+    try:
+        # in a directory of its own: FLINT's sieve keeps a file of relations
+        # in the working directory, left there when the run is cut short
+        with tempfile.TemporaryDirectory() as d:
+            out = subprocess.run([pilote, str(fils)], input=f"{n}\n", capture_output=True, text=True,
+                                 timeout=limite, cwd=d).stdout
+    except subprocess.TimeoutExpired:
+        return None, None
+    return [int(x) for x in out.split()], time.perf_counter() - debut
+
+
+def facteurs_premiers(prog, n, limite):
+    """The program's [1] on n from a fresh directory: the primes of its
+    result line, and the time of the run."""
+    d = dossier_neuf()
+    debut = time.perf_counter()
+    try:
+        out = subprocess.run([prog], input=f"1\n{n}\n0\n0\n", capture_output=True, text=True, cwd=d,
+                             timeout=limite).stdout
+    except subprocess.TimeoutExpired:
+        shutil.rmtree(d)
+        return None, None
+    duree = time.perf_counter() - debut
+    shutil.rmtree(d)
+    import re
+    trouve = re.search(" \n \n \t " + str(n) + "(  est un nombre premier\\. | =  [^\n]*)", out)
+    if trouve is None:
+        return [], duree
+    resultat = trouve.group(1)
+    if "est un nombre premier" in resultat:
+        return [n], duree
+    premiers = []
+    for terme in resultat.split(" =  ")[1].split(" X "):
+        base, _, expo = terme.strip().partition("^")
+        premiers += [int(base.strip("()"))] * (int(expo) if expo else 1)
+    return premiers, duree
+
+
+def pilote_flint():
+    source = os.path.join(RACINE, "bench", "flint_factor.c")
+    sortie = os.path.join(tempfile.gettempdir(), "banc-flint-factor")
+    subprocess.run(["cc", "-O2", source, "-o", sortie, "-lflint", "-lgmp"], check=True)
+    return sortie
+
+
+def banc_facteurs(prog, repeat, limite=60):
+    """[1] on each number from a fresh directory, against gp's factor and
+    FLINT's fmpz_factor on all threads; each answer checked against gp's
+    first (a number gp does not finish within `limite` seconds is checked by
+    multiplying back). Best of `repeat` runs of each; the runs that check
+    count among them."""
+    installer_pair("pari-gp", "gp")
+    pilote = pilote_flint()
+    fils = os.cpu_count()
+    print(f"{'number':44s} {'premiers':>10s} {'gp':>10s} {'FLINT x' + str(fils):>10s}   ratio to the faster")
+    for nom, n in cas_facteurs():
+        gp = [facteurs_gp(n, limite) for _ in range(repeat)]
+        nous = [facteurs_premiers(prog, n, 10 * limite) for _ in range(repeat)]
+        obtenu, attendu = nous[0][0], gp[0][0]
+        if obtenu is None:
+            print(f"{nom:44s} no answer within {10 * limite} s")
+            continue
+        produit = 1
+        for p in obtenu:
+            produit *= p
+        if (attendu is not None and sorted(obtenu) != sorted(attendu)) or produit != n:
+            sys.exit(f"facteurs: {nom}: {obtenu} differs from gp's {attendu}")
+        t = min(x[1] for x in nous)
+        tg = None if attendu is None else min(x[1] for x in gp)
+        tf = [facteurs_flint(pilote, n, limite, fils)[1] for _ in range(repeat)]
+        tf = None if None in tf else min(tf)
+        meilleurs = [x for x in (tg, tf) if x is not None]
+        montrer = lambda x: f"{x:9.3f}s" if x is not None else f"  >{limite:4d} s"
+        ratio = f"{t / min(meilleurs):6.2f}" if meilleurs else "   -"
+        print(f"{nom:44s} {montrer(t)} {montrer(tg)} {montrer(tf)}   {ratio}", flush=True)
+
+
+def banc_crible(repeat):
+    """The choice of the quadratic sieve: FLINT's qsieve_factor (alone, on 1
+    and on 8 threads) against PARI's factor (gp, time inside gp, which is
+    single-threaded MPQS after a short ECM), on the products of two primes of
+    equal size."""
+    pilote = pilote_flint()
+    print(f"{'number':32s} {'FLINT qsieve x1':>16s} {'FLINT qsieve x8':>16s} {'PARI factor':>12s}")
+    for nom, n in cas_facteurs()[:20]:
+        def flint(fils):
+            return min(facteurs_flint_crible(pilote, n, fils) for _ in range(repeat))
+        def pari():
+            meilleur_ms = None
+            for _ in range(repeat):
+                out = subprocess.run(["gp", "-q", "-f", "-s", "512M"], capture_output=True, text=True,
+                                     input=f"gettime();factor({n});print(gettime())\n").stdout
+                ms = int(out.split()[-1])
+                meilleur_ms = ms if meilleur_ms is None else min(meilleur_ms, ms)
+            return meilleur_ms / 1000
+        print(f"{nom:32s} {flint(1):15.3f}s {flint(8):15.3f}s {pari():11.3f}s")
+
+
+def facteurs_flint_crible(pilote, n, fils):
+    debut = time.perf_counter()
+    with tempfile.TemporaryDirectory() as d:
+        subprocess.run([pilote, str(fils), "qsieve"], input=f"{n}\n", capture_output=True, text=True, check=True,
+                       cwd=d)
+    return time.perf_counter() - debut
+
+
 def main():
     a = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     a.add_argument("--build", default=os.path.join(RACINE, "build-bench"))
@@ -494,7 +672,8 @@ def main():
     a.add_argument("--avant", default=None,
                    help="git revision (or a built program) that table and effectif run side by side"
                         f" (table: {AVANT} when not given)")
-    a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp"])
+    a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp",
+                                            "facteurs"])
     args = a.parse_args()
     installer_pair("primesieve", "primesieve")
     prog = construire(args.build)
@@ -530,6 +709,10 @@ def main():
             banc_effectif(prog, args.repeat, avant)
         elif nom == "croisement":
             banc_croisement(args.build)
+        elif nom == "facteurs":
+            banc_facteurs(prog, args.repeat)
+        elif nom == "crible":
+            banc_crible(args.repeat)
         else:
             sys.exit(f"unknown benchmark {nom}")
 

@@ -5,7 +5,7 @@
 #include "listing/effectif.h"
 
 #include "support/oracle.h"
-#include "table/arith.h"
+#include "theorie/primalite.h"
 
 #include <gtest/gtest.h>
 

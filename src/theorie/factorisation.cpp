@@ -1,0 +1,194 @@
+// Factorization and smallest factors (see factorisation.h).
+#include "theorie/factorisation.h"
+
+#include "console/interruption.h"
+#include "theorie/crible.h"
+#include "theorie/ecm.h"
+#include "theorie/petits.h"
+#include "theorie/primalite.h"
+#include "theorie/puissance.h"
+#include "theorie/rho.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using NTL::ZZ;
+
+// Below 2^64, trial division takes the primes below this bound, rho the
+// rest: a rho search costs about as much as trying a few thousand primes.
+constexpr uint32_t borneEssais64 = 4096;
+
+// Rho steps tried on a ZZ before ECM: they find most factors of up to 8
+// digits for less than the first curves cost.
+constexpr long pasRhoCourt = 1L << 14;
+
+// Largest bound the search for a smallest factor is sized for.
+constexpr double borneMaxRecherche = 1099511627776.0;  // 2^40
+
+// Rough times on this machine's kind of core, to weigh ECM against the
+// sieve: FLINT's sieve on 8 threads took 1.5 s at 60 digits, doubling
+// about every 3.3 digits (16 s at 70, 230 s at 85); a curve costs about
+// 6.4e-7 s per unit of B1 at 40 digits, growing as the digits to the 1.6.
+double secondesCrible(long D) { return 1.5 * std::exp2(static_cast<double>(D - 60) / 3.3); }
+
+double secondesNiveau(const NiveauECM& niveau, long D) {
+  const double parCourbe = 6.4e-7 * niveau.B1 * std::pow(static_cast<double>(D) / 40.0, 1.6);
+  return parCourbe * static_cast<double>(niveau.courbes) / filsDeCalcul();
+}
+
+// A proper divisor of the composite n (no perfect power, no factor below
+// 2^16), by the method that suits its size; runs until it has one.
+ZZ diviseur(const ZZ& n) {
+  if (NTL::NumBits(n) <= 64) {
+    const uint64_t d = diviseurRho64(NTL::conv<unsigned long>(n));
+    if (d != 0) return NTL::conv<ZZ>(d);
+  }
+  const long D = chiffresDecimaux(n);
+  // At these sizes PARI's own search (rho, ECM, then its sieve) ends
+  // sooner than anything run before it would.
+  if (D <= chiffresMaxPari) {
+    const std::vector<ZZ> parts = diviseursCrible(n);
+    if (!parts.empty()) return parts.front() == n ? parts.back() : parts.front();
+  }
+  ZZ d = diviseurRho(n, pasRhoCourt);
+  if (d != 0) return d;
+  const bool crible = D <= chiffresMaxCrible;
+  int combien = 0;
+  const NiveauECM* niveaux = niveauxECM(combien);
+  // Before the sieve, ECM runs the levels whose curves all together cost a
+  // fraction of what the sieve would: a tenth up to 75 digits, where the
+  // sieve takes seconds, half beyond, where it takes minutes to hours and a
+  // factor of 25 to 35 digits is the likelier way out.
+  const double budget = (D <= 75 ? 0.1 : 0.5) * secondesCrible(D);
+  double depense = 0;
+  for (int i = 0; i < combien; ++i) {
+    depense += secondesNiveau(niveaux[i], D);
+    if (crible && depense > budget) break;
+    d = diviseurECM(n, niveaux[i].B1, niveaux[i].courbes);
+    if (d != 0) return d;
+  }
+  if (crible && D > chiffresMaxPari) {
+    const std::vector<ZZ> parts = diviseursCrible(n);
+    if (!parts.empty()) return parts.front() == n ? parts.back() : parts.front();
+  }
+  // Beyond the sieve's reach, or where it failed: ECM at ever larger
+  // bounds, until a factor comes or the command is abandoned.
+  for (int i = 0;; i = std::min(i + 1, combien - 1)) {
+    d = diviseurECM(n, niveaux[i].B1, niveaux[i].courbes);
+    if (d != 0) return d;
+  }
+}
+
+// The primes of n >= 2, which has no factor below `borneEssais64` (below
+// 2^64) or 2^16 (above), with their multiplicity, in any order.
+void decomposerSansPetits(const ZZ& n, std::vector<ZZ>& premiers) {
+  if (n == 1) return;
+  const bool mot = NTL::NumBits(n) <= 64;
+  if (mot) {
+    const uint64_t v = NTL::conv<unsigned long>(n);
+    if (v < static_cast<uint64_t>(borneEssais64) * borneEssais64 || estPremier64(v)) {
+      premiers.push_back(n);
+      return;
+    }
+  } else {
+    ZZ racine;
+    const long k = puissanceParfaite(n, racine, bornePetits);
+    if (k > 1) {
+      std::vector<ZZ> base;
+      decomposerSansPetits(racine, base);
+      for (long i = 0; i < k; ++i) premiers.insert(premiers.end(), base.begin(), base.end());
+      return;
+    }
+    if (estPremierCertifie(n)) {
+      premiers.push_back(n);
+      return;
+    }
+  }
+  const ZZ d = diviseur(n);
+  decomposerSansPetits(d, premiers);
+  decomposerSansPetits(n / d, premiers);
+}
+
+// The primes of the word n >= 1, which has no factor below borneEssais64,
+// in words as long as rho splits them (it always has so far; the ZZ path
+// takes a word it does not).
+void decomposerMot(uint64_t n, std::vector<ZZ>& premiers) {
+  if (n == 1) return;
+  if (n < static_cast<uint64_t>(borneEssais64) * borneEssais64 || estPremier64(n)) {
+    premiers.push_back(NTL::conv<ZZ>(n));
+    return;
+  }
+  const uint64_t d = diviseurRho64(n);
+  if (d == 0) {
+    decomposerSansPetits(NTL::conv<ZZ>(n), premiers);
+    return;
+  }
+  decomposerMot(d, premiers);
+  decomposerMot(n / d, premiers);
+}
+
+void decomposer(const ZZ& n, std::vector<ZZ>& premiers) {
+  if (NTL::NumBits(n) <= 64) {
+    decomposerMot(retirerPetits64(NTL::conv<unsigned long>(n), borneEssais64, premiers), premiers);
+    return;
+  }
+  const ZZ reste = retirerPetits(n, bornePetits, premiers);
+  // What is left may fit a word now: its division only went to borneEssais64.
+  decomposerSansPetits(reste, premiers);
+}
+
+int64_t plusPetit(int64_t a, int64_t b) {
+  if (a == 0 || b == 0) return std::max(a, b);
+  return std::min(a, b);
+}
+
+}  // namespace
+
+void factoriser(const NTL::ZZ& n, std::vector<Facteur>& facteurs) {
+  facteurs.clear();
+  if (n < 1) throw FactorisationEnDefaut("N doit etre au moins 1");
+  std::vector<ZZ> premiers;
+  decomposer(n, premiers);
+  std::sort(premiers.begin(), premiers.end());
+  for (const ZZ& p : premiers) {
+    if (facteurs.empty() || facteurs.back().premier != p) facteurs.push_back({p, 0});
+    ++facteurs.back().exposant;
+  }
+  verifierFactorisation(n, facteurs);
+}
+
+void verifierFactorisation(const NTL::ZZ& n, const std::vector<Facteur>& facteurs) {
+  ZZ produit(1);
+  for (const Facteur& f : facteurs) {
+    if (f.exposant < 1 || !estPremierCertifie(f.premier)) throw FactorisationEnDefaut("facteur non premier");
+    produit *= NTL::power(f.premier, f.exposant);
+  }
+  if (produit != n) throw FactorisationEnDefaut("produit des facteurs different de N");
+}
+
+uint64_t plusPetitFacteur64(uint64_t n) {
+  const uint32_t p = petitFacteur64(n, borneEssais64);
+  if (p != 0) return p;
+  if (estPremier64(n)) return n;
+  std::vector<ZZ> premiers;
+  decomposerSansPetits(NTL::conv<ZZ>(n), premiers);
+  return NTL::conv<unsigned long>(*std::min_element(premiers.begin(), premiers.end()));
+}
+
+int64_t plusPetitFacteur(const NTL::ZZ& n, int64_t borne) {
+  if (NTL::NumBits(n) <= 64) {
+    const uint64_t f = plusPetitFacteur64(NTL::conv<unsigned long>(n));
+    return f <= static_cast<uint64_t>(std::max<int64_t>(borne, 0)) ? static_cast<int64_t>(f) : 0;
+  }
+  const auto essais = static_cast<uint32_t>(std::min<int64_t>(std::max<int64_t>(borne, 0) + 1, bornePetits));
+  const uint32_t p = petitFacteur(n, essais);
+  if (p != 0) return p;
+  if (borne < static_cast<int64_t>(bornePetits) || estPremier(n)) return 0;
+  ZZ racine;
+  if (puissanceParfaite(n, racine, bornePetits) > 1) return plusPetitFacteur(racine, borne);
+  const ZZ d = diviseurRho(n, pasPourBorne(std::min(static_cast<double>(borne), borneMaxRecherche)));
+  if (d == 0) return 0;
+  return plusPetit(plusPetitFacteur(d, borne), plusPetitFacteur(n / d, borne));
+}
