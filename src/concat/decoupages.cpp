@@ -10,6 +10,7 @@
 #include "table/prem.h"
 
 #include <algorithm>
+#include <string>
 
 RegistresDecoupages decoupe;
 
@@ -62,7 +63,9 @@ void prendreChiffres(const NTL::ZZ& N) {
 constexpr uint64_t petitesValeurs = uint64_t{1} << 24;
 // Kept values are forgotten beyond these counts: asking again gives the same.
 constexpr size_t limiteMoyens = size_t{1} << 22;
-constexpr size_t limiteGrands = size_t{1} << 18;
+// The long values are kept by their size: 2^27 bits are 16 MB, whatever the
+// length of N.
+constexpr long limiteBitsGrands = 1L << 27;
 
 ArretDivision decoder(int64_t code) { return {(code & 1) != 0, code >> 1}; }
 int64_t coder(const ArretDivision& a) { return a.diviseur * 2 + (a.premier ? 1 : 0); }
@@ -91,8 +94,16 @@ ArretDivision arretRetenu(const NTL::ZZ& n) {
   VerdictsRetenus& v = d.verdicts;
   auto trouve = v.grands.find(n);
   if (trouve != v.grands.end()) return trouve->second;
-  if (v.grands.size() >= limiteGrands) v.grands.clear();
-  return v.grands[n] = arretDivision(n);
+  const ArretDivision a = arretDivision(n);
+  const long bits = NTL::NumBits(n);
+  if (bits > limiteBitsGrands) return a;
+  if (v.bitsGrands + bits > limiteBitsGrands) {
+    v.grands.clear();
+    v.bitsGrands = 0;
+  }
+  v.grands.emplace(n, a);
+  v.bitsGrands += bits;
+  return a;
 }
 
 // The verdict on `S`, whose stopping point is `a`. Ranks 1 and 2 are tried
@@ -115,46 +126,62 @@ int premRetenu64(uint64_t valeur) {
   return premSelon(arretRetenu64(valeur));
 }
 
-// Every piece of up to 19 digits fits 64 bits: its value is then built from
-// the one before it, one digit longer, instead of from its first digit.
+// Every piece of up to 19 digits fits 64 bits: its value is built in a
+// machine word. A longer piece's value is the one before it, one digit
+// shorter, times 10 plus its last digit, as building it from its first digit
+// would give, without going over all its digits again.
 constexpr int32_t chiffres64 = 19;
 
+// Pieces tried and prime pieces found so far in this number.
+struct Compteurs {
+  double essayes = 0;
+  int64_t premiers = 0;
+};
+
+void rendreCompte(Progression& suivi, const Compteurs& compteurs) {
+  const double n = d.n0;
+  suivi.avancer(compteurs.essayes, n * (n + 1) / 2, std::to_string(compteurs.premiers) + " morceaux premiers");
+}
+
+// Records the prime piece of length u1 at t1.
+void noterPiecePremiere() {
+  ++d.j2;
+  if (d.j2 == 1) {
+    ++d.k2;
+    d.Ndeb[at(d.k2)] = d.t1;
+    d.Nlong.ouvrirLigne();
+  }
+  d.Nlong.ajouter(d.u1);
+}
+
 // Asks `prem` about every piece starting at `t1`, shortest first.
-void essayerPieces() {
+void essayerPieces(Progression& suivi, Compteurs& compteurs) {
   d.j2 = 0;
   d.k3 = d.k2;
   uint64_t valeur = 0;
   for (d.u1 = 1; d.u1 <= d.n0 - d.t1 + 1; ++d.u1) {
     interruption::verifier();
+    if (Progression::due()) rendreCompte(suivi, compteurs);
+    const int32_t chiffre = d.Nchif[at(d.t1 + d.u1 - 1)];
     int verdict;
     if (d.u1 <= chiffres64) {
-      valeur = valeur * 10 + static_cast<uint64_t>(d.Nchif[at(d.t1 + d.u1 - 1)]);
+      valeur = valeur * 10 + static_cast<uint64_t>(chiffre);
       NTL::conv(d.P1, valeur);
-      d.i1 = d.u1 + 1;
       division.S = d.P1;
       verdict = premRetenu64(valeur);
     } else {
-      d.P1 = 0;
-      for (d.i1 = 1; d.i1 <= d.u1; ++d.i1) d.P1 = d.P1 * 10 + d.Nchif[at(d.t1 + d.i1 - 1)];
+      d.P1 *= 10;
+      d.P1 += chiffre;
       division.S = d.P1;
       verdict = premRetenu();
     }
+    d.i1 = d.u1 + 1;
+    ++compteurs.essayes;
     if (verdict != 1) continue;
-    ++d.j2;
-    if (d.j2 == 1) {
-      ++d.k2;
-      d.Ndeb[at(d.k2)] = d.t1;
-    }
-    d.Nlong[at(d.k2)][at(d.j2)] = d.u1;
+    ++compteurs.premiers;
+    noterPiecePremiere();
   }
-  if (d.k2 != d.k3) d.Nlong[at(d.k2)][at(d.j2 + 1)] = 0;
-}
-
-// The pieces starting before t1 have been tried: n0 of them start at
-// digit 1, n0 - 1 at digit 2, and so on.
-void avancerMorceaux(Progression& suivi) {
-  const double n = d.n0, avant = d.t1 - 1;
-  suivi.avancer(avant * n - avant * (avant - 1) / 2, n * (n + 1) / 2);
+  if (d.k2 != d.k3) d.Nlong.fermerLigne();
 }
 
 // Drops the levels whose piece is already the longest at its start, then
@@ -199,14 +226,32 @@ int premRetenu() {
   return premSelon(arretRetenu(division.S));
 }
 
+void LignesDeLongueurs::vider() {
+  valeurs_.clear();
+  debuts_.assign(1, 0);
+}
+
+void LignesDeLongueurs::liberer() {
+  std::vector<int32_t>().swap(valeurs_);
+  std::vector<size_t>{0}.swap(debuts_);
+}
+
+void LignesDeLongueurs::ouvrirLigne() {
+  debuts_.push_back(valeurs_.size());
+  valeurs_.push_back(0);
+}
+
 void fairetables(int32_t chiffres) {
   const size_t taille = at(chiffres) + 2;
   if (d.Nchif.size() >= taille) return;
-  d.Nchif.assign(taille, 0);
-  d.Ndeb.assign(taille, 0);
-  d.Nlig.assign(taille, 0);
-  d.Ncol.assign(taille, 0);
-  d.Nlong.assign(taille, std::vector<int32_t>(taille, 0));
+  for (std::vector<int32_t>* t : {&d.Nchif, &d.Ndeb, &d.Nlig, &d.Ncol}) t->assign(taille, 0);
+}
+
+void libererTables() {
+  for (std::vector<int32_t>* t : {&d.Nchif, &d.Ndeb, &d.Nlig, &d.Ncol}) std::vector<int32_t>().swap(*t);
+  d.Nlong.liberer();
+  d.P1 = NTL::ZZ();
+  d.P2 = NTL::ZZ();
 }
 
 int32_t nombreDeChiffres(const NTL::ZZ& n) {
@@ -222,12 +267,13 @@ int32_t nombreDeChiffres(const NTL::ZZ& n) {
 void piecespremieres(const NTL::ZZ& N) {
   prendreChiffres(N);
   d.Ndeb[1] = 0;
+  d.Nlong.vider();
   d.k2 = 0;
   d.stop = 0;
   Progression suivi("Morceaux essayes");
+  Compteurs compteurs;
   for (d.t1 = 1; d.t1 <= d.n0 && d.stop == 0; ++d.t1) {
-    if (Progression::due()) avancerMorceaux(suivi);
-    essayerPieces();
+    essayerPieces(suivi, compteurs);
     // No cutting can exist when no prime piece starts the number.
     if (d.Ndeb[1] == 0) d.stop = 1;
   }
