@@ -5,7 +5,7 @@
 // The table is extended as dividing N by its primes in rank order would
 // extend it, while the square root of what is left allows: that trial
 // division stops at a prime that the factors alone determine, so the factors
-// are found by rho (see facteurs.h) and the table is brought to that prime's
+// are found by the number theory (see theorie/factorisation.h) and the table is brought to that prime's
 // rank without a division. Beyond porteeDesDivisions the table is not
 // extended toward that prime.
 //
@@ -20,13 +20,14 @@
 #include "console/ecran.h"
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "factor/facteurs.h"
-#include "table/arith.h"
 #include "table/garde.h"
 #include "table/prem.h"
 #include "table/table.h"
+#include "theorie/factorisation.h"
+#include "theorie/primalite.h"
 
 #include <algorithm>
+#include <iostream>
 #include <string>
 
 RegistresDecomp decompo;
@@ -138,7 +139,7 @@ void amenerLaTable(const Arret& arret) {
   division.k = table.np;
 }
 
-// The decomposition from the factors found by rho, the table extended as
+// The decomposition from the factors found without the table, the table extended as
 // the trial division would.
 void decomposerSansDivisions() {
   std::vector<Facteur> facteurs;
@@ -181,6 +182,15 @@ void factoriserUnNombre() {
   table.fermerpasse();
 }
 
+// A factorization that did not check is no answer: nothing of it is
+// printed, one line on standard error says so, and the pass is closed as
+// after any other number.
+void signalerDefaut(const FactorisationEnDefaut& defaut) {
+  ecran.vider();
+  Progression::effacer();
+  std::cerr << "Factorisation en defaut (" << defaut.what() << ") : aucun resultat.\n";
+}
+
 }  // namespace
 
 int decomp() {
@@ -193,6 +203,8 @@ int decomp() {
       factoriserUnNombre();
     } catch (const CommandeInterrompue&) {
       interruption::annoncer();  // then the question of another N
+    } catch (const FactorisationEnDefaut& defaut) {
+      signalerDefaut(defaut);
     }
     saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
     controle(1, saisie.message);

@@ -19,7 +19,8 @@
 // it is then at least the next prime q after m, and c >= q^2.
 #include "listing/arrets.h"
 
-#include "table/arith.h"
+#include "theorie/factorisation.h"
+#include "theorie/primalite.h"
 
 #include <primesieve.hpp>
 
@@ -29,46 +30,6 @@
 #include <vector>
 
 namespace {
-
-// The odd primes below 1000, to strip the small factors before rho.
-const std::vector<uint64_t>& petitsPremiers() {
-  static const std::vector<uint64_t> premiers = [] {
-    std::vector<uint64_t> p;
-    primesieve::generate_primes(3, 1000, &p);
-    return p;
-  }();
-  return premiers;
-}
-
-uint64_t ecart(uint64_t x, uint64_t y) { return x > y ? x - y : y - x; }
-
-// A proper factor of the odd composite n, by Pollard's rho in Brent's form
-// (products of 128 differences between two gcds).
-uint64_t facteurRho(uint64_t n) {
-  for (uint64_t increment = 1;; ++increment) {
-    auto suivant = [&](uint64_t x) { return (mulmod(x, x, n) + increment) % n; };
-    uint64_t y = 2, x = 2, sauve = 2, produit = 1, g = 1;
-    for (uint64_t longueur = 1; g == 1; longueur *= 2) {
-      x = y;
-      for (uint64_t i = 0; i < longueur; ++i) y = suivant(y);
-      for (uint64_t fait = 0; fait < longueur && g == 1; fait += 128) {
-        sauve = y;
-        for (uint64_t i = 0; i < std::min<uint64_t>(128, longueur - fait); ++i) {
-          y = suivant(y);
-          produit = mulmod(produit, ecart(x, y), n);
-        }
-        g = std::gcd(produit, n);
-      }
-    }
-    if (g == n) {  // the batch overshot: take its steps one by one
-      do {
-        sauve = suivant(sauve);
-        g = std::gcd(ecart(x, sauve), n);
-      } while (g == 1);
-    }
-    if (g != n) return g;
-  }
-}
 
 uint64_t premierApresU(uint64_t x) {
   return static_cast<uint64_t>(premierApres(static_cast<int64_t>(x)));
@@ -89,19 +50,8 @@ uint64_t racineDouble(uint64_t c) {
   return static_cast<uint64_t>(std::sqrt(static_cast<double>(c)));
 }
 
-uint64_t plusPetitFacteur(uint64_t n) {
-  if (n % 2 == 0) return 2;
-  for (uint64_t p : petitsPremiers()) {
-    if (p * p > n) return n;
-    if (n % p == 0) return p;
-  }
-  if (estPremier64(n)) return n;
-  const uint64_t d = facteurRho(n);
-  return std::min(plusPetitFacteur(d), plusPetitFacteur(n / d));
-}
-
 uint64_t arretDuCandidat(uint64_t c) {
-  return estPremier64(c) ? premierApresU(racineDouble(c)) : plusPetitFacteur(c);
+  return estPremier64(c) ? premierApresU(racineDouble(c)) : plusPetitFacteur64(c);
 }
 
 uint64_t arretMaximal(uint64_t a, uint64_t b) {
@@ -122,7 +72,7 @@ uint64_t arretMaximal(uint64_t a, uint64_t b) {
       c = impairDesLe(seuil) - 2;
       continue;
     }
-    const uint64_t f = plusPetitFacteur(c);
+    const uint64_t f = plusPetitFacteur64(c);
     if (f > arret) {
       arret = f;
       seuil = carreDuSuivant(arret);
@@ -142,7 +92,7 @@ uint64_t premierArretAuDela(uint64_t a, uint64_t b, uint64_t seuil) {
   // does when its smallest factor does.
   for (uint64_t c = impairDesLe(std::max(a, x)); c <= b; c += 2) {
     if (estPremier64(c)) return c;
-    if (c >= carre && plusPetitFacteur(c) > seuil) return c;
+    if (c >= carre && plusPetitFacteur64(c) > seuil) return c;
   }
   return 0;
 }

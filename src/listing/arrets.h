@@ -15,9 +15,6 @@
 // take it. Below 2^63 it is the integer root of c or one more, never less.
 uint64_t racineDouble(uint64_t c);
 
-// Smallest prime factor of n >= 2.
-uint64_t plusPetitFacteur(uint64_t n);
-
 // The prime at which the division of the odd candidate c >= 5 stops.
 uint64_t arretDuCandidat(uint64_t c);
 

@@ -23,10 +23,12 @@
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "listing/arrets.h"
-#include "table/arith.h"
 #include "table/garde.h"
 #include "table/prem.h"
 #include "table/table.h"
+#include "theorie/arith64.h"
+#include "theorie/factorisation.h"
+#include "theorie/primalite.h"
 
 #include <primesieve.hpp>
 
@@ -99,7 +101,7 @@ void etendreTable(uint64_t a, uint64_t b) {
 // The registers of the division of the last candidate c, as it leaves them.
 void finirCommeLaDivision(uint64_t c) {
   const bool premier = estPremier64(c);
-  const uint64_t arret = premier ? arretDuCandidat(c) : plusPetitFacteur(c);
+  const uint64_t arret = premier ? arretDuCandidat(c) : plusPetitFacteur64(c);
   bornes.debu1 = bornes.S3 = static_cast<int64_t>(c);
   bornes.rS1 = static_cast<int64_t>(racineDouble(c));
   table.i = 1;

@@ -16,10 +16,11 @@
 
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "table/arith.h"
-#include "table/facteur.h"
 #include "table/garde.h"
 #include "table/table.h"
+#include "theorie/arith64.h"
+#include "theorie/factorisation.h"
+#include "theorie/primalite.h"
 
 #include <algorithm>
 

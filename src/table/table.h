@@ -25,6 +25,12 @@ enum class Placement {
   depart,   // `np` back to 2, the cursor on the value of rank 3 (primality test)
 };
 
+// Beyond this prime the table is not extended toward a stopping point that
+// a dialogue derives instead of reaching it by division: getting there would
+// take hours of computing and tens of gigabytes of liste2.txt (the table
+// holds 203 million primes below it).
+inline constexpr int64_t porteeDesDivisions = int64_t{1} << 32;
+
 struct TablePremiers {
   // Entry r is the prime of rank r, for 1 <= r <= npmax; entry 0 holds 0.
   VecteurPremiers Nprem = VecteurPremiers(3, 0);

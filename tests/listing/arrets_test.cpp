@@ -4,6 +4,7 @@
 #include "listing/arrets.h"
 
 #include "listing/divisions_litterales.h"
+#include "theorie/factorisation.h"
 
 #include <NTL/ZZ.h>
 #include <gtest/gtest.h>
@@ -91,11 +92,11 @@ TEST(Arrets, PlusPetitFacteurDesGrandsComposes) {
   } cas[] = {{p31 * q31, q31}, {p21 * p21 * p21, p21}, {p16 * p31, p16}, {q31 * q31, q31},
              {9223372036854775807ULL, 7}, {9223372036854775801ULL, 157}, {1000003ULL * 999983ULL, 999983},
              {p21 * 3037000493ULL, p21}, {9223372036854775783ULL, 9223372036854775783ULL}};
-  for (const Cas& c : cas) EXPECT_EQ(plusPetitFacteur(c.n), c.facteur) << c.n;
+  for (const Cas& c : cas) EXPECT_EQ(plusPetitFacteur64(c.n), c.facteur) << c.n;
   std::mt19937_64 hasard(5);
   for (int tour = 0; tour < 2000; ++tour) {
     const uint64_t n = 2 + hasard() % 4000000000000ULL;
-    ASSERT_EQ(plusPetitFacteur(n), oracle::plusPetitFacteurParDivisions(n)) << n;
+    ASSERT_EQ(plusPetitFacteur64(n), oracle::plusPetitFacteurParDivisions(n)) << n;
   }
 }
 

@@ -6,7 +6,7 @@
 
 #include "support/dossier.h"
 #include "support/harness.h"
-#include "table/arith.h"
+#include "theorie/primalite.h"
 #include "table/passe.h"
 #include "table/prem_litteral.h"
 

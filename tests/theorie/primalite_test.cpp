@@ -1,6 +1,7 @@
 // The table-free primality tests against trial division, and the helpers
 // that place the stopping points of trial divisions.
-#include "table/arith.h"
+#include "theorie/arith64.h"
+#include "theorie/primalite.h"
 
 #include "support/oracle.h"
 

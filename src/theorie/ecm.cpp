@@ -1,0 +1,123 @@
+// GMP-ECM on several threads (see ecm.h).
+#include "theorie/ecm.h"
+
+#include "console/interruption.h"
+#include "console/progres.h"
+#include "theorie/gmp.h"
+
+#include <ecm.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Set when the curves of the current call are to stop: one found a
+// factor, or the command is abandoned. GMP-ECM asks it through stop_asap.
+std::atomic<bool> arreter{false};
+
+int arretDemande() { return arreter.load(std::memory_order_relaxed) || interruption::demandee(); }
+
+const NiveauECM niveaux[] = {
+    {15, 2e3, 25},    {20, 11e3, 90},    {25, 5e4, 300},     {30, 25e4, 700},
+    {35, 1e6, 1800},  {40, 3e6, 5100},   {45, 11e6, 10600},  {50, 43e6, 19300},
+};
+
+// What the threads share in one call.
+struct Travail {
+  const Mpz* n;
+  double B1;
+  long courbes;
+  std::atomic<long> suivante{0};
+  std::atomic<long> faites{0};
+  std::mutex verrou;
+  std::condition_variable fini;
+  NTL::ZZ diviseur;  // under verrou
+  int actifs = 0;    // under verrou
+};
+
+// One thread: curves one after another until none is left or one succeeds.
+void courir(Travail& t, unsigned long graine) {
+  Mpz n, f;
+  mpz_set(n.get(), t.n->get());
+  ecm_params p;
+  ecm_init(p);
+  gmp_randseed_ui(p->rng, graine);
+  p->stop_asap = arretDemande;
+  while (!arretDemande() && t.suivante.fetch_add(1) < t.courbes) {
+    mpz_set_ui(p->sigma, 0);  // a new random curve
+    p->B1done = 1.0;
+    const int r = ecm_factor(f.get(), n.get(), t.B1, p);
+    t.faites.fetch_add(1);
+    if (r > 0 && mpz_cmp_ui(f.get(), 1) > 0 && mpz_cmp(f.get(), n.get()) < 0) {
+      std::lock_guard<std::mutex> g(t.verrou);
+      if (t.diviseur == 0) t.diviseur = depuisMpz(f.get());
+      arreter.store(true);
+    }
+  }
+  ecm_clear(p);
+  std::lock_guard<std::mutex> g(t.verrou);
+  --t.actifs;
+  t.fini.notify_all();
+}
+
+std::string detail(double B1) { return "B1 = " + std::to_string(static_cast<long long>(B1)); }
+
+}  // namespace
+
+int filsDeCalcul() {
+  const unsigned coeurs = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<int>(std::min(coeurs, 8u));
+}
+
+const NiveauECM* niveauxECM(int& combien) {
+  combien = static_cast<int>(std::size(niveaux));
+  return niveaux;
+}
+
+NTL::ZZ diviseurECM(const NTL::ZZ& n, double B1, long courbes) {
+  const Mpz nn(n);
+  Travail t;
+  t.n = &nn;
+  t.B1 = B1;
+  t.courbes = courbes;
+  arreter.store(false);
+  const int fils = static_cast<int>(std::min<long>(filsDeCalcul(), courbes));
+  std::vector<std::thread> equipe;
+  static std::atomic<unsigned long> graines{0x5eed};
+  {
+    // The curves take no signal: Ctrl-C is for the thread that waits here.
+    sigset_t tous, avant;
+    sigfillset(&tous);
+    pthread_sigmask(SIG_SETMASK, &tous, &avant);
+    std::lock_guard<std::mutex> g(t.verrou);
+    for (int i = 0; i < fils; ++i) {
+      equipe.emplace_back(courir, std::ref(t), graines.fetch_add(7919));
+      ++t.actifs;
+    }
+    pthread_sigmask(SIG_SETMASK, &avant, nullptr);
+  }
+  Progression suivi("ECM, courbes");
+  {
+    std::unique_lock<std::mutex> g(t.verrou);
+    while (t.actifs > 0) {
+      t.fini.wait_for(g, std::chrono::milliseconds(20));
+      if (Progression::due()) {
+        const long faites = t.faites.load();
+        g.unlock();
+        suivi.avancer(static_cast<double>(std::min(faites + 1, courbes)), static_cast<double>(courbes), detail(B1));
+        g.lock();
+      }
+    }
+  }
+  for (std::thread& f : equipe) f.join();
+  interruption::verifier();
+  return t.diviseur;
+}

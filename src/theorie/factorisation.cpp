@@ -1,0 +1,161 @@
+// Factorization and smallest factors (see factorisation.h).
+#include "theorie/factorisation.h"
+
+#include "console/interruption.h"
+#include "theorie/crible.h"
+#include "theorie/ecm.h"
+#include "theorie/petits.h"
+#include "theorie/primalite.h"
+#include "theorie/puissance.h"
+#include "theorie/rho.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using NTL::ZZ;
+
+// Below 2^64, trial division takes the primes below this bound, rho the
+// rest: a rho search costs about as much as trying a few thousand primes.
+constexpr uint32_t borneEssais64 = 4096;
+
+// Rho steps tried on a ZZ before ECM: they find factors of up to about 9
+// digits for less than the first curves cost.
+constexpr long pasRhoCourt = 1L << 14;
+
+// Largest bound the search for a smallest factor is sized for.
+constexpr double borneMaxRecherche = 1099511627776.0;  // 2^40
+
+void decomposer(const ZZ& n, std::vector<ZZ>& premiers);
+
+long chiffres(const ZZ& n) { return static_cast<long>(std::floor(static_cast<double>(NTL::NumBits(n) - 1) * 0.30103)) + 1; }
+
+// A proper divisor of the composite n (no perfect power, no factor below
+// 2^16), by the method that suits its size; runs until it has one.
+ZZ diviseur(const ZZ& n) {
+  if (NTL::NumBits(n) <= 64) {
+    const uint64_t d = diviseurRho64(NTL::conv<unsigned long>(n));
+    if (d != 0) return NTL::conv<ZZ>(d);
+  }
+  ZZ d = diviseurRho(n, pasRhoCourt);
+  if (d != 0) return d;
+  const long D = chiffres(n);
+  const bool crible = D <= chiffresMaxCrible;
+  int combien = 0;
+  const NiveauECM* niveaux = niveauxECM(combien);
+  // Before the sieve, ECM looks for the factors it finds sooner than the
+  // sieve ends: those of up to about 0.3 times the digits of n.
+  for (int i = 0; i < combien; ++i) {
+    if (crible && niveaux[i].chiffres > 0.3 * static_cast<double>(D)) break;
+    d = diviseurECM(n, niveaux[i].B1, niveaux[i].courbes);
+    if (d != 0) return d;
+  }
+  if (crible) {
+    const std::vector<ZZ> parts = diviseursCrible(n);
+    if (!parts.empty()) return parts.front() == n ? parts.back() : parts.front();
+  }
+  // Beyond the sieve's reach, or where it failed: ECM at ever larger
+  // bounds, until a factor comes or the command is abandoned.
+  for (int i = 0;; i = std::min(i + 1, combien - 1)) {
+    d = diviseurECM(n, niveaux[i].B1, niveaux[i].courbes);
+    if (d != 0) return d;
+  }
+}
+
+// The primes of n >= 2, which has no factor below `borneEssais64` (below
+// 2^64) or 2^16 (above), with their multiplicity, in any order.
+void decomposerSansPetits(const ZZ& n, std::vector<ZZ>& premiers) {
+  if (n == 1) return;
+  const bool mot = NTL::NumBits(n) <= 64;
+  if (mot) {
+    const uint64_t v = NTL::conv<unsigned long>(n);
+    if (v < static_cast<uint64_t>(borneEssais64) * borneEssais64 || estPremier64(v)) {
+      premiers.push_back(n);
+      return;
+    }
+  } else {
+    ZZ racine;
+    const long k = puissanceParfaite(n, racine, bornePetits);
+    if (k > 1) {
+      std::vector<ZZ> base;
+      decomposerSansPetits(racine, base);
+      for (long i = 0; i < k; ++i) premiers.insert(premiers.end(), base.begin(), base.end());
+      return;
+    }
+    if (estPremierCertifie(n)) {
+      premiers.push_back(n);
+      return;
+    }
+  }
+  const ZZ d = diviseur(n);
+  decomposerSansPetits(d, premiers);
+  decomposerSansPetits(n / d, premiers);
+}
+
+void decomposer(const ZZ& n, std::vector<ZZ>& premiers) {
+  if (NTL::NumBits(n) <= 64) {
+    const uint64_t reste = retirerPetits64(NTL::conv<unsigned long>(n), borneEssais64, premiers);
+    decomposerSansPetits(NTL::conv<ZZ>(reste), premiers);
+    return;
+  }
+  const ZZ reste = retirerPetits(n, bornePetits, premiers);
+  // What is left may fit a word now: its division only went to borneEssais64.
+  decomposerSansPetits(reste, premiers);
+}
+
+// The checks before any factor is given: each is prime and they multiply
+// back to n.
+void verifier(const ZZ& n, const std::vector<Facteur>& facteurs) {
+  ZZ produit(1);
+  for (const Facteur& f : facteurs) {
+    if (!estPremierCertifie(f.premier)) throw FactorisationEnDefaut("facteur non premier");
+    produit *= NTL::power(f.premier, f.exposant);
+  }
+  if (produit != n) throw FactorisationEnDefaut("produit des facteurs different de N");
+}
+
+int64_t plusPetit(int64_t a, int64_t b) {
+  if (a == 0 || b == 0) return std::max(a, b);
+  return std::min(a, b);
+}
+
+}  // namespace
+
+void factoriser(const NTL::ZZ& n, std::vector<Facteur>& facteurs) {
+  facteurs.clear();
+  if (n < 1) throw FactorisationEnDefaut("N doit etre au moins 1");
+  std::vector<ZZ> premiers;
+  decomposer(n, premiers);
+  std::sort(premiers.begin(), premiers.end());
+  for (const ZZ& p : premiers) {
+    if (facteurs.empty() || facteurs.back().premier != p) facteurs.push_back({p, 0});
+    ++facteurs.back().exposant;
+  }
+  verifier(n, facteurs);
+}
+
+uint64_t plusPetitFacteur64(uint64_t n) {
+  const uint32_t p = petitFacteur64(n, borneEssais64);
+  if (p != 0) return p;
+  if (estPremier64(n)) return n;
+  std::vector<ZZ> premiers;
+  decomposerSansPetits(NTL::conv<ZZ>(n), premiers);
+  return NTL::conv<unsigned long>(*std::min_element(premiers.begin(), premiers.end()));
+}
+
+int64_t plusPetitFacteur(const NTL::ZZ& n, int64_t borne) {
+  if (NTL::NumBits(n) <= 64) {
+    const uint64_t f = plusPetitFacteur64(NTL::conv<unsigned long>(n));
+    return f <= static_cast<uint64_t>(std::max<int64_t>(borne, 0)) ? static_cast<int64_t>(f) : 0;
+  }
+  const auto essais = static_cast<uint32_t>(std::min<int64_t>(std::max<int64_t>(borne, 0) + 1, bornePetits));
+  const uint32_t p = petitFacteur(n, essais);
+  if (p != 0) return p;
+  if (borne < static_cast<int64_t>(bornePetits) || estPremier(n)) return 0;
+  ZZ racine;
+  if (puissanceParfaite(n, racine, bornePetits) > 1) return plusPetitFacteur(racine, borne);
+  const ZZ d = diviseurRho(n, pasPourBorne(std::min(static_cast<double>(borne), borneMaxRecherche)));
+  if (d == 0) return 0;
+  return plusPetit(plusPetitFacteur(d, borne), plusPetitFacteur(n / d, borne));
+}

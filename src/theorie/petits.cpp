@@ -1,0 +1,87 @@
+// Trial division by the small primes (see petits.h).
+#include "theorie/petits.h"
+
+#include "theorie/arith64.h"
+
+#include <primesieve.hpp>
+
+namespace {
+
+bool passeLaBorne(uint32_t p, uint32_t borne) { return p >= borne; }
+
+}  // namespace
+
+const std::vector<PetitPremier>& petitsPremiersImpairs() {
+  static const std::vector<PetitPremier> liste = [] {
+    std::vector<uint32_t> p;
+    primesieve::generate_primes(3, bornePetits - 1, &p);
+    std::vector<PetitPremier> l;
+    l.reserve(p.size());
+    for (uint32_t q : p) l.push_back({inverseModulo64(q), UINT64_MAX / q, q});
+    return l;
+  }();
+  return liste;
+}
+
+uint64_t retirerPetits64(uint64_t n, uint32_t borne, std::vector<NTL::ZZ>& premiers) {
+  if (n == 0) return 0;
+  if (borne > 2) {
+    const int deux = __builtin_ctzll(n);
+    for (int i = 0; i < deux; ++i) premiers.emplace_back(2);
+    n >>= deux;
+  }
+  for (const PetitPremier& pp : petitsPremiersImpairs()) {
+    if (passeLaBorne(pp.p, borne) || static_cast<uint64_t>(pp.p) * pp.p > n) break;
+    while (pp.divise(n)) {
+      n /= pp.p;
+      premiers.emplace_back(static_cast<long>(pp.p));
+    }
+  }
+  return n;
+}
+
+NTL::ZZ retirerPetits(const NTL::ZZ& n, uint32_t borne, std::vector<NTL::ZZ>& premiers) {
+  if (NTL::NumBits(n) <= 64) return NTL::conv<NTL::ZZ>(retirerPetits64(NTL::conv<unsigned long>(n), borne, premiers));
+  NTL::ZZ reste = n;
+  if (borne > 2) {
+    const long deux = NTL::MakeOdd(reste);
+    for (long i = 0; i < deux; ++i) premiers.emplace_back(2);
+  }
+  for (const PetitPremier& pp : petitsPremiersImpairs()) {
+    if (passeLaBorne(pp.p, borne)) break;
+    if (NTL::NumBits(reste) <= 64) {
+      // What is left fits a word: the word's own division, from this prime on.
+      std::vector<NTL::ZZ> suite;
+      const uint64_t r = retirerPetits64(NTL::conv<unsigned long>(reste), borne, suite);
+      premiers.insert(premiers.end(), suite.begin(), suite.end());
+      return NTL::conv<NTL::ZZ>(r);
+    }
+    const long p = static_cast<long>(pp.p);
+    while (NTL::rem(reste, p) == 0) {
+      NTL::div(reste, reste, p);
+      premiers.emplace_back(p);
+    }
+  }
+  return reste;
+}
+
+uint32_t petitFacteur64(uint64_t n, uint32_t borne) {
+  if (n < 2) return 0;
+  if (n % 2 == 0) return borne > 2 ? 2 : 0;
+  for (const PetitPremier& pp : petitsPremiersImpairs()) {
+    if (passeLaBorne(pp.p, borne)) return 0;
+    if (static_cast<uint64_t>(pp.p) * pp.p > n) return n < borne ? static_cast<uint32_t>(n) : 0;
+    if (pp.divise(n)) return pp.p;
+  }
+  return 0;
+}
+
+uint32_t petitFacteur(const NTL::ZZ& n, uint32_t borne) {
+  if (NTL::NumBits(n) <= 64) return petitFacteur64(NTL::conv<unsigned long>(n), borne);
+  if (!NTL::IsOdd(n)) return borne > 2 ? 2 : 0;
+  for (const PetitPremier& pp : petitsPremiersImpairs()) {
+    if (passeLaBorne(pp.p, borne)) return 0;
+    if (NTL::rem(n, static_cast<long>(pp.p)) == 0) return pp.p;
+  }
+  return 0;
+}

@@ -1,0 +1,21 @@
+// Pollard's rho in Brent's form: the differences of the walk multiplied
+// together between two gcds. It finds a prime factor p in about sqrt(p)
+// steps, whatever the size of n: the search for small factors.
+#pragma once
+
+#include <NTL/ZZ.h>
+
+#include <cstdint>
+
+// A proper divisor of the odd composite n < 2^64 (a perfect square gives
+// its root), or 0 when none of the walks tried found one.
+uint64_t diviseurRho64(uint64_t n);
+
+// A proper divisor of the odd composite n, found within about `pas` steps
+// of the walk, or 0 when none was. Asks interruption::verifier() as it goes.
+NTL::ZZ diviseurRho(const NTL::ZZ& n, long pas);
+
+// Steps of the walk after which a prime factor below `borne` has escaped
+// with probability below 10^-12: the walk of a factor p meets its cycle
+// after t steps with probability about 1 - exp(-t^2 / 2p).
+long pasPourBorne(double borne);
