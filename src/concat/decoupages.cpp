@@ -8,8 +8,11 @@
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "table/prem.h"
+#include "theorie/gmp.h"
 
 #include <algorithm>
+#include <cstring>
+#include <set>
 #include <string>
 
 RegistresDecoupages decoupe;
@@ -38,6 +41,15 @@ void prendreChiffres64(uint64_t N) {
   d.P1 = 0;
 }
 
+// The decimal writing of `n` (at least 0).
+std::string ecritureDecimale(const NTL::ZZ& n) {
+  const Mpz m(n);
+  std::string texte(mpz_sizeinbase(m.get(), 10) + 1, '\0');
+  mpz_get_str(texte.data(), 10, m.get());
+  texte.resize(std::strlen(texte.c_str()));
+  return texte;
+}
+
 void prendreChiffres(const NTL::ZZ& N) {
   d.P1 = N;
   d.P2 = N;
@@ -46,18 +58,17 @@ void prendreChiffres(const NTL::ZZ& N) {
     prendreChiffres64(NTL::conv<unsigned long>(N));
     return;
   }
-  d.n0 = 0;
-  while (d.P1 != 0) {
-    ++d.n0;
-    d.P1 /= 10;
-  }
+  // The digits of a long N come from its decimal writing, which GMP makes in
+  // a time close to linear: taking them off one division by 10 at a time
+  // goes over all of N once per digit.
+  const std::string chiffres = ecritureDecimale(N);
+  d.n0 = static_cast<int32_t>(chiffres.size());
   fairetables(d.n0);
-  d.P1 = N;
   for (d.i1 = 1; d.i1 <= d.n0; ++d.i1) {
-    d.a2 = static_cast<int32_t>(NTL::rem(d.P1, 10L));
-    d.P1 /= 10;
+    d.a2 = chiffres[at(d.n0 - d.i1)] - '0';
     d.Nchif[at(d.n0 - d.i1 + 1)] = d.a2;
   }
+  d.P1 = 0;
 }
 
 constexpr uint64_t petitesValeurs = uint64_t{1} << 24;
@@ -89,21 +100,26 @@ ArretDivision arretRetenu64(uint64_t valeur) {
   return a;
 }
 
-ArretDivision arretRetenu(const NTL::ZZ& n) {
-  if (NTL::NumBits(n) <= 64) return arretRetenu64(NTL::conv<unsigned long>(n));
+// Keeps what `n` (above 64 bits) tells of itself, within the bits allowed.
+void retenirGrand(const NTL::ZZ& n, const ReleveGrand& releve) {
   VerdictsRetenus& v = d.verdicts;
-  auto trouve = v.grands.find(n);
-  if (trouve != v.grands.end()) return trouve->second;
-  const ArretDivision a = arretDivision(n);
   const long bits = NTL::NumBits(n);
-  if (bits > limiteBitsGrands) return a;
+  if (bits > limiteBitsGrands) return;
   if (v.bitsGrands + bits > limiteBitsGrands) {
     v.grands.clear();
     v.bitsGrands = 0;
   }
-  v.grands.emplace(n, a);
-  v.bitsGrands += bits;
-  return a;
+  if (v.grands.emplace(n, releve).second) v.bitsGrands += bits;
+}
+
+ArretDivision arretRetenu(const NTL::ZZ& n) {
+  if (NTL::NumBits(n) <= 64) return arretRetenu64(NTL::conv<unsigned long>(n));
+  VerdictsRetenus& v = d.verdicts;
+  auto trouve = v.grands.find(n);
+  if (trouve != v.grands.end()) return arretSelon(n, trouve->second);
+  const ReleveGrand releve = releverGrand(n);
+  retenirGrand(n, releve);
+  return arretSelon(n, releve);
 }
 
 // The verdict on `S`, whose stopping point is `a`. Ranks 1 and 2 are tried
@@ -154,6 +170,70 @@ void noterPiecePremiere() {
   d.Nlong.ajouter(d.u1);
 }
 
+// Long pieces are told of in lots, on the computing threads: the pieces
+// that come next, up to these sizes, each value once. A lot is small enough
+// to be kept whole with the values kept before it.
+constexpr long bitsParLot = limiteBitsGrands / 4;
+constexpr size_t valeursParLot = 4096;
+
+// Gathers the values above 64 bits, not kept yet, of the pieces from the one
+// in P1 (length u1 at t1) on, in the order they will be asked: the rest of
+// row t1, then the next rows, but none after row 1, which alone says whether
+// the rows after it are asked at all.
+class LotAVenir {
+public:
+  std::vector<NTL::ZZ> valeurs;
+
+  bool plein() const { return bits_ >= bitsParLot || valeurs.size() >= valeursParLot; }
+  long bits() const { return bits_; }
+
+  void prendre(const NTL::ZZ& v) {
+    if (NTL::NumBits(v) <= 64 || d.verdicts.grands.count(v) != 0 || !vus_.insert(v).second) return;
+    valeurs.push_back(v);
+    bits_ += NTL::NumBits(v);
+  }
+
+  void reunir() {
+    NTL::ZZ v = d.P1;
+    prendreLigne(d.t1, d.u1, v);
+    for (int32_t t = d.t1 + 1; d.t1 > 1 && t <= d.n0 - chiffres64 && !plein(); ++t) {
+      v = 0;
+      for (int32_t u = 1; u <= chiffres64; ++u) v = v * 10 + d.Nchif[at(t + u - 1)];
+      prendreLigne(t, chiffres64, v);
+    }
+  }
+
+private:
+  // The pieces of row t from length u on, `v` holding the value of length u.
+  void prendreLigne(int32_t t, int32_t u, NTL::ZZ& v) {
+    if (u > chiffres64) prendre(v);
+    for (++u; u <= d.n0 - t + 1 && !plein(); ++u) {
+      v *= 10;
+      v += d.Nchif[at(t + u - 1)];
+      prendre(v);
+    }
+  }
+
+  long bits_ = 0;
+  std::set<NTL::ZZ> vus_;
+};
+
+// Before the long piece in P1 is asked: what it and the pieces after it
+// tell of themselves, found at once on the computing threads.
+void releverAVenir() {
+  if (!d.verdicts.actifs || NTL::NumBits(d.P1) <= 64 || d.verdicts.grands.count(d.P1) != 0) return;
+  LotAVenir lot;
+  lot.reunir();
+  Progression suivi("Morceaux longs examines");
+  const std::vector<ReleveGrand> releves = releverGrands(lot.valeurs, suivi);
+  // The lot is kept whole: the values kept before it make room if need be.
+  if (d.verdicts.bitsGrands + lot.bits() > limiteBitsGrands) {
+    d.verdicts.grands.clear();
+    d.verdicts.bitsGrands = 0;
+  }
+  for (size_t i = 0; i < releves.size(); ++i) retenirGrand(lot.valeurs[i], releves[i]);
+}
+
 // Asks `prem` about every piece starting at `t1`, shortest first.
 void essayerPieces(Progression& suivi, Compteurs& compteurs) {
   d.j2 = 0;
@@ -173,6 +253,7 @@ void essayerPieces(Progression& suivi, Compteurs& compteurs) {
       d.P1 *= 10;
       d.P1 += chiffre;
       division.S = d.P1;
+      releverAVenir();
       verdict = premRetenu();
     }
     d.i1 = d.u1 + 1;
@@ -255,13 +336,12 @@ void libererTables() {
 }
 
 int32_t nombreDeChiffres(const NTL::ZZ& n) {
-  NTL::ZZ reste = n;
-  int32_t chiffres = 0;
-  do {
-    ++chiffres;
-    reste /= 10;
-  } while (reste != 0);
-  return chiffres;
+  if (NTL::NumBits(n) <= 64) {
+    int32_t chiffres = 1;
+    for (unsigned long reste = NTL::conv<unsigned long>(n) / 10; reste != 0; reste /= 10) ++chiffres;
+    return chiffres;
+  }
+  return static_cast<int32_t>(ecritureDecimale(n).size());
 }
 
 void piecespremieres(const NTL::ZZ& N) {

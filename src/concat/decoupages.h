@@ -31,8 +31,10 @@ struct VerdictsRetenus {
   std::vector<int64_t> petits;
   // The same for the other values of 64 bits.
   std::unordered_map<uint64_t, int64_t> moyens;
-  // Values above 64 bits, and the bits they hold together.
-  std::map<NTL::ZZ, ArretDivision> grands;
+  // Values above 64 bits: what each tells of itself (its stopping point
+  // follows from it and from the table as it stands when asked), and the
+  // bits they hold together.
+  std::map<NTL::ZZ, ReleveGrand> grands;
   long bitsGrands = 0;
   // The largest prime that a pass of this search read again without
   // computing; -1 before the search's first pass.
