@@ -4,8 +4,9 @@ tool in the same run, printing times, ratios and peak memory.
 
     bench/banc.py [--build DIR] [--repeat N] [--scale] [NAMES...]
 
-NAMES are among: calcul, lecture, factor, listing, liste, decomp (default: all), and
-concat (run by hand: the literal reference takes minutes) and decoupe ([4][1] on
+NAMES are among: calcul, lecture, factor, listing, liste, decomp, facteurs (default: all), and
+concat (run by hand: the literal reference takes minutes), crible (the two
+quadratic sieves at hand, FLINT's and PARI's, side by side), decoupe ([4][1] on
 long numbers against a gp script, run by hand: minutes). The program
 is taken from DIR (default: build-bench, built in Release when missing).
 """
@@ -26,7 +27,7 @@ def construire(dossier, source=RACINE):
     subprocess.run(["cmake", "-S", source, "-B", dossier, "-DCMAKE_BUILD_TYPE=Release",
                     "-DPREMIERS_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", dossier, "--target", "premiers", "-j",
-                    str(os.cpu_count())], check=True, stdout=subprocess.DEVNULL)
+                    str(min(8, os.cpu_count()))], check=True, stdout=subprocess.DEVNULL)
     return os.path.join(dossier, "premiers")
 
 
@@ -364,6 +365,174 @@ def banc_decomp(prog, repeat, combien=100000):
     shutil.rmtree(neuf)
 
 
+# ---------------------------------------------------------------------------
+# facteurs: the factorization of large numbers, against PARI/GP and FLINT
+# ---------------------------------------------------------------------------
+
+def probablement_premier(n):
+    """Miller-Rabin with the first 20 primes as bases (only makes the bench's
+    numbers; every answer is then checked against gp)."""
+    if n < 2:
+        return False
+    petits = [2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71]
+    for p in petits:
+        if n % p == 0:
+            return n == p
+    d, s = n - 1, 0
+    while d % 2 == 0:
+        d, s = d // 2, s + 1
+    for a in petits:
+        x = pow(a, d, n)
+        if x in (1, n - 1):
+            continue
+        for _ in range(s - 1):
+            x = x * x % n
+            if x == n - 1:
+                break
+        else:
+            return False
+    return True
+
+
+def premier_de(alea, chiffres):
+    n = alea.randrange(10 ** (chiffres - 1), 10 ** chiffres) | 1
+    while not probablement_premier(n):
+        n += 2
+    return n
+
+
+def cas_facteurs():
+    """The numbers of the benchmark, made with a fixed seed: (label, N)."""
+    import random
+    alea = random.Random(13)
+    cas = []
+    for chiffres in (40, 50, 60, 70):
+        for i in range(5):
+            cas.append((f"{chiffres} digits = 2 x {chiffres // 2} #{i + 1}",
+                        premier_de(alea, chiffres // 2) * premier_de(alea, chiffres - chiffres // 2)))
+    cas.append(("25 x 60 digits", premier_de(alea, 25) * premier_de(alea, 60)))
+    cas.append(("30 x 70 digits", premier_de(alea, 30) * premier_de(alea, 70)))
+    cas.append(("2^128+1", 2 ** 128 + 1))
+    cas.append(("5072466838482034729^3", 5072466838482034729 ** 3))
+    cas.append(("9223372287329662807 x 9223372950986922109", 9223372287329662807 * 9223372950986922109))
+    petits = 1
+    while len(str(petits)) < 900:
+        petits *= alea.choice([2, 3, 5, 7, 11, 13, 97, 65537, 1000003, 4294967311])
+    cas.append(("1000 digits: small x 100-digit prime", petits * premier_de(alea, 1000 - len(str(petits)))))
+    return cas
+
+
+def facteurs_gp(n, limite):
+    """PARI/GP's factorization of n (primes repeated by their exponent), and
+    its time, or None past `limite` seconds."""
+    debut = time.perf_counter()
+    try:
+        out = subprocess.run(["gp", "-q", "-f", "-s", "512M"], input=f"f=factor({n});for(i=1,#f~,for(j=1,f[i,2],print1(f[i,1],\" \")));print()\n",
+                             capture_output=True, text=True, timeout=limite).stdout
+    except subprocess.TimeoutExpired:
+        return None, None
+    return [int(x) for x in out.split()], time.perf_counter() - debut
+
+
+def facteurs_flint(pilote, n, limite, fils):
+    debut = time.perf_counter()
+    try:
+        out = subprocess.run([pilote, str(fils)], input=f"{n}\n", capture_output=True, text=True,
+                             timeout=limite).stdout
+    except subprocess.TimeoutExpired:
+        return None, None
+    return [int(x) for x in out.split()], time.perf_counter() - debut
+
+
+def facteurs_premiers(prog, n, limite):
+    """The program's [1] on n from a fresh directory: the primes of its
+    result line, and the time of the run."""
+    d = dossier_neuf()
+    debut = time.perf_counter()
+    try:
+        out = subprocess.run([prog], input=f"1\n{n}\n0\n0\n", capture_output=True, text=True, cwd=d,
+                             timeout=limite).stdout
+    except subprocess.TimeoutExpired:
+        shutil.rmtree(d)
+        return None, None
+    duree = time.perf_counter() - debut
+    shutil.rmtree(d)
+    resultat = out.split(" \n \n \t ")[-1].split("\n")[0]
+    if "est un nombre premier" in resultat:
+        return [n], duree
+    premiers = []
+    for terme in resultat.split(" =  ")[1].split(" X "):
+        base, _, expo = terme.strip().partition("^")
+        premiers += [int(base.strip("()"))] * (int(expo) if expo else 1)
+    return premiers, duree
+
+
+def pilote_flint():
+    source = os.path.join(RACINE, "bench", "flint_factor.c")
+    sortie = os.path.join(tempfile.gettempdir(), "banc-flint-factor")
+    subprocess.run(["cc", "-O2", source, "-o", sortie, "-lflint", "-lgmp"], check=True)
+    return sortie
+
+
+def banc_facteurs(prog, repeat, limite=120):
+    """[1] on each number from a fresh directory, against gp's factor and
+    FLINT's fmpz_factor on all threads; each answer checked against gp's
+    first (a number gp does not finish within `limite` is checked by
+    multiplying back, its factors by FLINT's)."""
+    if not shutil.which("gp"):
+        sys.exit("the gp program is needed (apt-get install pari-gp)")
+    pilote = pilote_flint()
+    fils = os.cpu_count()
+    print(f"{'number':44s} {'premiers':>10s} {'gp':>10s} {'FLINT x' + str(fils):>10s}   ratio to the faster")
+    for nom, n in cas_facteurs():
+        attendu, _ = facteurs_gp(n, limite)
+        obtenu, _ = facteurs_premiers(prog, n, 4 * limite)
+        if obtenu is None:
+            print(f"{nom:44s} no answer within {4 * limite} s")
+            continue
+        produit = 1
+        for p in obtenu:
+            produit *= p
+        if (attendu is not None and sorted(obtenu) != sorted(attendu)) or produit != n:
+            sys.exit(f"facteurs: {nom}: {obtenu} differs from gp's {attendu}")
+        t = min(facteurs_premiers(prog, n, 4 * limite)[1] for _ in range(repeat))
+        tg = [facteurs_gp(n, limite)[1] for _ in range(repeat)]
+        tg = None if None in tg else min(tg)
+        tf = [facteurs_flint(pilote, n, limite, fils)[1] for _ in range(repeat)]
+        tf = None if None in tf else min(tf)
+        meilleurs = [x for x in (tg, tf) if x is not None]
+        montrer = lambda x: f"{x:9.3f}s" if x is not None else f"  >{limite:4d} s"
+        ratio = f"{t / min(meilleurs):6.2f}" if meilleurs else "   -"
+        print(f"{nom:44s} {montrer(t)} {montrer(tg)} {montrer(tf)}   {ratio}")
+
+
+def banc_crible(repeat):
+    """The choice of the quadratic sieve: FLINT's qsieve_factor (alone, on 1
+    and on 8 threads) against PARI's factor (gp, time inside gp, which is
+    single-threaded MPQS after a short ECM), on the products of two primes of
+    equal size."""
+    pilote = pilote_flint()
+    print(f"{'number':32s} {'FLINT qsieve x1':>16s} {'FLINT qsieve x8':>16s} {'PARI factor':>12s}")
+    for nom, n in cas_facteurs()[:20]:
+        def flint(fils):
+            return min(facteurs_flint_crible(pilote, n, fils) for _ in range(repeat))
+        def pari():
+            meilleur_ms = None
+            for _ in range(repeat):
+                out = subprocess.run(["gp", "-q", "-f", "-s", "512M"], capture_output=True, text=True,
+                                     input=f"gettime();factor({n});print(gettime())\n").stdout
+                ms = int(out.split()[-1])
+                meilleur_ms = ms if meilleur_ms is None else min(meilleur_ms, ms)
+            return meilleur_ms / 1000
+        print(f"{nom:32s} {flint(1):15.3f}s {flint(8):15.3f}s {pari():11.3f}s")
+
+
+def facteurs_flint_crible(pilote, n, fils):
+    debut = time.perf_counter()
+    subprocess.run([pilote, str(fils), "qsieve"], input=f"{n}\n", capture_output=True, text=True, check=True)
+    return time.perf_counter() - debut
+
+
 def main():
     a = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     a.add_argument("--build", default=os.path.join(RACINE, "build-bench"))
@@ -373,7 +542,8 @@ def main():
                    help="git revision whose literal dialogues the fast ones are compared with")
     a.add_argument("--decoupes", type=int, default=5, help="numbers of each size for decoupe")
     a.add_argument("--limite", type=float, default=120, help="seconds given to one [4][1] of decoupe")
-    a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp"])
+    a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp",
+                                            "facteurs"])
     args = a.parse_args()
     if not shutil.which("primesieve"):
         sys.exit("the primesieve program is needed (apt-get install primesieve)")
@@ -400,6 +570,10 @@ def main():
                 banc_concat(prog, reference, bornes, args.repeat)
         elif nom == "decomp":
             banc_decomp(prog, args.repeat)
+        elif nom == "facteurs":
+            banc_facteurs(prog, args.repeat)
+        elif nom == "crible":
+            banc_crible(args.repeat)
         elif nom == "decoupe":
             banc_decoupe(prog, args.decoupes, args.limite)
         else:

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when some are missing and we
 # are root. Sourced by run.sh and test.sh.
-paquets=(cmake g++ libntl-dev libgmp-dev libecm-dev libflint-dev libprimesieve-dev libreadline-dev libgtest-dev)
+paquets=(cmake g++ libntl-dev libgmp-dev libecm-dev libflint-dev libpari-dev libprimesieve-dev libreadline-dev libgtest-dev)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || manquants+=("$p")

@@ -5,6 +5,7 @@
 #include "console/progres.h"
 #include "theorie/ecm.h"
 #include "theorie/gmp.h"
+#include "theorie/pari.h"
 
 #include <flint/flint.h>
 #include <flint/fmpz_factor.h>
@@ -22,10 +23,21 @@
 
 namespace {
 
-// In the child: sieves, writes the factors in decimal, one per line, and
-// ends without running the parent's exit handlers.
-[[noreturn]] void cribler(const NTL::ZZ& n, int sortie) {
-  signal(SIGINT, SIG_IGN);  // the parent decides, and ends this process
+
+// Writes all of `texte` to `sortie`; false when the pipe failed.
+bool ecrireTout(int sortie, const std::string& texte) {
+  const char* p = texte.data();
+  size_t reste = texte.size();
+  while (reste > 0) {
+    const ssize_t ecrit = write(sortie, p, reste);
+    if (ecrit <= 0) return false;
+    p += ecrit;
+    reste -= static_cast<size_t>(ecrit);
+  }
+  return true;
+}
+
+std::string qsieveFlint(const NTL::ZZ& n) {
   flint_set_num_threads(filsDeCalcul());
   Fmpz f(n);
   fmpz_factor_t facteurs;
@@ -37,15 +49,24 @@ namespace {
     for (ulong e = 0; e < facteurs->exp[i]; ++e) texte += std::string(s) + "\n";
     flint_free(s);
   }
-  const char* p = texte.data();
-  size_t reste = texte.size();
-  while (reste > 0) {
-    const ssize_t ecrit = write(sortie, p, reste);
-    if (ecrit <= 0) _exit(1);
-    p += ecrit;
-    reste -= static_cast<size_t>(ecrit);
-  }
-  _exit(0);
+  fmpz_factor_clear(facteurs);
+  return texte;
+}
+
+std::string factorisationPari(const NTL::ZZ& n) {
+  std::ostringstream decimal;
+  decimal << n;
+  std::string texte;
+  for (const std::string& p : facteursPari(decimal.str())) texte += p + "\n";
+  return texte;
+}
+
+// In the child: sieves, writes the factors in decimal, one per line, and
+// ends without running the parent's exit handlers.
+[[noreturn]] void cribler(const NTL::ZZ& n, int sortie) {
+  signal(SIGINT, SIG_IGN);  // the parent decides, and ends this process
+  const std::string texte = chiffresDecimaux(n) <= chiffresMaxPari ? factorisationPari(n) : qsieveFlint(n);
+  _exit(ecrireTout(sortie, texte) ? 0 : 1);
 }
 
 // Ends the child and collects it.
@@ -64,6 +85,12 @@ std::vector<NTL::ZZ> lire(const std::string& texte) {
 }
 
 }  // namespace
+
+long chiffresDecimaux(const NTL::ZZ& n) {
+  std::ostringstream decimal;
+  decimal << n;
+  return static_cast<long>(decimal.str().size());
+}
 
 std::vector<NTL::ZZ> diviseursCrible(const NTL::ZZ& n) {
   int tube[2];

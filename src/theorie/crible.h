@@ -1,17 +1,29 @@
-// The self-initialising quadratic sieve (FLINT's qsieve, on several
-// threads): the method for a composite of up to about 100 digits with no
-// factor that ECM finds quickly; its time depends on the size of n alone.
+// The quadratic sieve: the method for a composite of up to about 100 digits
+// with no factor that ECM finds quickly; its time depends on the size of n
+// alone. Two libraries have one, and each wins at its own sizes (measured
+// side by side by the bench's "crible"): up to chiffresMaxPari digits PARI's
+// factorization (its MPQS, on one thread, after a short ECM of its own) ends
+// two to three times sooner than FLINT's qsieve, which gains nothing there
+// from more threads; beyond, FLINT's self-initialising sieve on
+// filsDeCalcul() threads ends sooner, three times at 60 digits.
 #pragma once
 
 #include <NTL/ZZ.h>
 
 #include <vector>
 
+// The number of decimal digits of n >= 1, which chooses the method.
+long chiffresDecimaux(const NTL::ZZ& n);
+
+// Up to this many digits the child asks PARI, beyond it FLINT.
+inline constexpr long chiffresMaxPari = 55;
+
 // Beyond this many digits the sieve would run for hours: it is not tried.
 inline constexpr long chiffresMaxCrible = 100;
 
-// Divisors of the composite n (odd, no factor below 2^16, no perfect
-// power) whose product is n, at least two. The library call cannot be
+// Divisors of the composite n (no perfect power) whose product is n, at
+// least two: PARI's prime factors up to chiffresMaxPari digits, FLINT's
+// sieve's factors beyond (odd n with no factor below 2^16 then). The library call cannot be
 // stopped, so it runs in a child process that an abandoned command ends;
 // throws CommandeInterrompue then. An empty result means the sieve failed.
 std::vector<NTL::ZZ> diviseursCrible(const NTL::ZZ& n);

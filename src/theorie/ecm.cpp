@@ -19,11 +19,16 @@
 
 namespace {
 
-// Set when the curves of the current call are to stop: one found a
-// factor, or the command is abandoned. GMP-ECM asks it through stop_asap.
+// Set when one curve of the current call found a factor: the others end
+// the curve they run and start no other.
 std::atomic<bool> arreter{false};
 
-int arretDemande() { return arreter.load(std::memory_order_relaxed) || interruption::demandee(); }
+// GMP-ECM asks this through stop_asap inside a curve: only an abandoned
+// command stops a curve halfway (GMP-ECM then leaves some of its integers
+// unfreed, which a found factor is not worth).
+int abandonDemande() { return interruption::demandee(); }
+
+bool fini() { return arreter.load(std::memory_order_relaxed) || interruption::demandee(); }
 
 const NiveauECM niveaux[] = {
     {15, 2e3, 25},    {20, 11e3, 90},    {25, 5e4, 300},     {30, 25e4, 700},
@@ -44,17 +49,22 @@ struct Travail {
 };
 
 // One thread: curves one after another until none is left or one succeeds.
+// Each curve starts from fresh parameters: a curve leaves its starting
+// point and parametrization in them, which the next must not inherit.
 void courir(Travail& t, unsigned long graine) {
   Mpz n, f;
   mpz_set(n.get(), t.n->get());
-  ecm_params p;
-  ecm_init(p);
-  gmp_randseed_ui(p->rng, graine);
-  p->stop_asap = arretDemande;
-  while (!arretDemande() && t.suivante.fetch_add(1) < t.courbes) {
-    mpz_set_ui(p->sigma, 0);  // a new random curve
-    p->B1done = 1.0;
+  for (long courbe; !fini() && (courbe = t.suivante.fetch_add(1)) < t.courbes;) {
+    ecm_params p;
+    ecm_init(p);
+    gmp_randseed_ui(p->rng, graine + static_cast<unsigned long>(courbe));
+    p->stop_asap = abandonDemande;
+    // GMP-ECM's own arithmetic for numbers of the form 2^k +- 1 fails an
+    // assertion on some of them (2^128 + 1): the general one serves all.
+    p->repr = ECM_MOD_NOBASE2;
+    p->nobase2step2 = 1;
     const int r = ecm_factor(f.get(), n.get(), t.B1, p);
+    ecm_clear(p);
     t.faites.fetch_add(1);
     if (r > 0 && mpz_cmp_ui(f.get(), 1) > 0 && mpz_cmp(f.get(), n.get()) < 0) {
       std::lock_guard<std::mutex> g(t.verrou);
@@ -62,7 +72,6 @@ void courir(Travail& t, unsigned long graine) {
       arreter.store(true);
     }
   }
-  ecm_clear(p);
   std::lock_guard<std::mutex> g(t.verrou);
   --t.actifs;
   t.fini.notify_all();
@@ -99,7 +108,7 @@ NTL::ZZ diviseurECM(const NTL::ZZ& n, double B1, long courbes) {
     pthread_sigmask(SIG_SETMASK, &tous, &avant);
     std::lock_guard<std::mutex> g(t.verrou);
     for (int i = 0; i < fils; ++i) {
-      equipe.emplace_back(courir, std::ref(t), graines.fetch_add(7919));
+      equipe.emplace_back(courir, std::ref(t), graines.fetch_add(1000003));
       ++t.actifs;
     }
     pthread_sigmask(SIG_SETMASK, &avant, nullptr);
@@ -121,3 +130,13 @@ NTL::ZZ diviseurECM(const NTL::ZZ& n, double B1, long courbes) {
   interruption::verifier();
   return t.diviseur;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// GMP-ECM 7.0.5 leaves four small integers of every curve unfreed (made by
+// ell_curve_init inside ecm_factor, whatever the parameters): the leak
+// checker of a sanitized build is told so, and unwinds every allocation in
+// full, since GMP-ECM keeps no frame pointers and the short unwinding would
+// lose the frame the suppression names.
+extern "C" const char* __lsan_default_suppressions() { return "leak:ell_curve_init\n"; }
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+#endif

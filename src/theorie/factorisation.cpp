@@ -29,7 +29,16 @@ constexpr double borneMaxRecherche = 1099511627776.0;  // 2^40
 
 void decomposer(const ZZ& n, std::vector<ZZ>& premiers);
 
-long chiffres(const ZZ& n) { return static_cast<long>(std::floor(static_cast<double>(NTL::NumBits(n) - 1) * 0.30103)) + 1; }
+// Rough times on this machine's kind of core, to weigh ECM against the
+// sieve: FLINT's sieve on 8 threads took 1.5 s at 60 digits, doubling
+// about every 3.3 digits (16 s at 70, 230 s at 85); a curve costs about
+// 6.4e-7 s per unit of B1 at 40 digits, growing as the digits to the 1.6.
+double secondesCrible(long D) { return 1.5 * std::exp2(static_cast<double>(D - 60) / 3.3); }
+
+double secondesNiveau(const NiveauECM& niveau, long D) {
+  const double parCourbe = 6.4e-7 * niveau.B1 * std::pow(static_cast<double>(D) / 40.0, 1.6);
+  return parCourbe * static_cast<double>(niveau.courbes) / filsDeCalcul();
+}
 
 // A proper divisor of the composite n (no perfect power, no factor below
 // 2^16), by the method that suits its size; runs until it has one.
@@ -38,20 +47,31 @@ ZZ diviseur(const ZZ& n) {
     const uint64_t d = diviseurRho64(NTL::conv<unsigned long>(n));
     if (d != 0) return NTL::conv<ZZ>(d);
   }
+  const long D = chiffresDecimaux(n);
+  // At these sizes PARI's own search (rho, ECM, then its sieve) ends
+  // sooner than anything run before it would.
+  if (D <= chiffresMaxPari) {
+    const std::vector<ZZ> parts = diviseursCrible(n);
+    if (!parts.empty()) return parts.front() == n ? parts.back() : parts.front();
+  }
   ZZ d = diviseurRho(n, pasRhoCourt);
   if (d != 0) return d;
-  const long D = chiffres(n);
   const bool crible = D <= chiffresMaxCrible;
   int combien = 0;
   const NiveauECM* niveaux = niveauxECM(combien);
-  // Before the sieve, ECM looks for the factors it finds sooner than the
-  // sieve ends: those of up to about 0.3 times the digits of n.
+  // Before the sieve, ECM runs the levels whose curves all together cost a
+  // fraction of what the sieve would: a tenth up to 75 digits, where the
+  // sieve takes seconds, half beyond, where it takes minutes to hours and a
+  // factor of 25 to 35 digits is the likelier way out.
+  const double budget = (D <= 75 ? 0.1 : 0.5) * secondesCrible(D);
+  double depense = 0;
   for (int i = 0; i < combien; ++i) {
-    if (crible && niveaux[i].chiffres > 0.3 * static_cast<double>(D)) break;
+    depense += secondesNiveau(niveaux[i], D);
+    if (crible && depense > budget) break;
     d = diviseurECM(n, niveaux[i].B1, niveaux[i].courbes);
     if (d != 0) return d;
   }
-  if (crible) {
+  if (crible && D > chiffresMaxPari) {
     const std::vector<ZZ> parts = diviseursCrible(n);
     if (!parts.empty()) return parts.front() == n ? parts.back() : parts.front();
   }
@@ -104,17 +124,6 @@ void decomposer(const ZZ& n, std::vector<ZZ>& premiers) {
   decomposerSansPetits(reste, premiers);
 }
 
-// The checks before any factor is given: each is prime and they multiply
-// back to n.
-void verifier(const ZZ& n, const std::vector<Facteur>& facteurs) {
-  ZZ produit(1);
-  for (const Facteur& f : facteurs) {
-    if (!estPremierCertifie(f.premier)) throw FactorisationEnDefaut("facteur non premier");
-    produit *= NTL::power(f.premier, f.exposant);
-  }
-  if (produit != n) throw FactorisationEnDefaut("produit des facteurs different de N");
-}
-
 int64_t plusPetit(int64_t a, int64_t b) {
   if (a == 0 || b == 0) return std::max(a, b);
   return std::min(a, b);
@@ -132,7 +141,16 @@ void factoriser(const NTL::ZZ& n, std::vector<Facteur>& facteurs) {
     if (facteurs.empty() || facteurs.back().premier != p) facteurs.push_back({p, 0});
     ++facteurs.back().exposant;
   }
-  verifier(n, facteurs);
+  verifierFactorisation(n, facteurs);
+}
+
+void verifierFactorisation(const NTL::ZZ& n, const std::vector<Facteur>& facteurs) {
+  ZZ produit(1);
+  for (const Facteur& f : facteurs) {
+    if (f.exposant < 1 || !estPremierCertifie(f.premier)) throw FactorisationEnDefaut("facteur non premier");
+    produit *= NTL::power(f.premier, f.exposant);
+  }
+  if (produit != n) throw FactorisationEnDefaut("produit des facteurs different de N");
 }
 
 uint64_t plusPetitFacteur64(uint64_t n) {

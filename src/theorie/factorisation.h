@@ -5,7 +5,8 @@
 // Pollard-Brent rho in Montgomery arithmetic; above, the perfect powers by
 // an integer root test, a short rho, ECM with a rising B1 on several
 // threads, and the quadratic sieve for a cofactor of up to 100 digits that
-// ECM did not split quickly. Every factor it gives is prime (proven up to
+// ECM did not split quickly; up to 55 digits, PARI's factorization in place
+// of these three (see crible.h). Every factor it gives is prime (proven up to
 // bitsDePreuve bits, Baillie-PSW beyond: see primalite.h), and their product
 // is checked against n before they are given.
 #pragma once
@@ -33,6 +34,10 @@ struct FactorisationEnDefaut : std::logic_error {
 // CommandeInterrompue when the command is abandoned; throws
 // FactorisationEnDefaut rather than give factors that do not check.
 void factoriser(const NTL::ZZ& n, std::vector<Facteur>& facteurs);
+
+// Throws FactorisationEnDefaut unless every prime of `facteurs` is prime
+// (as estPremierCertifie says) and their powers multiply back to n.
+void verifierFactorisation(const NTL::ZZ& n, const std::vector<Facteur>& facteurs);
 
 // The smallest prime factor of n >= 2 (n itself when it is prime). Exact.
 uint64_t plusPetitFacteur64(uint64_t n);

@@ -31,7 +31,15 @@ uint64_t retirerPetits64(uint64_t n, uint32_t borne, std::vector<NTL::ZZ>& premi
     n >>= deux;
   }
   for (const PetitPremier& pp : petitsPremiersImpairs()) {
-    if (passeLaBorne(pp.p, borne) || static_cast<uint64_t>(pp.p) * pp.p > n) break;
+    if (passeLaBorne(pp.p, borne)) break;
+    if (static_cast<uint64_t>(pp.p) * pp.p > n) {
+      // What is left is 1 or a prime: taken when it is below the bound.
+      if (n > 1 && n < borne) {
+        premiers.emplace_back(NTL::conv<NTL::ZZ>(n));
+        n = 1;
+      }
+      break;
+    }
     while (pp.divise(n)) {
       n /= pp.p;
       premiers.emplace_back(static_cast<long>(pp.p));

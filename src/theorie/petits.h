@@ -26,8 +26,8 @@ const std::vector<PetitPremier>& petitsPremiersImpairs();
 
 // Divides n (>= 1) by the primes below `borne` (at most bornePetits), each
 // as often as it goes, appending each prime taken once per division to
-// `premiers`; returns what is left. Stops early once what is left has no
-// factor below `borne` for certain (its square root is passed).
+// `premiers`; returns what is left, which has no prime factor below
+// `borne`.
 uint64_t retirerPetits64(uint64_t n, uint32_t borne, std::vector<NTL::ZZ>& premiers);
 NTL::ZZ retirerPetits(const NTL::ZZ& n, uint32_t borne, std::vector<NTL::ZZ>& premiers);
 

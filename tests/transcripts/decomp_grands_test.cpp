@@ -1,0 +1,108 @@
+// The factorization of numbers that trial division never finishes, through
+// the built program: the result line of each shape, with factors known from
+// the construction, and the data files where the division's rule leaves
+// them (extended to the stopping prime while it lies below 2^32, untouched
+// beyond). At a terminal, a number no method finishes soon shows its phase
+// on standard error and Ctrl-C abandons it for the next question.
+#include "support/harness.h"
+#include "support/oracle.h"
+#include "support/terminal.h"
+#include "transcripts/ecrans.h"
+
+#include <sys/wait.h>
+
+namespace {
+
+const std::string entete =
+    "\n" + std::string(107, '_') +
+    " \n \n \t *****  DECOMPOSITION D'UN ENTIER N EN FACTEURS PREMIERS.  ***** ";
+const std::string demandeN = " \n \n \n \t N ? : ";
+const std::string encore = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
+
+struct CasGrand {
+  const char* nom;
+  std::string n;
+  std::string resultat;  // after N
+  long rangApres;         // primes in the files afterwards; 2 for untouched
+};
+CAS_NOMME(CasGrand)
+
+class DecompositionGrande : public ::testing::TestWithParam<CasGrand> {};
+
+TEST_P(DecompositionGrande, SortieEtFichiers) {
+  const CasGrand& cas = GetParam();
+  const Session s = lancer(lignes({"1", cas.n, "0", "0"}), fichiersNeufs());
+  EXPECT_TRUE(memesOctets(ecrans::accueil + entete + demandeN + " \n \n \t " + cas.n + cas.resultat + encore +
+                              ecrans::accueil,
+                          s.sortie));
+  EXPECT_EQ(s.statut, 1);
+  const DonneesFichiers attendu = cas.rangApres == 2 ? fichiersNeufs() : fichiersAvecPremiers(cas.rangApres);
+  EXPECT_EQ(s.apres.liste2, attendu.liste2);
+  EXPECT_EQ(s.apres.NN2, attendu.NN2);
+}
+
+const std::string m127 = "170141183460469231731687303715884105727";
+
+const CasGrand casGrands[] = {
+    {"deux_premiers_de_20_chiffres", "300000000000000378860000000000009853311",
+     " =  (10000000000000012363) X (30000000000000000797)", 2},
+    {"cube_d_un_premier_de_19_chiffres", "130514165081794783199399680126657749606479224136452402489",
+     " =  (5072466838482034729)^3", 2},
+    {"deux_puissance_128_plus_un", "340282366920938463463374607431768211457",
+     " =  (59649589127497217) X (5704689200685129054721)", 2},
+    {"deux_premiers_de_19_chiffres", "85070602471838789696608415445743299963",
+     " =  (9223372287329662807) X (9223372950986922109)", 2},
+    {"premier_de_24_et_de_25_chiffres", "2844272591930644010343462909908143514508072404101",
+     " =  (1000000000000000000000007) X (2844272591930644010343443)", 2},
+    {"premier_de_39_chiffres", m127, "  est un nombre premier. ", 2},
+    // What is left after 2^70, 1000003, is taken by the root test at 1009,
+    // the first prime above its root 1000: the table goes to rank 169.
+    {"grand_exposant_et_premier_de_7_chiffres", "1180595162492273455657910272",
+     " =  (2)^70 X (1000003)", 169},
+    // The cube of a composite: 1000033, rank 78500, divides last.
+    {"cube_d_un_compose", "1000108004185068040414316058508970299",
+     " =  (1000003)^3 X (1000033)^3", 78500},
+};
+
+INSTANTIATE_TEST_SUITE_P(Decomp, DecompositionGrande, ::testing::ValuesIn(casGrands), NomDuCas());
+
+bool finiAvec1(int statut) { return statut != -1 && WIFEXITED(statut) && WEXITSTATUS(statut) == 1; }
+
+// Starts [1] on n at a terminal, waits for the phase `phase` on standard
+// error, presses Ctrl-C: the command is abandoned, the repeat question
+// asked, nothing printed of a result, and the files as they were.
+void abandonner(const std::string& n, const std::string& phase) {
+  DossierTemporaire dossier;
+  dossier.ecrire(fichiersNeufs());
+  SessionTerminal t(dossier.chemin());
+  ASSERT_TRUE(t.attendreSortie("Quel est votre choix ? : "));
+  t.taper("1\r");
+  ASSERT_TRUE(t.attendreSortie("N ? : "));
+  t.taper(n + "\r");
+  ASSERT_TRUE(t.attendreErreurs(phase)) << t.erreurs();
+  t.taperSansAttendre("\x03");
+  ASSERT_TRUE(t.attendreErreurs("Commande interrompue.")) << t.erreurs();
+  ASSERT_TRUE(t.attendreSortie("Nouvelle valeur de N ? Oui [1] , Non [0] : "));
+  t.taper("0\r");
+  ASSERT_TRUE(t.attendreSortie("Quel est votre choix ? : "));
+  t.taper("0\r");
+  EXPECT_TRUE(finiAvec1(t.attendreFin()));
+  EXPECT_EQ(t.sortie().find(" =  ("), std::string::npos);
+  const DonneesFichiers apres = dossier.lire();
+  EXPECT_EQ(apres.liste2, fichiersNeufs().liste2);
+  EXPECT_EQ(apres.NN2, fichiersNeufs().NN2);
+}
+
+// 120 digits, two 60-digit primes: beyond the sieve, ECM runs on.
+TEST(DecompositionAbandon, CtrlCPendantECM) {
+  abandonner("373253324043157447241411833973401661647156511624765050897994536969725986245450970489630022225181"
+             "210004989523869833664481",
+             "ECM, courbes : ");
+}
+
+// 70 digits, two 35-digit primes: the sieve, in a process of its own.
+TEST(DecompositionAbandon, CtrlCPendantLeCrible) {
+  abandonner("3607335812243033882709951738816226556024363738014510517959520532562867", "Crible quadratique");
+}
+
+}  // namespace
