@@ -391,11 +391,12 @@ const CasLong casLongs[] = {
 INSTANTIATE_TEST_SUITE_P(Concat, ConcatLongs, ::testing::ValuesIn(casLongs), NomDuCas());
 
 TEST(ConcatEpuisement, NombreTropLongPourLaMemoireEtLaSuiteRepond) {
-  // 1.5 million digits need 24 MB of tables for their positions, more than
-  // the 36 MB of address space leave: one line on standard error, the
-  // question of another N, and the next N is analysed with the table whole.
-  const Limites limites{0, 36L << 20};
-  const std::string N = repete("003", 500000, "3");
+  // 2.5 million digits need 40 MB of tables for their positions, more than
+  // the 64 MB of address space leave once the program and its libraries are
+  // in (about 35 MB): one line on standard error, the question of another N,
+  // and the next N is analysed with the table whole.
+  const Limites limites{0, 64L << 20};
+  const std::string N = repete("003", 833333, "3");
   const Session s = lancer(lignes({"4", "1", N, "1", "373", "0", "0", "0"}), fichiersNeufs(), limites);
   EXPECT_TRUE(memesOctets(session(questionN + nouvelleValeur +
                                   tourN("373", {"3 7 3 ", "3 73 ", "37 3 ", "373 "})),
