@@ -281,9 +281,10 @@ def analyser_un(prog, N, limite):
         while True:
             bloc = p.stdout.read(1 << 20)
             if bloc:
-                queue = (queue + bloc)[-4096:]
+                queue += bloc
                 if entete is None and b"Pour  " in queue:
                     entete = time.perf_counter() - debut
+                queue = queue[-4096:]
                 continue
             if bloc == b"" and p.poll() is not None:
                 break
@@ -326,7 +327,8 @@ def banc_decoupe(prog, combien, limite):
         if effectif is not None and effectif != attendu:
             sys.exit(f"decoupe: {N} gives {effectif} cuttings, gp {attendu}")
         total = f"{fin:8.2f} s" if fin is not None else f"  >{limite:.0f} s (Ctrl-C)"
-        print(f"decoupe: [4][1] {nom:18s} pieces {entete:7.2f} s  total {total}   "
+        pieces = f"{entete:7.2f} s" if entete is not None else f" >{limite:.0f} s"
+        print(f"decoupe: [4][1] {nom:18s} pieces {pieces}  total {total}   "
               f"gp count {t_gp:6.2f} s   cuttings {attendu:.4g}   peak {mem:7.1f} MB")
 
 
@@ -547,7 +549,7 @@ def main():
     args = a.parse_args()
     if not shutil.which("primesieve"):
         sys.exit("the primesieve program is needed (apt-get install primesieve)")
-    prog = construire(args.build)
+    prog = construire(os.path.abspath(args.build))
     tailles = [10 ** 6, 10 ** 7, 10 ** 8] if args.scale else [10 ** 7]
     for nom in args.noms:
         if nom == "calcul":
