@@ -21,6 +21,7 @@
 #include "theorie/arith64.h"
 #include "theorie/factorisation.h"
 #include "theorie/ecm.h"
+#include "theorie/petits.h"
 #include "theorie/primalite.h"
 
 #include <pthread.h>
@@ -96,6 +97,10 @@ ArretDivision arretDivision(const NTL::ZZ& n) {
 }
 
 ReleveGrand releverGrand(const NTL::ZZ& n) {
+  // Most long values have a small factor, and dividing by the small primes
+  // costs far less than a probable-prime test of a long value; found in
+  // increasing order, the first one is the smallest factor.
+  if (const uint32_t p = petitFacteur(n, bornePetits); p != 0) return {false, p};
   if (estPremier(n)) return {true, 0};
   return {false, plusPetitFacteur(n, std::max(premierApresRacine64, table.Npremmax))};
 }
