@@ -324,7 +324,8 @@ void LignesDeLongueurs::ouvrirLigne() {
 
 void fairetables(int32_t chiffres) {
   const size_t taille = at(chiffres) + 2;
-  if (d.Nchif.size() >= taille) return;
+  // Ncol is made last: when memory ran out halfway, it is still too small.
+  if (d.Ncol.size() >= taille) return;
   for (std::vector<int32_t>* t : {&d.Nchif, &d.Ndeb, &d.Nlig, &d.Ncol}) t->assign(taille, 0);
 }
 

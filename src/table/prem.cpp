@@ -149,7 +149,8 @@ std::vector<ReleveGrand> releverGrands(const std::vector<NTL::ZZ>& valeurs, Prog
   r.trouves.resize(valeurs.size());
   const int fils = static_cast<int>(std::min<size_t>(static_cast<size_t>(filsDeCalcul()), valeurs.size()));
   std::vector<std::thread> equipe;
-  {
+  // A single value is told of here: a thread would only cost its start.
+  if (fils > 1) {
     // The threads take no signal: Ctrl-C is for the thread that waits here.
     sigset_t tous, avant;
     sigfillset(&tous);
