@@ -41,8 +41,8 @@ void montrerDecoupage() {
 void analyser(const NTL::ZZ& N) {
   division.S = N;
   // Within one analysis, a piece whose table pass would change nothing is
-  // answered without one, and a value met again without a new search.
-  retenirVerdicts(true);
+  // answered without one, and a long value met again without a new search.
+  retenirVerdicts(true, false);
   piecespremieres(N);
   retenirVerdicts(false);
   ecran << "\n  Pour  " << N << " : ";

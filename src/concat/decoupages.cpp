@@ -85,6 +85,7 @@ int64_t coder(const ArretDivision& a) { return a.diviseur * 2 + (a.premier ? 1 :
 // first time it was asked in the search.
 ArretDivision arretRetenu64(uint64_t valeur) {
   VerdictsRetenus& v = d.verdicts;
+  if (!v.valeurs64) return arretDivision(division.S);
   if (valeur < petitesValeurs) {
     if (v.petits.size() <= valeur)
       v.petits.resize(std::min<uint64_t>(petitesValeurs, std::max<uint64_t>(valeur + 1, 2 * v.petits.size())), 0);
@@ -297,9 +298,10 @@ void prolonger() {
 
 }  // namespace
 
-void retenirVerdicts(bool actifs) {
+void retenirVerdicts(bool actifs, bool valeurs64) {
   d.verdicts = VerdictsRetenus{};
   d.verdicts.actifs = actifs;
+  d.verdicts.valeurs64 = valeurs64;
 }
 
 int premRetenu() {

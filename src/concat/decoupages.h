@@ -27,6 +27,9 @@
 struct VerdictsRetenus {
   // False outside a search: every question then goes to `prem`.
   bool actifs = false;
+  // False when values of 64 bits are not kept (one analysis: each is met a
+  // few times at most, and found again at once).
+  bool valeurs64 = true;
   // By value below 2^24: 2 * diviseur + verdict, 0 when not asked yet.
   std::vector<int64_t> petits;
   // The same for the other values of 64 bits.
@@ -130,7 +133,8 @@ int32_t nombreDeChiffres(const NTL::ZZ& n);
 
 // Starts (true) or ends (false) keeping the verdicts of `prem` for a search;
 // either way forgets those kept so far.
-void retenirVerdicts(bool actifs);
+// `valeurs64` false keeps only the values above 64 bits.
+void retenirVerdicts(bool actifs, bool valeurs64 = true);
 
 // `prem` for `S`, answered from the verdicts kept when the search already
 // made the pass it would make.
