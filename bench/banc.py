@@ -439,8 +439,11 @@ def facteurs_gp(n, limite):
 def facteurs_flint(pilote, n, limite, fils):
     debut = time.perf_counter()
     try:
-        out = subprocess.run([pilote, str(fils)], input=f"{n}\n", capture_output=True, text=True,
-                             timeout=limite).stdout
+        # in a directory of its own: FLINT's sieve keeps a file of relations
+        # in the working directory, left there when the run is cut short
+        with tempfile.TemporaryDirectory() as d:
+            out = subprocess.run([pilote, str(fils)], input=f"{n}\n", capture_output=True, text=True,
+                                 timeout=limite, cwd=d).stdout
     except subprocess.TimeoutExpired:
         return None, None
     return [int(x) for x in out.split()], time.perf_counter() - debut
@@ -459,7 +462,11 @@ def facteurs_premiers(prog, n, limite):
         return None, None
     duree = time.perf_counter() - debut
     shutil.rmtree(d)
-    resultat = out.split(" \n \n \t ")[-1].split("\n")[0]
+    import re
+    trouve = re.search(" \n \n \t " + str(n) + "(  est un nombre premier\\. | =  [^\n]*)", out)
+    if trouve is None:
+        return [], duree
+    resultat = trouve.group(1)
     if "est un nombre premier" in resultat:
         return [n], duree
     premiers = []
@@ -476,36 +483,37 @@ def pilote_flint():
     return sortie
 
 
-def banc_facteurs(prog, repeat, limite=120):
+def banc_facteurs(prog, repeat, limite=60):
     """[1] on each number from a fresh directory, against gp's factor and
     FLINT's fmpz_factor on all threads; each answer checked against gp's
-    first (a number gp does not finish within `limite` is checked by
-    multiplying back, its factors by FLINT's)."""
+    first (a number gp does not finish within `limite` seconds is checked by
+    multiplying back). Best of `repeat` runs of each; the runs that check
+    count among them."""
     if not shutil.which("gp"):
         sys.exit("the gp program is needed (apt-get install pari-gp)")
     pilote = pilote_flint()
     fils = os.cpu_count()
     print(f"{'number':44s} {'premiers':>10s} {'gp':>10s} {'FLINT x' + str(fils):>10s}   ratio to the faster")
     for nom, n in cas_facteurs():
-        attendu, _ = facteurs_gp(n, limite)
-        obtenu, _ = facteurs_premiers(prog, n, 4 * limite)
+        gp = [facteurs_gp(n, limite) for _ in range(repeat)]
+        nous = [facteurs_premiers(prog, n, 10 * limite) for _ in range(repeat)]
+        obtenu, attendu = nous[0][0], gp[0][0]
         if obtenu is None:
-            print(f"{nom:44s} no answer within {4 * limite} s")
+            print(f"{nom:44s} no answer within {10 * limite} s")
             continue
         produit = 1
         for p in obtenu:
             produit *= p
         if (attendu is not None and sorted(obtenu) != sorted(attendu)) or produit != n:
             sys.exit(f"facteurs: {nom}: {obtenu} differs from gp's {attendu}")
-        t = min(facteurs_premiers(prog, n, 4 * limite)[1] for _ in range(repeat))
-        tg = [facteurs_gp(n, limite)[1] for _ in range(repeat)]
-        tg = None if None in tg else min(tg)
+        t = min(x[1] for x in nous)
+        tg = None if attendu is None else min(x[1] for x in gp)
         tf = [facteurs_flint(pilote, n, limite, fils)[1] for _ in range(repeat)]
         tf = None if None in tf else min(tf)
         meilleurs = [x for x in (tg, tf) if x is not None]
         montrer = lambda x: f"{x:9.3f}s" if x is not None else f"  >{limite:4d} s"
         ratio = f"{t / min(meilleurs):6.2f}" if meilleurs else "   -"
-        print(f"{nom:44s} {montrer(t)} {montrer(tg)} {montrer(tf)}   {ratio}")
+        print(f"{nom:44s} {montrer(t)} {montrer(tg)} {montrer(tf)}   {ratio}", flush=True)
 
 
 def banc_crible(repeat):
@@ -531,7 +539,9 @@ def banc_crible(repeat):
 
 def facteurs_flint_crible(pilote, n, fils):
     debut = time.perf_counter()
-    subprocess.run([pilote, str(fils), "qsieve"], input=f"{n}\n", capture_output=True, text=True, check=True)
+    with tempfile.TemporaryDirectory() as d:
+        subprocess.run([pilote, str(fils), "qsieve"], input=f"{n}\n", capture_output=True, text=True, check=True,
+                       cwd=d)
     return time.perf_counter() - debut
 
 

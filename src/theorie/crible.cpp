@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -92,7 +93,30 @@ long chiffresDecimaux(const NTL::ZZ& n) {
   return static_cast<long>(decimal.str().size());
 }
 
+// A directory of its own for the child: FLINT's sieve keeps its relations
+// in a file of the working directory, which a child ended halfway would
+// leave behind among the user's files. Removed with what it holds.
+class DossierDuCrible {
+public:
+  DossierDuCrible() {
+    std::string modele = (std::filesystem::temp_directory_path() / "premiers-crible-XXXXXX").string();
+    if (mkdtemp(modele.data())) chemin_ = modele;
+  }
+  ~DossierDuCrible() {
+    std::error_code e;
+    if (!chemin_.empty()) std::filesystem::remove_all(chemin_, e);
+  }
+  DossierDuCrible(const DossierDuCrible&) = delete;
+  DossierDuCrible& operator=(const DossierDuCrible&) = delete;
+  const std::string& chemin() const { return chemin_; }
+
+private:
+  std::string chemin_;
+};
+
 std::vector<NTL::ZZ> diviseursCrible(const NTL::ZZ& n) {
+  const DossierDuCrible dossier;
+  if (dossier.chemin().empty()) return {};
   int tube[2];
   if (pipe(tube) != 0) return {};
   const pid_t enfant = fork();
@@ -103,6 +127,7 @@ std::vector<NTL::ZZ> diviseursCrible(const NTL::ZZ& n) {
   }
   if (enfant == 0) {
     close(tube[0]);
+    if (chdir(dossier.chemin().c_str()) != 0) _exit(1);
     cribler(n, tube[1]);
   }
   close(tube[1]);

@@ -20,14 +20,12 @@ using NTL::ZZ;
 // rest: a rho search costs about as much as trying a few thousand primes.
 constexpr uint32_t borneEssais64 = 4096;
 
-// Rho steps tried on a ZZ before ECM: they find factors of up to about 9
+// Rho steps tried on a ZZ before ECM: they find most factors of up to 8
 // digits for less than the first curves cost.
 constexpr long pasRhoCourt = 1L << 14;
 
 // Largest bound the search for a smallest factor is sized for.
 constexpr double borneMaxRecherche = 1099511627776.0;  // 2^40
-
-void decomposer(const ZZ& n, std::vector<ZZ>& premiers);
 
 // Rough times on this machine's kind of core, to weigh ECM against the
 // sieve: FLINT's sieve on 8 threads took 1.5 s at 60 digits, doubling
@@ -113,10 +111,27 @@ void decomposerSansPetits(const ZZ& n, std::vector<ZZ>& premiers) {
   decomposerSansPetits(n / d, premiers);
 }
 
+// The primes of the word n >= 1, which has no factor below borneEssais64,
+// in words as long as rho splits them (it always has so far; the ZZ path
+// takes a word it does not).
+void decomposerMot(uint64_t n, std::vector<ZZ>& premiers) {
+  if (n == 1) return;
+  if (n < static_cast<uint64_t>(borneEssais64) * borneEssais64 || estPremier64(n)) {
+    premiers.push_back(NTL::conv<ZZ>(n));
+    return;
+  }
+  const uint64_t d = diviseurRho64(n);
+  if (d == 0) {
+    decomposerSansPetits(NTL::conv<ZZ>(n), premiers);
+    return;
+  }
+  decomposerMot(d, premiers);
+  decomposerMot(n / d, premiers);
+}
+
 void decomposer(const ZZ& n, std::vector<ZZ>& premiers) {
   if (NTL::NumBits(n) <= 64) {
-    const uint64_t reste = retirerPetits64(NTL::conv<unsigned long>(n), borneEssais64, premiers);
-    decomposerSansPetits(NTL::conv<ZZ>(reste), premiers);
+    decomposerMot(retirerPetits64(NTL::conv<unsigned long>(n), borneEssais64, premiers), premiers);
     return;
   }
   const ZZ reste = retirerPetits(n, bornePetits, premiers);

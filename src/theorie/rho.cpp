@@ -2,6 +2,7 @@
 #include "theorie/rho.h"
 
 #include "console/interruption.h"
+#include "console/progres.h"
 #include "theorie/arith64.h"
 
 #include <algorithm>
@@ -48,6 +49,7 @@ uint64_t diviseurRho64(uint64_t n) {
 }
 
 NTL::ZZ diviseurRho(const NTL::ZZ& n, long pas) {
+  Progression suivi("Rho, pas");
   long restant = pas;
   for (long c = 1; restant > 0; ++c) {
     auto avancer = [&](NTL::ZZ& v) {
@@ -61,6 +63,7 @@ NTL::ZZ diviseurRho(const NTL::ZZ& n, long pas) {
       for (long i = 0; i < r; ++i) avancer(y);
       for (long k = 0; k < r && g == 1; k += static_cast<long>(lot)) {
         interruption::verifier();
+        if (Progression::due()) suivi.avancer(static_cast<double>(pas - restant + k), static_cast<double>(pas));
         ys = y;
         const long fin = std::min(static_cast<long>(lot), r - k);
         for (long i = 0; i < fin; ++i) {

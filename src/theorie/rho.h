@@ -12,7 +12,8 @@
 uint64_t diviseurRho64(uint64_t n);
 
 // A proper divisor of the odd composite n, found within about `pas` steps
-// of the walk, or 0 when none was. Asks interruption::verifier() as it goes.
+// of the walk, or 0 when none was. Reports its steps to the progress
+// display and asks interruption::verifier() as it goes.
 NTL::ZZ diviseurRho(const NTL::ZZ& n, long pas);
 
 // Steps of the walk after which a prime factor below `borne` has escaped

@@ -11,6 +11,8 @@
 
 #include <sys/wait.h>
 
+#include <filesystem>
+
 namespace {
 
 const std::string entete =
@@ -70,7 +72,7 @@ bool finiAvec1(int statut) { return statut != -1 && WIFEXITED(statut) && WEXITST
 
 // Starts [1] on n at a terminal, waits for the phase `phase` on standard
 // error, presses Ctrl-C: the command is abandoned, the repeat question
-// asked, nothing printed of a result, and the files as they were.
+// asked, nothing printed of a result, the files as they were and no other.
 void abandonner(const std::string& n, const std::string& phase) {
   DossierTemporaire dossier;
   dossier.ecrire(fichiersNeufs());
@@ -91,6 +93,10 @@ void abandonner(const std::string& n, const std::string& phase) {
   const DonneesFichiers apres = dossier.lire();
   EXPECT_EQ(apres.liste2, fichiersNeufs().liste2);
   EXPECT_EQ(apres.NN2, fichiersNeufs().NN2);
+  // Nothing else is left in the working directory (the sieve's file of
+  // relations lives elsewhere).
+  for (const auto& f : std::filesystem::directory_iterator(dossier.chemin()))
+    EXPECT_TRUE(f.path().filename() == "liste2.txt" || f.path().filename() == "NN2.txt") << f.path();
 }
 
 // 120 digits, two 60-digit primes: beyond the sieve, ECM runs on.
