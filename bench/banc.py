@@ -14,7 +14,8 @@ concatenation search against the build of --avant, by default the table
 before its storage of 4 bytes a prime); effectif (the count of [3] against
 primecount and primesieve: about ten minutes, most of it pi(2^63 - 1), beside
 the build of --avant when given) and croisement (the measures behind the
-count's choice between sieve and pi(x), a few minutes). The program is taken
+count's choice between sieve and pi(x), a few minutes); decoupe ([4][1] on
+long numbers against a gp script: minutes). The program is taken
 from DIR (default: build-bench, built in Release when missing).
 """
 import argparse
@@ -374,6 +375,98 @@ def banc_concat(prog, reference, bornes, repeat):
     if sorties["rapide"] != sorties["litteral"]:
         sys.exit(f"concat {debut}..{fin}: screens or files differ from the literal program")
     ligne(f"concat: [4][2] count {debut}..{fin}", temps["rapide"], temps["litteral"], "literal (reference build)")
+# ---------------------------------------------------------------------------
+# decoupe: [4][1], the cuttings of one long number
+# ---------------------------------------------------------------------------
+
+GP_DECOUPAGES = os.path.join(RACINE, "bench", "decoupages.gp")
+
+
+def nombres_decoupes(chiffres, combien, graine=15):
+    import random
+    alea = random.Random(graine * 1000 + chiffres)
+    return [str(alea.randrange(10 ** (chiffres - 1), 10 ** chiffres)) for _ in range(combien)]
+
+
+def enfant_de(pid):
+    """The process that /usr/bin/time started (its only child)."""
+    try:
+        with open(f"/proc/{pid}/task/{pid}/children") as f:
+            enfants = f.read().split()
+        return int(enfants[0]) if enfants else None
+    except OSError:
+        return None
+
+
+def analyser_un(prog, N, limite):
+    """[4][1] on N from a fresh directory. Returns (seconds to the header,
+    i.e. the prime pieces found; total seconds or None when the cuttings were
+    still being written at `limite` and Ctrl-C abandoned them; the count
+    shown or None; peak resident MB)."""
+    import signal
+    d = dossier_neuf()
+    with tempfile.NamedTemporaryFile(mode="r") as rapport:
+        debut = time.perf_counter()
+        p = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", rapport.name, prog], cwd=d,
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        p.stdin.write(f"4\n1\n{N}\n0\n0\n0\n".encode())
+        p.stdin.close()
+        os.set_blocking(p.stdout.fileno(), False)
+        queue, entete, fin, interrompu = b"", None, None, False
+        while True:
+            bloc = p.stdout.read(1 << 20)
+            if bloc:
+                queue += bloc
+                if entete is None and b"Pour  " in queue:
+                    entete = time.perf_counter() - debut
+                queue = queue[-4096:]
+                continue
+            if bloc == b"" and p.poll() is not None:
+                break
+            if not interrompu and time.perf_counter() - debut > limite:
+                enfant = enfant_de(p.pid)
+                if enfant:
+                    os.kill(enfant, signal.SIGINT)  # Ctrl-C: back to the question of another N
+                interrompu = True
+            time.sleep(0.01)
+        if not interrompu:
+            fin = time.perf_counter() - debut
+        p.wait()
+        kilo = int(rapport.read().split()[-1])
+    texte = queue.decode(errors="replace")
+    effectif = int(texte.split("possibles = ")[-1].split()[0]) if "possibles = " in texte else None
+    shutil.rmtree(d)
+    return entete, fin, effectif, kilo / 1024
+
+
+def compter_gp(N):
+    debut = time.perf_counter()
+    sortie = subprocess.run(["gp", "-q", "-s", "256M", GP_DECOUPAGES], input=f'print(decoupages("{N}"))\nquit\n',
+                            capture_output=True, text=True, check=True).stdout
+    return int(sortie.split()[-1]), time.perf_counter() - debut
+
+
+def banc_decoupe(prog, combien, limite):
+    """[4][1] on random numbers of 60, 100 and 300 digits (fixed seed) and on
+    100 ones, each from a fresh directory, against a gp script that counts
+    the cuttings; the counts must agree. Numbers with too many cuttings to
+    write within `limite` seconds are abandoned with Ctrl-C: their time to
+    the header (the prime pieces) is still given."""
+    if not shutil.which("gp"):
+        sys.exit("the gp program is needed (apt-get install pari-gp)")
+    cas = [(f"{c} random digits", N) for c in (60, 100, 300) for N in nombres_decoupes(c, combien)]
+    cas.append(("100 ones", "1" * 100))
+    for nom, N in cas:
+        attendu, t_gp = compter_gp(N)
+        entete, fin, effectif, mem = analyser_un(prog, N, limite)
+        if effectif is not None and effectif != attendu:
+            sys.exit(f"decoupe: {N} gives {effectif} cuttings, gp {attendu}")
+        total = f"{fin:8.2f} s" if fin is not None else f"  >{limite:.0f} s (Ctrl-C)"
+        pieces = f"{entete:7.2f} s" if entete is not None else f" >{limite:.0f} s"
+        print(f"decoupe: [4][1] {nom:18s} pieces {pieces}  total {total}   "
+              f"gp count {t_gp:6.2f} s   cuttings {attendu:.4g}   peak {mem:7.1f} MB")
+
+
 # decomp: the factorization, entry [1]
 # ---------------------------------------------------------------------------
 
@@ -672,11 +765,13 @@ def main():
     a.add_argument("--avant", default=None,
                    help="git revision (or a built program) that table and effectif run side by side"
                         f" (table: {AVANT} when not given)")
+    a.add_argument("--decoupes", type=int, default=5, help="numbers of each size for decoupe")
+    a.add_argument("--limite", type=float, default=120, help="seconds given to one [4][1] of decoupe")
     a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp",
                                             "facteurs"])
     args = a.parse_args()
     installer_pair("primesieve", "primesieve")
-    prog = construire(args.build)
+    prog = construire(os.path.abspath(args.build))
     tailles = [10 ** 6, 10 ** 7, 10 ** 8] if args.scale else [10 ** 7]
     for nom in args.noms:
         if nom == "calcul":
@@ -713,6 +808,8 @@ def main():
             banc_facteurs(prog, args.repeat)
         elif nom == "crible":
             banc_crible(args.repeat)
+        elif nom == "decoupe":
+            banc_decoupe(prog, args.decoupes, args.limite)
         else:
             sys.exit(f"unknown benchmark {nom}")
 

@@ -13,7 +13,13 @@
 #include "console/interruption.h"
 #include "table/prem.h"
 
+#include <new>
+
 namespace {
+
+const char* const memoireInsuffisante =
+    "Memoire insuffisante pour analyser ce nombre : analyse abandonnee, la table des nombres premiers "
+    "et ses fichiers restent intacts.";
 
 // Writes the cutting whose levels 1 to k1 are in place, digit by digit, so a
 // piece that begins with 0 keeps its zeros.
@@ -34,7 +40,11 @@ void montrerDecoupage() {
 
 void analyser(const NTL::ZZ& N) {
   division.S = N;
+  // Within one analysis, a piece whose table pass would change nothing is
+  // answered without one, and a long value met again without a new search.
+  retenirVerdicts(true, false);
   piecespremieres(N);
+  retenirVerdicts(false);
   ecran << "\n  Pour  " << N << " : ";
   decoupages(montrerDecoupage);
   ecran << " \n \n \t  Effectif des concanetations differentes possibles = " << partage.w1
@@ -49,7 +59,14 @@ int concatN() {
     try {
       analyser(demanderGrandNonNul(" \n \n \n \t N ? : "));
     } catch (const CommandeInterrompue&) {
+      retenirVerdicts(false);
       interruption::annoncer();  // then the question of another N
+    } catch (const std::bad_alloc&) {
+      // The number's tables did not fit: they are given back, and the table
+      // of primes, whose passes are closed, keeps all it had.
+      retenirVerdicts(false);
+      libererTables();
+      interruption::abandonner(memoireInsuffisante);
     }
 
     saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";

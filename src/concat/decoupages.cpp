@@ -8,8 +8,12 @@
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "table/prem.h"
+#include "theorie/gmp.h"
 
 #include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
 
 RegistresDecoupages decoupe;
 
@@ -37,6 +41,15 @@ void prendreChiffres64(uint64_t N) {
   d.P1 = 0;
 }
 
+// The decimal writing of `n` (at least 0).
+std::string ecritureDecimale(const NTL::ZZ& n) {
+  const Mpz m(n);
+  std::string texte(mpz_sizeinbase(m.get(), 10) + 1, '\0');
+  mpz_get_str(texte.data(), 10, m.get());
+  texte.resize(std::strlen(texte.c_str()));
+  return texte;
+}
+
 void prendreChiffres(const NTL::ZZ& N) {
   d.P1 = N;
   d.P2 = N;
@@ -45,24 +58,25 @@ void prendreChiffres(const NTL::ZZ& N) {
     prendreChiffres64(NTL::conv<unsigned long>(N));
     return;
   }
-  d.n0 = 0;
-  while (d.P1 != 0) {
-    ++d.n0;
-    d.P1 /= 10;
-  }
+  // The digits of a long N come from its decimal writing, which GMP makes in
+  // a time close to linear: taking them off one division by 10 at a time
+  // goes over all of N once per digit.
+  const std::string chiffres = ecritureDecimale(N);
+  d.n0 = static_cast<int32_t>(chiffres.size());
   fairetables(d.n0);
-  d.P1 = N;
   for (d.i1 = 1; d.i1 <= d.n0; ++d.i1) {
-    d.a2 = static_cast<int32_t>(NTL::rem(d.P1, 10L));
-    d.P1 /= 10;
+    d.a2 = chiffres[at(d.n0 - d.i1)] - '0';
     d.Nchif[at(d.n0 - d.i1 + 1)] = d.a2;
   }
+  d.P1 = 0;
 }
 
 constexpr uint64_t petitesValeurs = uint64_t{1} << 24;
 // Kept values are forgotten beyond these counts: asking again gives the same.
 constexpr size_t limiteMoyens = size_t{1} << 22;
-constexpr size_t limiteGrands = size_t{1} << 18;
+// The long values are kept by their size: 2^27 bits are 16 MB, whatever the
+// length of N.
+constexpr long limiteBitsGrands = 1L << 27;
 
 ArretDivision decoder(int64_t code) { return {(code & 1) != 0, code >> 1}; }
 int64_t coder(const ArretDivision& a) { return a.diviseur * 2 + (a.premier ? 1 : 0); }
@@ -71,6 +85,7 @@ int64_t coder(const ArretDivision& a) { return a.diviseur * 2 + (a.premier ? 1 :
 // first time it was asked in the search.
 ArretDivision arretRetenu64(uint64_t valeur) {
   VerdictsRetenus& v = d.verdicts;
+  if (!v.valeurs64) return arretDivision(division.S);
   if (valeur < petitesValeurs) {
     if (v.petits.size() <= valeur)
       v.petits.resize(std::min<uint64_t>(petitesValeurs, std::max<uint64_t>(valeur + 1, 2 * v.petits.size())), 0);
@@ -86,13 +101,26 @@ ArretDivision arretRetenu64(uint64_t valeur) {
   return a;
 }
 
+// Keeps what `n` (above 64 bits) tells of itself, within the bits allowed.
+void retenirGrand(const NTL::ZZ& n, const ReleveGrand& releve) {
+  VerdictsRetenus& v = d.verdicts;
+  const long bits = NTL::NumBits(n);
+  if (bits > limiteBitsGrands) return;
+  if (v.bitsGrands + bits > limiteBitsGrands) {
+    v.grands.clear();
+    v.bitsGrands = 0;
+  }
+  if (v.grands.emplace(n, releve).second) v.bitsGrands += bits;
+}
+
 ArretDivision arretRetenu(const NTL::ZZ& n) {
   if (NTL::NumBits(n) <= 64) return arretRetenu64(NTL::conv<unsigned long>(n));
   VerdictsRetenus& v = d.verdicts;
   auto trouve = v.grands.find(n);
-  if (trouve != v.grands.end()) return trouve->second;
-  if (v.grands.size() >= limiteGrands) v.grands.clear();
-  return v.grands[n] = arretDivision(n);
+  if (trouve != v.grands.end()) return arretSelon(n, trouve->second);
+  const ReleveGrand releve = releverGrand(n);
+  retenirGrand(n, releve);
+  return arretSelon(n, releve);
 }
 
 // The verdict on `S`, whose stopping point is `a`. Ranks 1 and 2 are tried
@@ -115,46 +143,127 @@ int premRetenu64(uint64_t valeur) {
   return premSelon(arretRetenu64(valeur));
 }
 
-// Every piece of up to 19 digits fits 64 bits: its value is then built from
-// the one before it, one digit longer, instead of from its first digit.
+// Every piece of up to 19 digits fits 64 bits: its value is built in a
+// machine word. A longer piece's value is the one before it, one digit
+// shorter, times 10 plus its last digit, as building it from its first digit
+// would give, without going over all its digits again.
 constexpr int32_t chiffres64 = 19;
 
+// Pieces tried and prime pieces found so far in this number.
+struct Compteurs {
+  double essayes = 0;
+  int64_t premiers = 0;
+};
+
+void rendreCompte(Progression& suivi, const Compteurs& compteurs) {
+  const double n = d.n0;
+  suivi.avancer(compteurs.essayes, n * (n + 1) / 2, std::to_string(compteurs.premiers) + " morceaux premiers");
+}
+
+// Records the prime piece of length u1 at t1.
+void noterPiecePremiere() {
+  ++d.j2;
+  if (d.j2 == 1) {
+    ++d.k2;
+    d.Ndeb[at(d.k2)] = d.t1;
+    d.Nlong.ouvrirLigne();
+  }
+  d.Nlong.ajouter(d.u1);
+}
+
+// Long pieces are told of in lots, on the computing threads: the pieces
+// that come next, up to these sizes, each value once. A lot is small enough
+// to be kept whole with the values kept before it.
+constexpr long bitsParLot = limiteBitsGrands / 4;
+constexpr size_t valeursParLot = 4096;
+
+// Gathers the values above 64 bits, not kept yet, of the pieces from the one
+// in P1 (length u1 at t1) on, in the order they will be asked: the rest of
+// row t1, then the next rows, but none after row 1, which alone says whether
+// the rows after it are asked at all.
+class LotAVenir {
+public:
+  std::vector<NTL::ZZ> valeurs;
+
+  bool plein() const { return bits_ >= bitsParLot || valeurs.size() >= valeursParLot; }
+  long bits() const { return bits_; }
+
+  void prendre(const NTL::ZZ& v) {
+    if (NTL::NumBits(v) <= 64 || d.verdicts.grands.count(v) != 0 || !vus_.insert(v).second) return;
+    valeurs.push_back(v);
+    bits_ += NTL::NumBits(v);
+  }
+
+  void reunir() {
+    NTL::ZZ v = d.P1;
+    prendreLigne(d.t1, d.u1, v);
+    for (int32_t t = d.t1 + 1; d.t1 > 1 && t <= d.n0 - chiffres64 && !plein(); ++t) {
+      v = 0;
+      for (int32_t u = 1; u <= chiffres64; ++u) v = v * 10 + d.Nchif[at(t + u - 1)];
+      prendreLigne(t, chiffres64, v);
+    }
+  }
+
+private:
+  // The pieces of row t from length u on, `v` holding the value of length u.
+  void prendreLigne(int32_t t, int32_t u, NTL::ZZ& v) {
+    if (u > chiffres64) prendre(v);
+    for (++u; u <= d.n0 - t + 1 && !plein(); ++u) {
+      v *= 10;
+      v += d.Nchif[at(t + u - 1)];
+      prendre(v);
+    }
+  }
+
+  long bits_ = 0;
+  std::set<NTL::ZZ> vus_;
+};
+
+// Before the long piece in P1 is asked: what it and the pieces after it
+// tell of themselves, found at once on the computing threads.
+void releverAVenir() {
+  if (!d.verdicts.actifs || NTL::NumBits(d.P1) <= 64 || d.verdicts.grands.count(d.P1) != 0) return;
+  LotAVenir lot;
+  lot.reunir();
+  Progression suivi("Morceaux longs examines");
+  const std::vector<ReleveGrand> releves = releverGrands(lot.valeurs, suivi);
+  // The lot is kept whole: the values kept before it make room if need be.
+  if (d.verdicts.bitsGrands + lot.bits() > limiteBitsGrands) {
+    d.verdicts.grands.clear();
+    d.verdicts.bitsGrands = 0;
+  }
+  for (size_t i = 0; i < releves.size(); ++i) retenirGrand(lot.valeurs[i], releves[i]);
+}
+
 // Asks `prem` about every piece starting at `t1`, shortest first.
-void essayerPieces() {
+void essayerPieces(Progression& suivi, Compteurs& compteurs) {
   d.j2 = 0;
   d.k3 = d.k2;
   uint64_t valeur = 0;
   for (d.u1 = 1; d.u1 <= d.n0 - d.t1 + 1; ++d.u1) {
     interruption::verifier();
+    if (Progression::due()) rendreCompte(suivi, compteurs);
+    const int32_t chiffre = d.Nchif[at(d.t1 + d.u1 - 1)];
     int verdict;
     if (d.u1 <= chiffres64) {
-      valeur = valeur * 10 + static_cast<uint64_t>(d.Nchif[at(d.t1 + d.u1 - 1)]);
+      valeur = valeur * 10 + static_cast<uint64_t>(chiffre);
       NTL::conv(d.P1, valeur);
-      d.i1 = d.u1 + 1;
       division.S = d.P1;
       verdict = premRetenu64(valeur);
     } else {
-      d.P1 = 0;
-      for (d.i1 = 1; d.i1 <= d.u1; ++d.i1) d.P1 = d.P1 * 10 + d.Nchif[at(d.t1 + d.i1 - 1)];
+      d.P1 *= 10;
+      d.P1 += chiffre;
       division.S = d.P1;
+      releverAVenir();
       verdict = premRetenu();
     }
+    d.i1 = d.u1 + 1;
+    ++compteurs.essayes;
     if (verdict != 1) continue;
-    ++d.j2;
-    if (d.j2 == 1) {
-      ++d.k2;
-      d.Ndeb[at(d.k2)] = d.t1;
-    }
-    d.Nlong[at(d.k2)][at(d.j2)] = d.u1;
+    ++compteurs.premiers;
+    noterPiecePremiere();
   }
-  if (d.k2 != d.k3) d.Nlong[at(d.k2)][at(d.j2 + 1)] = 0;
-}
-
-// The pieces starting before t1 have been tried: n0 of them start at
-// digit 1, n0 - 1 at digit 2, and so on.
-void avancerMorceaux(Progression& suivi) {
-  const double n = d.n0, avant = d.t1 - 1;
-  suivi.avancer(avant * n - avant * (avant - 1) / 2, n * (n + 1) / 2);
+  if (d.k2 != d.k3) d.Nlong.fermerLigne();
 }
 
 // Drops the levels whose piece is already the longest at its start, then
@@ -189,9 +298,10 @@ void prolonger() {
 
 }  // namespace
 
-void retenirVerdicts(bool actifs) {
+void retenirVerdicts(bool actifs, bool valeurs64) {
   d.verdicts = VerdictsRetenus{};
   d.verdicts.actifs = actifs;
+  d.verdicts.valeurs64 = valeurs64;
 }
 
 int premRetenu() {
@@ -199,35 +309,54 @@ int premRetenu() {
   return premSelon(arretRetenu(division.S));
 }
 
+void LignesDeLongueurs::vider() {
+  valeurs_.clear();
+  debuts_.assign(1, 0);
+}
+
+void LignesDeLongueurs::liberer() {
+  std::vector<int32_t>().swap(valeurs_);
+  std::vector<size_t>{0}.swap(debuts_);
+}
+
+void LignesDeLongueurs::ouvrirLigne() {
+  debuts_.push_back(valeurs_.size());
+  valeurs_.push_back(0);
+}
+
 void fairetables(int32_t chiffres) {
   const size_t taille = at(chiffres) + 2;
-  if (d.Nchif.size() >= taille) return;
-  d.Nchif.assign(taille, 0);
-  d.Ndeb.assign(taille, 0);
-  d.Nlig.assign(taille, 0);
-  d.Ncol.assign(taille, 0);
-  d.Nlong.assign(taille, std::vector<int32_t>(taille, 0));
+  // Ncol is made last: when memory ran out halfway, it is still too small.
+  if (d.Ncol.size() >= taille) return;
+  for (std::vector<int32_t>* t : {&d.Nchif, &d.Ndeb, &d.Nlig, &d.Ncol}) t->assign(taille, 0);
+}
+
+void libererTables() {
+  for (std::vector<int32_t>* t : {&d.Nchif, &d.Ndeb, &d.Nlig, &d.Ncol}) std::vector<int32_t>().swap(*t);
+  d.Nlong.liberer();
+  d.P1 = NTL::ZZ();
+  d.P2 = NTL::ZZ();
 }
 
 int32_t nombreDeChiffres(const NTL::ZZ& n) {
-  NTL::ZZ reste = n;
-  int32_t chiffres = 0;
-  do {
-    ++chiffres;
-    reste /= 10;
-  } while (reste != 0);
-  return chiffres;
+  if (NTL::NumBits(n) <= 64) {
+    int32_t chiffres = 1;
+    for (unsigned long reste = NTL::conv<unsigned long>(n) / 10; reste != 0; reste /= 10) ++chiffres;
+    return chiffres;
+  }
+  return static_cast<int32_t>(ecritureDecimale(n).size());
 }
 
 void piecespremieres(const NTL::ZZ& N) {
   prendreChiffres(N);
   d.Ndeb[1] = 0;
+  d.Nlong.vider();
   d.k2 = 0;
   d.stop = 0;
   Progression suivi("Morceaux essayes");
+  Compteurs compteurs;
   for (d.t1 = 1; d.t1 <= d.n0 && d.stop == 0; ++d.t1) {
-    if (Progression::due()) avancerMorceaux(suivi);
-    essayerPieces();
+    essayerPieces(suivi, compteurs);
     // No cutting can exist when no prime piece starts the number.
     if (d.Ndeb[1] == 0) d.stop = 1;
   }

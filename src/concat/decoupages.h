@@ -12,9 +12,11 @@
 
 #include <NTL/ZZ.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -25,15 +27,53 @@
 struct VerdictsRetenus {
   // False outside a search: every question then goes to `prem`.
   bool actifs = false;
+  // False when values of 64 bits are not kept (one analysis: each is met a
+  // few times at most, and found again at once).
+  bool valeurs64 = true;
   // By value below 2^24: 2 * diviseur + verdict, 0 when not asked yet.
   std::vector<int64_t> petits;
   // The same for the other values of 64 bits.
   std::unordered_map<uint64_t, int64_t> moyens;
-  // Values above 64 bits.
-  std::map<NTL::ZZ, ArretDivision> grands;
+  // Values above 64 bits: what each tells of itself (its stopping point
+  // follows from it and from the table as it stands when asked), and the
+  // bits they hold together.
+  std::map<NTL::ZZ, ReleveGrand> grands;
+  long bitsGrands = 0;
   // The largest prime that a pass of this search read again without
   // computing; -1 before the search's first pass.
   int64_t relu = -1;
+};
+
+// The rows of `Nlong`, one after another in one array: row r holds its entry
+// 0 (never read), the lengths of the prime pieces that start at Ndeb[r],
+// ascending, and the end mark 0. Rows exist only for the start positions that
+// begin a prime piece, each as long as its prime pieces: the memory grows
+// with the prime pieces found, never with the square of the digit count.
+class LignesDeLongueurs {
+public:
+  std::span<int32_t> operator[](size_t r) { return {valeurs_.data() + debuts_[r], fin(r) - debuts_[r]}; }
+  std::span<const int32_t> operator[](size_t r) const {
+    return {valeurs_.data() + debuts_[r], fin(r) - debuts_[r]};
+  }
+  // Rows filled, the last one possibly still open.
+  size_t lignes() const { return debuts_.size() - 1; }
+  // No row; the memory is kept for the next number.
+  void vider();
+  // No row, and the memory given back.
+  void liberer();
+  // Row lignes() + 1, its entry 0 in place.
+  void ouvrirLigne();
+  // The next length of the open row.
+  void ajouter(int32_t longueur) { valeurs_.push_back(longueur); }
+  // The end mark of the open row.
+  void fermerLigne() { valeurs_.push_back(0); }
+
+private:
+  size_t fin(size_t r) const { return r + 1 < debuts_.size() ? debuts_[r + 1] : valeurs_.size(); }
+
+  std::vector<int32_t> valeurs_;
+  // debuts_[r]: where row r begins in valeurs_; row 0 is empty.
+  std::vector<size_t> debuts_{0};
 };
 
 struct RegistresDecoupages {
@@ -42,7 +82,7 @@ struct RegistresDecoupages {
   // Start positions of prime pieces, ascending, then 0 as end mark.
   std::vector<int32_t> Ndeb;
   // Nlong[r]: lengths of the prime pieces starting at Ndeb[r], ascending, then 0.
-  std::vector<std::vector<int32_t>> Nlong;
+  LignesDeLongueurs Nlong;
   // Per level of the cutting being built: the row of its piece.
   std::vector<int32_t> Nlig;
   // Per level: the column of its piece in that row.
@@ -82,15 +122,19 @@ struct RegistresDecoupages {
 extern RegistresDecoupages decoupe;
 
 // Makes the tables for numbers of up to `chiffres` digits; smaller ones are
-// grown, larger ones kept.
+// grown, larger ones kept. Throws std::bad_alloc when memory cannot be had.
 void fairetables(int32_t chiffres);
+
+// Gives the memory of the tables back (after a number that did not fit).
+void libererTables();
 
 // The number of decimal digits of `n` (at least 1).
 int32_t nombreDeChiffres(const NTL::ZZ& n);
 
 // Starts (true) or ends (false) keeping the verdicts of `prem` for a search;
 // either way forgets those kept so far.
-void retenirVerdicts(bool actifs);
+// `valeurs64` false keeps only the values above 64 bits.
+void retenirVerdicts(bool actifs, bool valeurs64 = true);
 
 // `prem` for `S`, answered from the verdicts kept when the search already
 // made the pass it would make.
@@ -99,7 +143,8 @@ int premRetenu();
 // Records the prime pieces of N (at least 1): sets `P2`, `n0`, `w1` = 0,
 // fills `Nchif`, `Ndeb`, `Nlong` and leaves the row count in `k2`. Calls
 // `prem` once per piece (through `S`, by `premRetenu`), so no table pass may
-// be open.
+// be open. Throws std::bad_alloc when memory cannot be had (no pass is left
+// open then).
 void piecespremieres(const NTL::ZZ& N);
 
 // Runs `action` on each complete cutting while its levels 1 to `k1` are in

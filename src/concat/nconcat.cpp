@@ -16,6 +16,7 @@
 #include "console/progres.h"
 #include "table/prem.h"
 
+#include <new>
 #include <sstream>
 #include <tuple>
 
@@ -86,18 +87,24 @@ int Nconcat() {
   controle(1, saisie.message);
   partage.compter = saisie.valeur2;
 
-  // No N of the range has more digits than the upper bound.
-  fairetables(nombreDeChiffres(c.fin));
-  if (partage.compter == 0)
-    ecran << " \n \n \t Entre " << c.debu << " et " << c.fin << "   les  nombres qui convienent sont : ";
-
-  c.w2 = 0;
-  retenirVerdicts(true);
   try {
+    // No N of the range has more digits than the upper bound.
+    fairetables(nombreDeChiffres(c.fin));
+    if (partage.compter == 0)
+      ecran << " \n \n \t Entre " << c.debu << " et " << c.fin << "   les  nombres qui convienent sont : ";
+    c.w2 = 0;
+    retenirVerdicts(true);
     chercher();
   } catch (const CommandeInterrompue&) {
     retenirVerdicts(false);
     interruption::annoncer();  // back to the concatenation menu
+    return 1;
+  } catch (const std::bad_alloc&) {
+    retenirVerdicts(false);
+    libererTables();
+    interruption::abandonner(
+        "Memoire insuffisante pour ces nombres : recherche abandonnee, la table des nombres premiers "
+        "et ses fichiers restent intacts.");
     return 1;
   }
   retenirVerdicts(false);

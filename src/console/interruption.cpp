@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace interruption {
 
@@ -99,10 +100,11 @@ void installer() {
 
 void effacer() { etat::demande.store(false); }
 
-void annoncer() {
-  ecran.vider();
-  Progression::effacer();
-  if (finDemandee.load()) finir();
+namespace {
+
+// What the command wrote reaches the screen, then `texte` on a line of
+// standard error of its own.
+void direApres(std::string_view texte) {
   std::string ligne;
   const bool terminal = ::isatty(STDERR_FILENO) == 1;
   if (terminal) {
@@ -110,10 +112,26 @@ void annoncer() {
     // terminal echoed at the start of a line.
     ligne = ::isatty(STDOUT_FILENO) == 1 && !ecran.enDebutDeLigne() ? "\n" : "\r\033[K";
   }
-  ligne += "Commande interrompue.\n";
+  ligne += texte;
+  ligne += "\n";
   ecrireErreur(ligne);
   if (terminal) ecran.curseurEnDebutDeLigne();
+}
+
+}  // namespace
+
+void annoncer() {
+  ecran.vider();
+  Progression::effacer();
+  if (finDemandee.load()) finir();
+  direApres("Commande interrompue.");
   effacer();
+}
+
+void abandonner(std::string_view raison) {
+  ecran.vider();
+  Progression::effacer();
+  direApres(raison);
 }
 
 AttenteReponse::AttenteReponse() {

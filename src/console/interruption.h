@@ -15,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <string_view>
 
 // Thrown by `interruption::verifier` when the command is to be abandoned.
 struct CommandeInterrompue {};
@@ -48,6 +49,11 @@ void effacer();
 // reaches the screen, then one line on standard error says that the command
 // was interrupted, and the request is cleared.
 void annoncer();
+
+// Where a dialogue gives its command up for another cause than Ctrl-C
+// (memory that cannot be had): what the command wrote so far reaches the
+// screen, then `raison` on one line of standard error.
+void abandonner(std::string_view raison);
 
 // While one lives, a question waits for its answer: Ctrl-C ends the program.
 class AttenteReponse {

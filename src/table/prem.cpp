@@ -20,9 +20,21 @@
 #include "table/table.h"
 #include "theorie/arith64.h"
 #include "theorie/factorisation.h"
+#include "theorie/ecm.h"
+#include "theorie/petits.h"
 #include "theorie/primalite.h"
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 RegistresDivision division;
 
@@ -50,13 +62,13 @@ ArretDivision arret64(uint64_t n) {
   return {true, static_cast<uint64_t>(r) < plusGrandEnTable() ? premierDeLaTableApres(r) : premierApres(r)};
 }
 
+// The first prime above the root of 2^64 - 1: no pass goes beyond it or
+// beyond the table in memory, so no smallest factor beyond both is sought.
+constexpr int64_t premierApresRacine64 = 4294967311;
+
 ArretDivision arretZZ(const NTL::ZZ& n) {
   if (NTL::NumBits(n) <= 64) return arret64(NTL::conv<unsigned long>(n));
-  if (!estPremier(n)) return {false, plusPetitFacteur(n, std::max(porteeDesDivisions, table.Npremmax))};
-  NTL::ZZ r;
-  NTL::SqrRoot(r, n);
-  if (r < table.Npremmax) return {true, premierDeLaTableApres(NTL::conv<long>(r))};
-  return {true, 0};
+  return arretSelon(n, releverGrand(n));
 }
 
 // Beyond 2^32 a prime that is not in memory yet is not sought: the division
@@ -67,6 +79,7 @@ bool horsDePortee(int64_t p) { return p > table.Npremmax && p > porteeDesDivisio
 // Brings the table up to the prime `p` (0: nowhere). A table that cannot
 // grow any more ends the walk where it stands.
 void allerJusqua(int64_t p) {
+  table.avancerEnMemoire(p);
   Progression suivi("Table des diviseurs");
   while (table.Nprem[static_cast<size_t>(table.np)] < p && table.premiersuivant()) {
     interruption::verifier();
@@ -81,6 +94,108 @@ ArretDivision arretDivision(const NTL::ZZ& n) {
   ArretDivision arret = arretZZ(n);
   if (horsDePortee(arret.diviseur)) arret.diviseur = 0;
   return arret;
+}
+
+ReleveGrand releverGrand(const NTL::ZZ& n) {
+  // Most long values have a small factor, and dividing by the small primes
+  // costs far less than a probable-prime test of a long value; found in
+  // increasing order, the first one is the smallest factor.
+  if (const uint32_t p = petitFacteur(n, bornePetits); p != 0) return {false, p};
+  if (estPremier(n)) return {true, 0};
+  return {false, plusPetitFacteur(n, std::max(premierApresRacine64, table.Npremmax))};
+}
+
+namespace {
+
+// The values handed out to the threads, and what they found.
+struct Releves {
+  const std::vector<NTL::ZZ>* valeurs = nullptr;
+  std::vector<ReleveGrand> trouves;
+  std::atomic<size_t> suivant{0};
+  std::atomic<size_t> faits{0};
+  std::atomic<bool> arreter{false};
+  std::mutex verrou;
+  std::condition_variable fini;
+  int actifs = 0;
+  std::exception_ptr faute;
+  bool interrompu = false;
+};
+
+void releverTour(Releves& r) {
+  try {
+    for (size_t i = r.suivant++; i < r.valeurs->size() && !r.arreter.load(); i = r.suivant++) {
+      r.trouves[i] = releverGrand((*r.valeurs)[i]);
+      ++r.faits;
+    }
+  } catch (const CommandeInterrompue&) {
+    std::lock_guard<std::mutex> g(r.verrou);
+    r.interrompu = true;
+    r.arreter.store(true);
+  } catch (...) {
+    std::lock_guard<std::mutex> g(r.verrou);
+    if (!r.faute) r.faute = std::current_exception();
+    r.arreter.store(true);
+  }
+  std::lock_guard<std::mutex> g(r.verrou);
+  --r.actifs;
+  r.fini.notify_one();
+}
+
+}  // namespace
+
+std::vector<ReleveGrand> releverGrands(const std::vector<NTL::ZZ>& valeurs, Progression& suivi) {
+  Releves r;
+  r.valeurs = &valeurs;
+  r.trouves.resize(valeurs.size());
+  const int fils = static_cast<int>(std::min<size_t>(static_cast<size_t>(filsDeCalcul()), valeurs.size()));
+  std::vector<std::thread> equipe;
+  // A single value is told of here: a thread would only cost its start.
+  if (fils > 1) {
+    // The threads take no signal: Ctrl-C is for the thread that waits here.
+    sigset_t tous, avant;
+    sigfillset(&tous);
+    pthread_sigmask(SIG_SETMASK, &tous, &avant);
+    std::lock_guard<std::mutex> g(r.verrou);
+    try {
+      for (int i = 0; i < fils; ++i) {
+        equipe.emplace_back(releverTour, std::ref(r));
+        ++r.actifs;
+      }
+    } catch (const std::system_error&) {
+      // No room for another thread (a capped address space): those started
+      // do the work, or this one alone.
+    }
+    pthread_sigmask(SIG_SETMASK, &avant, nullptr);
+  }
+  if (equipe.empty()) {
+    ++r.actifs;
+    releverTour(r);
+  }
+  {
+    std::unique_lock<std::mutex> g(r.verrou);
+    while (r.actifs > 0) {
+      r.fini.wait_for(g, std::chrono::milliseconds(20));
+      if (interruption::demandee()) r.arreter.store(true);
+      if (Progression::due()) {
+        g.unlock();
+        suivi.avancer(static_cast<double>(r.faits.load()), static_cast<double>(valeurs.size()));
+        g.lock();
+      }
+    }
+  }
+  for (std::thread& f : equipe) f.join();
+  if (r.faute) std::rethrow_exception(r.faute);
+  interruption::verifier();
+  if (r.interrompu) interruption::lever();
+  return std::move(r.trouves);
+}
+
+ArretDivision arretSelon(const NTL::ZZ& n, const ReleveGrand& releve) {
+  if (!releve.premier) return {false, horsDePortee(releve.facteur) ? 0 : releve.facteur};
+  NTL::ZZ r;
+  NTL::SqrRoot(r, n);
+  if (r < table.Npremmax) return {true, premierDeLaTableApres(NTL::conv<long>(r))};
+  return {true, 0};
 }
 
 int premJusqua(const ArretDivision& arret, int64_t& relu) {

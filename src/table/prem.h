@@ -5,6 +5,9 @@
 #include <NTL/ZZ.h>
 
 #include <cstdint>
+#include <vector>
+
+class Progression;
 
 // Registers of the trial division of a ZZ by the table's primes: the
 // primality test's, which the factorization and the primes between two
@@ -44,6 +47,27 @@ struct ArretDivision {
 
 // The stopping point of the division of `n` (at least 3).
 ArretDivision arretDivision(const NTL::ZZ& n);
+
+// What a value above 64 bits tells of itself, whatever the table holds: its
+// verdict and, for a composite, its smallest prime factor up to any prime a
+// division may stop at (0: none there). Found without the table and without
+// a pass, so several can be found at once, on several threads, while the
+// table stands still.
+struct ReleveGrand {
+  bool premier = false;
+  int64_t facteur = 0;
+};
+ReleveGrand releverGrand(const NTL::ZZ& n);
+
+// releverGrand for each of `valeurs`, on the computing threads, while the
+// table stands still; `suivi` shows how many are done. Throws
+// CommandeInterrompue when the command is abandoned (what is done is lost),
+// and what a thread threw (std::bad_alloc).
+std::vector<ReleveGrand> releverGrands(const std::vector<NTL::ZZ>& valeurs, Progression& suivi);
+
+// The stopping point of the division of `n` (above 64 bits) from what it
+// tells of itself, for the table as it stands: the same as arretDivision.
+ArretDivision arretSelon(const NTL::ZZ& n, const ReleveGrand& releve);
 
 // `prem` for `S` (at least 3), whose stopping point `arret` is known. `relu`
 // receives the largest prime that the pass brought in again without

@@ -233,6 +233,12 @@ bool TablePremiers::premierSuivantPasAPas() {
   return calculerPrime();
 }
 
+void TablePremiers::avancerEnMemoire(int64_t p) {
+  if (arret_ || rangLu_ < 0) return;
+  const int64_t fin = std::min({rangAuMoins(p), npmax, NN});
+  if (fin > np) rangLu_ = np = fin;
+}
+
 // Read case: the value of rank np + 1 in liste2.txt.
 bool TablePremiers::lirePrime() {
   if (rangLu_ >= 0) {

@@ -82,6 +82,10 @@ struct TablePremiers {
     }
     return premierSuivantPasAPas();
   }
+  // Brings in at once what premiersuivant would bring in one rank at a time
+  // up to the first prime at least `p`, as long as those ranks are in memory
+  // and counted in the file (only the read cursor then moves).
+  void avancerEnMemoire(int64_t p);
   void fermertable();
   // Ends the pass: writes what is pending and closes liste2.txt.
   void fermerpasse();

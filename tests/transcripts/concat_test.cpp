@@ -352,3 +352,61 @@ const CasAleatoire casAleatoires[] = {
 INSTANTIATE_TEST_SUITE_P(Concat, RechercheAleatoire, ::testing::ValuesIn(casAleatoires), NomDuCas());
 
 }  // namespace
+
+namespace {
+
+// Numbers of any length: long ones whose pieces are all answered by the
+// primes 2 and 3 (0s and 3s: every piece a multiple of 3; 2s: every piece
+// but one digit even), so that the screens and the files are known; and one
+// too long for the memory the program is given.
+std::string repete(const std::string& motif, size_t fois, std::string texte = {}) {
+  for (size_t i = 0; i < fois; ++i) texte += motif;
+  return texte;
+}
+
+struct CasLong {
+  const char* nom;
+  std::string N;
+  std::string decoupage;  // the only cutting
+};
+CAS_NOMME(CasLong)
+
+class ConcatLongs : public ::testing::TestWithParam<CasLong> {};
+
+TEST_P(ConcatLongs, UnSeulDecoupageFichiersIntacts) {
+  const CasLong& cas = GetParam();
+  const Session s = lancer(lignes({"4", "1", cas.N, "0", "0", "0"}), fichiersNeufs());
+  EXPECT_TRUE(memesOctets(session(tourN(cas.N, {cas.decoupage})), s.sortie));
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_EQ(s.apres.liste2, fichiersNeufs().liste2);
+  EXPECT_EQ(s.apres.NN2, fichiersNeufs().NN2);
+  EXPECT_EQ(s.erreurs, "");
+}
+
+const CasLong casLongs[] = {
+    {"trois_zeros_mille_chiffres", repete("003", 333, "3"), repete("003 ", 333, "3 ")},
+    {"deux_trois_mille_chiffres", repete("2", 3000), repete("2 ", 3000)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Concat, ConcatLongs, ::testing::ValuesIn(casLongs), NomDuCas());
+
+TEST(ConcatEpuisement, NombreTropLongPourLaMemoireEtLaSuiteRepond) {
+  // 2.5 million digits need 40 MB of tables for their positions, more than
+  // the 64 MB of address space leave once the program and its libraries are
+  // in (about 35 MB): one line on standard error, the question of another N,
+  // and the next N is analysed with the table whole.
+  const Limites limites{0, 64L << 20};
+  const std::string N = repete("003", 833333, "3");
+  const Session s = lancer(lignes({"4", "1", N, "1", "373", "0", "0", "0"}), fichiersNeufs(), limites);
+  EXPECT_TRUE(memesOctets(session(questionN + nouvelleValeur +
+                                  tourN("373", {"3 7 3 ", "3 73 ", "37 3 ", "373 "})),
+                          s.sortie));
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_EQ(s.erreurs,
+            "Memoire insuffisante pour analyser ce nombre : analyse abandonnee, la table des nombres premiers et "
+            "ses fichiers restent intacts.\n");
+  EXPECT_EQ(s.apres.liste2, fichiersAvecPremiers(9).liste2);
+  EXPECT_EQ(s.apres.NN2, fichiersAvecPremiers(9).NN2);
+}
+
+}  // namespace

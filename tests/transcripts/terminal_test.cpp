@@ -248,3 +248,33 @@ TEST(Terminal, FinDeSaisieTermineLaLigne) {
   EXPECT_TRUE(finitPar(t.sortie(), menu + "\r\n")) << t.sortie();
   attendreFichiersExacts(dossier, 2);
 }
+
+// Ctrl-C while the pieces of a 4,000-digit number are examined: the progress
+// of the pieces on standard error, one line when the analysis is abandoned,
+// the question of another N, and the files as they were (every piece of this
+// number is a multiple of 2 or 3).
+TEST(Terminal, CtrlCPendantLesMorceauxDUnLongNombre) {
+  DossierTemporaire dossier;
+  dossier.ecrire(fichiersNeufs());
+  SessionTerminal t(dossier.chemin());
+  std::string N = "3";
+  for (int i = 0; i < 1333; ++i) N += "003";
+  ASSERT_TRUE(t.attendreSortie(menu));
+  t.taper("4\r");
+  ASSERT_TRUE(t.attendreSortie(menu));
+  t.taper("1\r");
+  ASSERT_TRUE(t.attendreSortie("N ? : "));
+  t.taper(N + "\r");
+  ASSERT_TRUE(t.attendreErreurs("Morceaux essayes : ")) << t.erreurs();
+  t.taperSansAttendre(ctrlC);
+  ASSERT_TRUE(t.attendreErreurs("Commande interrompue.")) << t.erreurs();
+  ASSERT_TRUE(t.attendreSortie(nouvelleValeur)) << t.sortie();
+  EXPECT_EQ(t.sortie().find("Pour  "), std::string::npos);
+  t.taper("0\r");
+  ASSERT_TRUE(t.attendreSortie(menu));
+  t.taper("0\r");
+  ASSERT_TRUE(t.attendreSortie(menu));
+  t.taper("0\r");
+  EXPECT_TRUE(finiAvec1(t.attendreFin()));
+  attendreFichiersExacts(dossier, 2);
+}
