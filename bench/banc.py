@@ -452,8 +452,7 @@ def banc_decoupe(prog, combien, limite):
     the cuttings; the counts must agree. Numbers with too many cuttings to
     write within `limite` seconds are abandoned with Ctrl-C: their time to
     the header (the prime pieces) is still given."""
-    if not shutil.which("gp"):
-        sys.exit("the gp program is needed (apt-get install pari-gp)")
+    installer_pair("pari-gp", "gp")
     cas = [(f"{c} random digits", N) for c in (60, 100, 300) for N in nombres_decoupes(c, combien)]
     cas.append(("100 ones", "1" * 100))
     for nom, N in cas:
