@@ -2,6 +2,7 @@
 // order and count, the tables the worked example fills, the stop rule, and a
 // plain recursive enumeration that the walk must match cutting for cutting.
 #include "concat/decoupages.h"
+#include "concat/en_cours.h"
 
 #include "console/dialogue.h"
 #include "support/dossier.h"
@@ -14,20 +15,6 @@
 namespace {
 
 using NTL::ZZ;
-
-// A cutting written with | between its pieces, each piece with its digits.
-std::string decoupageEnCours() {
-  std::string texte;
-  for (int32_t niveau = 1; niveau <= decoupe.k1; ++niveau) {
-    const auto r = static_cast<size_t>(decoupe.Nlig[static_cast<size_t>(niveau)]);
-    const auto c = static_cast<size_t>(decoupe.Ncol[static_cast<size_t>(niveau)]);
-    const int32_t debut = decoupe.Ndeb[r];
-    if (niveau > 1) texte += "|";
-    for (int32_t p = debut; p < debut + decoupe.Nlong[r][c]; ++p)
-      texte += static_cast<char>('0' + decoupe.Nchif[static_cast<size_t>(p)]);
-  }
-  return texte;
-}
 
 std::vector<std::string> decoupagesDe(const ZZ& N) {
   std::vector<std::string> trouves;

@@ -5,6 +5,7 @@
 // at once (every long piece a multiple of 2, 3 or 5); the pieces of long
 // numbers told of in lots on several threads, against one at a time.
 #include "concat/decoupages.h"
+#include "concat/en_cours.h"
 
 #include "console/dialogue.h"
 #include "support/dossier.h"
@@ -114,19 +115,6 @@ struct Litterale {
   }
 };
 
-std::string enCours() {
-  std::string texte;
-  for (int32_t niveau = 1; niveau <= decoupe.k1; ++niveau) {
-    const auto r = static_cast<size_t>(decoupe.Nlig[static_cast<size_t>(niveau)]);
-    const auto c = static_cast<size_t>(decoupe.Ncol[static_cast<size_t>(niveau)]);
-    const int32_t debut = decoupe.Ndeb[r];
-    if (niveau > 1) texte += "|";
-    for (int32_t p = debut; p < debut + decoupe.Nlong[r][c]; ++p)
-      texte += static_cast<char>('0' + decoupe.Nchif[static_cast<size_t>(p)]);
-  }
-  return texte;
-}
-
 class LignesCreuses : public DossierDeTravail {
 protected:
   // The program's tables and cuttings for N, against the literal ones: the
@@ -137,7 +125,7 @@ protected:
     const ZZ N = NTL::conv<ZZ>(chiffres.c_str());
     piecespremieres(N);
     std::vector<std::string> trouves;
-    decoupages([&] { trouves.push_back(enCours()); });
+    decoupages([&] { trouves.push_back(decoupageEnCours()); });
     ASSERT_EQ(decoupe.n0, l.n0) << chiffres;
     ASSERT_EQ(decoupe.k2, l.k2) << chiffres;
     ASSERT_EQ(decoupe.Nlong.lignes(), static_cast<size_t>(l.k2)) << chiffres;

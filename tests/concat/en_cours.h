@@ -1,0 +1,20 @@
+// The cutting that the enumeration holds when it reports one, written with |
+// between its pieces, each piece with its digits.
+#pragma once
+
+#include "concat/decoupages.h"
+
+#include <string>
+
+inline std::string decoupageEnCours() {
+  std::string texte;
+  for (int32_t niveau = 1; niveau <= decoupe.k1; ++niveau) {
+    const auto r = static_cast<size_t>(decoupe.Nlig[static_cast<size_t>(niveau)]);
+    const auto c = static_cast<size_t>(decoupe.Ncol[static_cast<size_t>(niveau)]);
+    const int32_t debut = decoupe.Ndeb[r];
+    if (niveau > 1) texte += "|";
+    for (int32_t p = debut; p < debut + decoupe.Nlong[r][c]; ++p)
+      texte += static_cast<char>('0' + decoupe.Nchif[static_cast<size_t>(p)]);
+  }
+  return texte;
+}
