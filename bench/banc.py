@@ -480,25 +480,59 @@ def nombres_18_chiffres(combien, graine=8):
     return [alea.randrange(10 ** 17, 10 ** 18) for _ in range(combien)]
 
 
-def banc_decomp(prog, repeat, combien=100000):
-    """[1] on `combien` random 18-digit numbers in one dialogue, with a prepared
-    liste2.txt up to just past 10^9 and from a fresh directory, against GNU
-    factor on the same numbers."""
+def banc_decomp(prog, repeat, avant=None, combien=100000):
+    """[1] on `combien` random 18-digit numbers (fixed seed) in one dialogue,
+    with a prepared liste2.txt up to just past 10^9 and from a fresh
+    directory, against GNU factor on the same numbers; with `avant`, that
+    build too on the prepared table, the runs of the three taken in turn.
+    The result lines must hold GNU factor's factors."""
     nombres = nombres_18_chiffres(combien)
     entree = "1\n" + "\n1\n".join(map(str, nombres)) + "\n0\n0\n"
     d = dossier_neuf()
     with open(os.path.join(d, "nombres.txt"), "w") as f:
         f.write("\n".join(map(str, nombres)) + "\n")
-    ref, _ = meilleur(repeat, None, f"factor < {d}/nombres.txt")
     fichiers_premiers(d, DECOMP_PREMIERS)
-    t, mem = meilleur(repeat, None, [prog], entree=entree, cwd=d)
-    ligne(f"decomp: [1] {combien} x 18 digits, prepared", t, ref, "GNU factor", mem)
+    verifier_decomp(prog, entree, d, nombres)
+    progs = [("program", prog)] + ([("build before", avant)] if avant else [])
+    temps = {nom: [] for nom, _ in progs + [("factor", None)]}
+    for _ in range(repeat):
+        temps["factor"].append(mesurer(f"factor < {d}/nombres.txt")[0])
+        for nom, p in progs:
+            temps[nom].append(mesurer([p], entree=entree, cwd=d))
+    ref = min(temps["factor"])
+    for nom, _ in progs:
+        t = min(r[0] for r in temps[nom])
+        mem = max(r[1] for r in temps[nom])
+        ligne(f"decomp: [1] {combien} x 18 digits, prepared, {nom}", t, ref, "GNU factor", mem)
     neuf = dossier_neuf()
     vider = effaceur(neuf)
     t, mem = meilleur(repeat, vider, [prog], entree=entree, cwd=neuf)
     ligne(f"decomp: [1] {combien} x 18 digits, fresh", t, ref, "GNU factor", mem)
     shutil.rmtree(d)
     shutil.rmtree(neuf)
+
+
+def verifier_decomp(prog, entree, d, nombres):
+    """Each result line of the program lists GNU factor's prime factors of its
+    number, before anything is timed (on a copy of the prepared files)."""
+    import re
+    copie = dossier_neuf()
+    for f in ("liste2.txt", "NN2.txt"):
+        shutil.copy(os.path.join(d, f), copie)
+    # The program ends with the status 1 of its last menu answer.
+    sortie = subprocess.run([prog], input=entree, capture_output=True, text=True, cwd=copie).stdout
+    shutil.rmtree(copie)
+    gnu = subprocess.run(["factor"], input="\n".join(map(str, nombres)) + "\n", capture_output=True, text=True,
+                         check=True).stdout.splitlines()
+    lignes = re.findall(r"\t (\d+)(?:  est un nombre premier\. | =  ([^\n]*?))\s*\n", sortie)
+    if len(lignes) != len(nombres):
+        sys.exit(f"decomp: {len(lignes)} result lines for {len(nombres)} numbers")
+    for (n, produit), attendu in zip(lignes, gnu):
+        facteurs = []
+        for p, e in re.findall(r"\((\d+)\)(?:\^(\d+))?", produit) if produit else [(n, None)]:
+            facteurs += [p] * int(e or 1)
+        if [n] + facteurs != attendu.replace(":", "").split():
+            sys.exit(f"decomp: {n} gives {facteurs}, GNU factor {attendu}")
 
 
 # ---------------------------------------------------------------------------
@@ -792,7 +826,10 @@ def main():
             for bornes in ((1, 10 ** 6), (10 ** 6, 2 * 10 ** 6)):
                 banc_concat(prog, reference, bornes, args.repeat)
         elif nom == "decomp":
-            banc_decomp(prog, args.repeat)
+            avant = args.avant
+            if avant and not os.path.isfile(avant):
+                avant = construire_revision(avant)
+            banc_decomp(prog, args.repeat, avant)
         elif nom == "table":
             banc_table(prog, construire_revision(args.avant or AVANT), args.repeat)
         elif nom == "effectif":

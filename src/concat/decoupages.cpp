@@ -8,6 +8,7 @@
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "table/prem.h"
+#include "table/retenus.h"
 #include "theorie/gmp.h"
 
 #include <algorithm>
@@ -71,78 +72,6 @@ void prendreChiffres(const NTL::ZZ& N) {
   d.P1 = 0;
 }
 
-constexpr uint64_t petitesValeurs = uint64_t{1} << 24;
-// Kept values are forgotten beyond these counts: asking again gives the same.
-constexpr size_t limiteMoyens = size_t{1} << 22;
-// The long values are kept by their size: 2^27 bits are 16 MB, whatever the
-// length of N.
-constexpr long limiteBitsGrands = 1L << 27;
-
-ArretDivision decoder(int64_t code) { return {(code & 1) != 0, code >> 1}; }
-int64_t coder(const ArretDivision& a) { return a.diviseur * 2 + (a.premier ? 1 : 0); }
-
-// The stopping point of the division of `valeur` (at least 3), kept from the
-// first time it was asked in the search.
-ArretDivision arretRetenu64(uint64_t valeur) {
-  VerdictsRetenus& v = d.verdicts;
-  if (!v.valeurs64) return arretDivision(division.S);
-  if (valeur < petitesValeurs) {
-    if (v.petits.size() <= valeur)
-      v.petits.resize(std::min<uint64_t>(petitesValeurs, std::max<uint64_t>(valeur + 1, 2 * v.petits.size())), 0);
-    int64_t& code = v.petits[valeur];
-    if (code == 0) code = coder(arretDivision(division.S));
-    return decoder(code);
-  }
-  auto trouve = v.moyens.find(valeur);
-  if (trouve != v.moyens.end()) return decoder(trouve->second);
-  if (v.moyens.size() >= limiteMoyens) v.moyens.clear();
-  const ArretDivision a = arretDivision(division.S);
-  v.moyens.emplace(valeur, coder(a));
-  return a;
-}
-
-// Keeps what `n` (above 64 bits) tells of itself, within the bits allowed.
-void retenirGrand(const NTL::ZZ& n, const ReleveGrand& releve) {
-  VerdictsRetenus& v = d.verdicts;
-  const long bits = NTL::NumBits(n);
-  if (bits > limiteBitsGrands) return;
-  if (v.bitsGrands + bits > limiteBitsGrands) {
-    v.grands.clear();
-    v.bitsGrands = 0;
-  }
-  if (v.grands.emplace(n, releve).second) v.bitsGrands += bits;
-}
-
-ArretDivision arretRetenu(const NTL::ZZ& n) {
-  if (NTL::NumBits(n) <= 64) return arretRetenu64(NTL::conv<unsigned long>(n));
-  VerdictsRetenus& v = d.verdicts;
-  auto trouve = v.grands.find(n);
-  if (trouve != v.grands.end()) return arretSelon(n, trouve->second);
-  const ReleveGrand releve = releverGrand(n);
-  retenirGrand(n, releve);
-  return arretSelon(n, releve);
-}
-
-// The verdict on `S`, whose stopping point is `a`. Ranks 1 and 2 are tried
-// without being brought in. The first pass of the search is made whatever it
-// needs, so that files damaged before the search are mended then, as they
-// would be.
-int premSelon(const ArretDivision& a) {
-  VerdictsRetenus& v = d.verdicts;
-  if (v.relu >= 0 && (a.diviseur == 0 || a.diviseur <= std::max<int64_t>(v.relu, 3)))
-    return a.premier ? 1 : 0;
-  int64_t relu = 0;
-  const int verdict = premJusqua(a, relu);
-  v.relu = std::max(v.relu, relu);
-  return verdict;
-}
-
-// `premRetenu` for `S` = `valeur`.
-int premRetenu64(uint64_t valeur) {
-  if (!d.verdicts.actifs || valeur <= 2) return prem();
-  return premSelon(arretRetenu64(valeur));
-}
-
 // Every piece of up to 19 digits fits 64 bits: its value is built in a
 // machine word. A longer piece's value is the one before it, one digit
 // shorter, times 10 plus its last digit, as building it from its first digit
@@ -189,7 +118,7 @@ public:
   long bits() const { return bits_; }
 
   void prendre(const NTL::ZZ& v) {
-    if (NTL::NumBits(v) <= 64 || d.verdicts.grands.count(v) != 0 || !vus_.insert(v).second) return;
+    if (NTL::NumBits(v) <= 64 || verdicts.grands.count(v) != 0 || !vus_.insert(v).second) return;
     valeurs.push_back(v);
     bits_ += NTL::NumBits(v);
   }
@@ -222,15 +151,15 @@ private:
 // Before the long piece in P1 is asked: what it and the pieces after it
 // tell of themselves, found at once on the computing threads.
 void releverAVenir() {
-  if (!d.verdicts.actifs || NTL::NumBits(d.P1) <= 64 || d.verdicts.grands.count(d.P1) != 0) return;
+  if (!verdicts.actifs || NTL::NumBits(d.P1) <= 64 || verdicts.grands.count(d.P1) != 0) return;
   LotAVenir lot;
   lot.reunir();
   Progression suivi("Morceaux longs examines");
   const std::vector<ReleveGrand> releves = releverGrands(lot.valeurs, suivi);
   // The lot is kept whole: the values kept before it make room if need be.
-  if (d.verdicts.bitsGrands + lot.bits() > limiteBitsGrands) {
-    d.verdicts.grands.clear();
-    d.verdicts.bitsGrands = 0;
+  if (verdicts.bitsGrands + lot.bits() > limiteBitsGrands) {
+    verdicts.grands.clear();
+    verdicts.bitsGrands = 0;
   }
   for (size_t i = 0; i < releves.size(); ++i) retenirGrand(lot.valeurs[i], releves[i]);
 }
@@ -297,17 +226,6 @@ void prolonger() {
 }
 
 }  // namespace
-
-void retenirVerdicts(bool actifs, bool valeurs64) {
-  d.verdicts = VerdictsRetenus{};
-  d.verdicts.actifs = actifs;
-  d.verdicts.valeurs64 = valeurs64;
-}
-
-int premRetenu() {
-  if (!d.verdicts.actifs || division.S <= 2) return prem();
-  return premSelon(arretRetenu(division.S));
-}
 
 void LignesDeLongueurs::vider() {
   valeurs_.clear();

@@ -8,41 +8,15 @@
 // sequences of piece lengths; the one-piece cutting of a prime N comes last.
 #pragma once
 
-#include "table/prem.h"
+#include "table/retenus.h"
 
 #include <NTL/ZZ.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <span>
-#include <unordered_map>
 #include <vector>
-
-// The stopping points of `prem` kept for the whole of one search, by value.
-// A verdict never changes; and once a pass of the search has read the table
-// again, without computing, up to where a value's division stops, another
-// pass for that value changes neither the table, nor the files, nor `pos`.
-struct VerdictsRetenus {
-  // False outside a search: every question then goes to `prem`.
-  bool actifs = false;
-  // False when values of 64 bits are not kept (one analysis: each is met a
-  // few times at most, and found again at once).
-  bool valeurs64 = true;
-  // By value below 2^24: 2 * diviseur + verdict, 0 when not asked yet.
-  std::vector<int64_t> petits;
-  // The same for the other values of 64 bits.
-  std::unordered_map<uint64_t, int64_t> moyens;
-  // Values above 64 bits: what each tells of itself (its stopping point
-  // follows from it and from the table as it stands when asked), and the
-  // bits they hold together.
-  std::map<NTL::ZZ, ReleveGrand> grands;
-  long bitsGrands = 0;
-  // The largest prime that a pass of this search read again without
-  // computing; -1 before the search's first pass.
-  int64_t relu = -1;
-};
 
 // The rows of `Nlong`, one after another in one array: row r holds its entry
 // 0 (never read), the lengths of the prime pieces that start at Ndeb[r],
@@ -115,8 +89,6 @@ struct RegistresDecoupages {
   int32_t i1 = 0;
   // 1 when the caller's stop rule ended the walk early.
   int32_t stop2 = 0;
-  // What `prem` said about each value during the current search.
-  VerdictsRetenus verdicts;
 };
 
 extern RegistresDecoupages decoupe;
@@ -130,15 +102,6 @@ void libererTables();
 
 // The number of decimal digits of `n` (at least 1).
 int32_t nombreDeChiffres(const NTL::ZZ& n);
-
-// Starts (true) or ends (false) keeping the verdicts of `prem` for a search;
-// either way forgets those kept so far.
-// `valeurs64` false keeps only the values above 64 bits.
-void retenirVerdicts(bool actifs, bool valeurs64 = true);
-
-// `prem` for `S`, answered from the verdicts kept when the search already
-// made the pass it would make.
-int premRetenu();
 
 // Records the prime pieces of N (at least 1): sets `P2`, `n0`, `w1` = 0,
 // fills `Nchif`, `Ndeb`, `Nlong` and leaves the row count in `k2`. Calls

@@ -60,7 +60,11 @@ public:
       debut_ = fin_ = 0;
       return;
     }
+    // A pipe never becomes seekable: once refused, the seek is not asked
+    // again at every question.
+    if (!seekable_) return;
     if (::lseek(STDIN_FILENO, 0, SEEK_END) >= 0) debut_ = fin_ = 0;
+    else if (errno == ESPIPE) seekable_ = false;
   }
 
 private:
@@ -78,6 +82,7 @@ private:
   std::vector<char> tampon_;
   size_t debut_ = 0;
   size_t fin_ = 0;
+  bool seekable_ = true;
 };
 
 LecteurLignes clavier;

@@ -9,6 +9,13 @@
 // rank without a division. Beyond porteeDesDivisions the table is not
 // extended toward that prime.
 //
+// A pass of the placement `saut` reads again every rank in memory. Within
+// one run of the dialogue, once a pass has done so without computing,
+// another changes nothing while the table need not grow: such a number is
+// factored without a pass (see table/retenus.h). The run's first pass is
+// opened before the factoring, as always, so that damaged files are mended
+// at the first N.
+//
 // Shared registers: writes and reads `S` (what is left of N; 1 at the end),
 // `k` (the rank of the prime at which the division stops); writes `t`; sets `recalc` to 1
 // on entry, then to the answer of the repeat question. Reads `valeur0` and
@@ -22,12 +29,14 @@
 #include "console/progres.h"
 #include "table/garde.h"
 #include "table/prem.h"
+#include "table/retenus.h"
 #include "table/table.h"
 #include "theorie/factorisation.h"
 #include "theorie/primalite.h"
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <string>
 
 RegistresDecomp decompo;
@@ -116,12 +125,12 @@ int64_t premierDArret(const Arret& arret) {
 }
 
 // Brings in the ranks the trial division would have brought in, up to its
-// stopping prime; `k` ends on that prime's rank, as the division leaves it.
-// A table that cannot grow any more stops there.
-void amenerLaTable(const Arret& arret) {
+// stopping prime `cible` (premierDArret); `k` ends on that prime's rank, as
+// the division leaves it. A table that cannot grow any more stops there.
+// Outside a pass, only for a `cible` within memory.
+void amenerLaTable(const Arret& arret, int64_t cible) {
   division.k = 0;
   if (arret.aucunEssai) return;
-  const int64_t cible = premierDArret(arret);
   if (cible == 0) {
     division.k = table.np;
     return;
@@ -139,14 +148,17 @@ void amenerLaTable(const Arret& arret) {
   division.k = table.np;
 }
 
-// The decomposition from the factors found without the table, the table extended as
-// the trial division would.
-void decomposerSansDivisions() {
+// The stopping prime of a number that has one (see premierDArret), else 0.
+int64_t cibleDe(const Arret& arret) { return arret.aucunEssai ? 0 : premierDArret(arret); }
+
+// The factors found without the table, recorded as the trial division would
+// record them.
+Arret decomposerSansDivisions() {
   std::vector<Facteur> facteurs;
   factoriser(division.S, facteurs);
   const Arret arret = arretDesDivisions(facteurs);
   enregistrer(facteurs, arret.parRacine);
-  amenerLaTable(arret);
+  return arret;
 }
 
 // The result line; nothing follows the last factor, not even a line feed.
@@ -169,17 +181,37 @@ void ecrireResultat() {
   }
 }
 
+// The pass of one number, opened before the factoring when `arret` is null.
+void factoriserEnPasse(std::optional<Arret> arret) {
+  table.ouvrirtable(Placement::saut);
+  GardePasse garde;
+  if (!arret) arret = decomposerSansDivisions();
+  amenerLaTable(*arret, cibleDe(*arret));
+  ecrireResultat();
+  noterPasse(reluParLaPasse());
+  table.fermertable();
+  table.fermerpasse();
+}
+
 void factoriserUnNombre() {
   lireN();
   division.k = 0;
   decompo.nf = 0;
   decompo.S1 = division.S;
-  table.ouvrirtable(Placement::saut);
-  GardePasse garde;
-  decomposerSansDivisions();
+  if (!passeSansEffet(table.Npremmax)) {
+    factoriserEnPasse(std::nullopt);
+    return;
+  }
+  // The table read again to its end: only a number whose stopping prime
+  // lies beyond it needs a pass.
+  const Arret arret = decomposerSansDivisions();
+  const int64_t cible = cibleDe(arret);
+  if (cible > table.Npremmax) {
+    factoriserEnPasse(arret);
+    return;
+  }
+  amenerLaTable(arret, cible);
   ecrireResultat();
-  table.fermertable();
-  table.fermerpasse();
 }
 
 // A factorization that did not check is no answer: nothing of it is
@@ -198,10 +230,13 @@ int decomp() {
   partage.recalc = 1;
   ecrireRegle(false);
   ecran << " \n \n \t *****  DECOMPOSITION D'UN ENTIER N EN FACTEURS PREMIERS.  ***** ";
+  retenirVerdicts(true);
   while (partage.recalc == 1) {
     try {
       factoriserUnNombre();
     } catch (const CommandeInterrompue&) {
+      // The pass abandoned is closed; the next number opens its own.
+      retenirVerdicts(true);
       interruption::annoncer();  // then the question of another N
     } catch (const FactorisationEnDefaut& defaut) {
       signalerDefaut(defaut);
@@ -210,5 +245,6 @@ int decomp() {
     controle(1, saisie.message);
     partage.recalc = saisie.valeur2;
   }
+  retenirVerdicts(false);
   return 1;
 }

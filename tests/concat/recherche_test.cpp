@@ -103,7 +103,7 @@ TEST_P(RechercheContreLitterale, MemeEffectifMemeTableMemesFichiers) {
     EXPECT_EQ(concatenation.w2, attendu) << debut << " a " << fin;
     EXPECT_EQ(etatTable(), etatAttendu) << debut << " a " << fin;
     // Outside a search every question goes to the test again.
-    EXPECT_FALSE(decoupe.verdicts.actifs);
+    EXPECT_FALSE(verdicts.actifs);
   }
 }
 
