@@ -211,11 +211,14 @@ Verdict examinerNaturel(int mode, std::string_view ligne) {
   std::string_view chiffres = ligne.substr(static_cast<size_t>(debut));
   bool zero = chiffres == "0";
   if (zero && saisie.xn == 1) return Verdict::refusee;
+  int64_t v;
   if (mode == 9) {
-    saisie.valeur0 = NTL::conv<NTL::ZZ>(std::string(chiffres).c_str());
+    // Most numbers typed fit a machine word: NTL reads the others, through
+    // a stream that costs more than the digits.
+    if (valeur64(chiffres, false, v)) NTL::conv(saisie.valeur0, v);
+    else saisie.valeur0 = NTL::conv<NTL::ZZ>(std::string(chiffres).c_str());
     return Verdict::acceptee;
   }
-  int64_t v;
   if (!valeur64(chiffres, false, v)) return Verdict::refusee;
   saisie.valeur = v;
   return Verdict::acceptee;

@@ -111,45 +111,55 @@ void enregistrer(const std::vector<Facteur>& facteurs, bool dernierParRacine) {
   division.S = 1;
 }
 
-// The stopping prime, or 0 when it lies beyond porteeDesDivisions: the
-// table is not extended toward it, since getting there by division would
-// take hours of computing and tens of gigabytes of liste2.txt, and the
-// decomposition is exact without it.
-int64_t premierDArret(const Arret& arret) {
-  if (!arret.parRacine) return arret.premier > porteeDesDivisions ? 0 : NTL::conv<long>(arret.premier);
-  if (arret.seuil >= porteeDesDivisions) return 0;
+// The stopping prime of the division, and its rank when finding the prime
+// gave it (0 otherwise): a search of the ranks in memory is not made twice.
+struct Cible {
+  int64_t premier = 0;
+  int64_t rang = 0;
+};
+
+// The stopping prime, or 0 when it lies beyond porteeDesDivisions or the
+// loop is never entered: the table is not extended toward it, since getting
+// there by division would take hours of computing and tens of gigabytes of
+// liste2.txt, and the decomposition is exact without it.
+Cible cibleDe(const Arret& arret) {
+  if (arret.aucunEssai) return {};
+  if (!arret.parRacine) return {arret.premier > porteeDesDivisions ? 0 : NTL::conv<long>(arret.premier), 0};
+  if (arret.seuil >= porteeDesDivisions) return {};
   const int64_t seuil = NTL::conv<long>(arret.seuil);
-  const int64_t p = seuil < table.Npremmax ? table.Nprem[static_cast<size_t>(table.rangAuMoins(seuil + 1))]
-                                            : premierApres(seuil);
-  return p > porteeDesDivisions ? 0 : p;
+  if (seuil >= table.Npremmax) {
+    const int64_t p = premierApres(seuil);
+    return {p > porteeDesDivisions ? 0 : p, 0};
+  }
+  const int64_t rang = table.rangAuMoins(seuil + 1);
+  const int64_t p = table.Nprem[static_cast<size_t>(rang)];
+  return p > porteeDesDivisions ? Cible{} : Cible{p, rang};
 }
 
 // Brings in the ranks the trial division would have brought in, up to its
-// stopping prime `cible` (premierDArret); `k` ends on that prime's rank, as
-// the division leaves it. A table that cannot grow any more stops there.
-// Outside a pass, only for a `cible` within memory.
-void amenerLaTable(const Arret& arret, int64_t cible) {
+// stopping prime `cible`; `k` ends on that prime's rank, as the division
+// leaves it. A table that cannot grow any more stops there. Outside a pass,
+// only for a `cible` within memory.
+void amenerLaTable(const Arret& arret, const Cible& cible) {
   division.k = 0;
   if (arret.aucunEssai) return;
-  if (cible == 0) {
+  if (cible.premier == 0) {
     division.k = table.np;
     return;
   }
-  if (cible <= table.Npremmax) {
-    division.k = table.rangAuMoins(cible);
+  if (cible.premier <= table.Npremmax) {
+    division.k = cible.rang != 0 ? cible.rang : table.rangAuMoins(cible.premier);
     return;
   }
   Progression suivi("Table des diviseurs");
-  while (table.Nprem[static_cast<size_t>(table.np)] < cible && table.premiersuivant()) {
+  while (table.Nprem[static_cast<size_t>(table.np)] < cible.premier && table.premiersuivant()) {
     interruption::verifier();
     if (Progression::due())
-      suivi.avancer(static_cast<double>(table.Nprem[static_cast<size_t>(table.np)]), static_cast<double>(cible));
+      suivi.avancer(static_cast<double>(table.Nprem[static_cast<size_t>(table.np)]),
+                    static_cast<double>(cible.premier));
   }
   division.k = table.np;
 }
-
-// The stopping prime of a number that has one (see premierDArret), else 0.
-int64_t cibleDe(const Arret& arret) { return arret.aucunEssai ? 0 : premierDArret(arret); }
 
 // The factors found without the table, recorded as the trial division would
 // record them.
@@ -205,8 +215,8 @@ void factoriserUnNombre() {
   // The table read again to its end: only a number whose stopping prime
   // lies beyond it needs a pass.
   const Arret arret = decomposerSansDivisions();
-  const int64_t cible = cibleDe(arret);
-  if (cible > table.Npremmax) {
+  const Cible cible = cibleDe(arret);
+  if (cible.premier > table.Npremmax) {
     factoriserEnPasse(arret);
     return;
   }
