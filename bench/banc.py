@@ -15,7 +15,9 @@ before its storage of 4 bytes a prime); effectif (the count of [3] against
 primecount and primesieve: about ten minutes, most of it pi(2^63 - 1), beside
 the build of --avant when given) and croisement (the measures behind the
 count's choice between sieve and pi(x), a few minutes); decoupe ([4][1] on
-long numbers against a gp script: minutes). The program is taken
+long numbers against a gp script, beside the build of --avant when given:
+minutes) and longs (the searches on 150-digit pieces, each beside the one it
+replaces). The program is taken
 from DIR (default: build-bench, built in Release when missing).
 """
 import argparse
@@ -446,24 +448,35 @@ def compter_gp(N):
     return int(sortie.split()[-1]), time.perf_counter() - debut
 
 
-def banc_decoupe(prog, combien, limite):
+def banc_decoupe(prog, combien, limite, avant=None):
     """[4][1] on random numbers of 60, 100 and 300 digits (fixed seed) and on
     100 ones, each from a fresh directory, against a gp script that counts
     the cuttings; the counts must agree. Numbers with too many cuttings to
     write within `limite` seconds are abandoned with Ctrl-C: their time to
-    the header (the prime pieces) is still given."""
+    the header (the prime pieces) is still given. With `avant` (a built
+    program), each number is run by it too, right after."""
     installer_pair("pari-gp", "gp")
     cas = [(f"{c} random digits", N) for c in (60, 100, 300) for N in nombres_decoupes(c, combien)]
     cas.append(("100 ones", "1" * 100))
+    programmes = [("", prog)] + ([(", build before", avant)] if avant else [])
     for nom, N in cas:
         attendu, t_gp = compter_gp(N)
-        entete, fin, effectif, mem = analyser_un(prog, N, limite)
-        if effectif is not None and effectif != attendu:
-            sys.exit(f"decoupe: {N} gives {effectif} cuttings, gp {attendu}")
-        total = f"{fin:8.2f} s" if fin is not None else f"  >{limite:.0f} s (Ctrl-C)"
-        pieces = f"{entete:7.2f} s" if entete is not None else f" >{limite:.0f} s"
-        print(f"decoupe: [4][1] {nom:18s} pieces {pieces}  total {total}   "
-              f"gp count {t_gp:6.2f} s   cuttings {attendu:.4g}   peak {mem:7.1f} MB")
+        for quel, programme in programmes:
+            entete, fin, effectif, mem = analyser_un(programme, N, limite)
+            if effectif is not None and effectif != attendu:
+                sys.exit(f"decoupe: {N} gives {effectif} cuttings{quel}, gp {attendu}")
+            total = f"{fin:8.2f} s" if fin is not None else f"  >{limite:.0f} s (Ctrl-C)"
+            pieces = f"{entete:7.2f} s" if entete is not None else f" >{limite:.0f} s"
+            print(f"decoupe: [4][1] {nom:18s} pieces {pieces}  total {total}   "
+                  f"gp count {t_gp:6.2f} s   cuttings {attendu:.4g}   peak {mem:7.1f} MB{quel}", flush=True)
+
+
+def banc_longs(build):
+    """The searches on long values on 150-digit pieces, each method beside
+    the one it replaces (bench/longs.cpp)."""
+    subprocess.run(["cmake", "--build", build, "--target", "longs", "-j", TRAVAUX],
+                   check=True, stdout=subprocess.DEVNULL)
+    subprocess.run([os.path.join(build, "longs")], check=True)
 
 
 # decomp: the factorization, entry [1]
@@ -796,7 +809,7 @@ def main():
     a.add_argument("--reference", default=REFERENCE,
                    help="git revision whose literal dialogues the fast ones are compared with")
     a.add_argument("--avant", default=None,
-                   help="git revision (or a built program) that table and effectif run side by side"
+                   help="git revision (or a built program) that table, effectif and decoupe run side by side"
                         f" (table: {AVANT} when not given)")
     a.add_argument("--decoupes", type=int, default=5, help="numbers of each size for decoupe")
     a.add_argument("--limite", type=float, default=120, help="seconds given to one [4][1] of decoupe")
@@ -845,7 +858,12 @@ def main():
         elif nom == "crible":
             banc_crible(args.repeat)
         elif nom == "decoupe":
-            banc_decoupe(prog, args.decoupes, args.limite)
+            avant = args.avant
+            if avant and not os.path.isfile(avant):
+                avant = construire_revision(avant)
+            banc_decoupe(prog, args.decoupes, args.limite, avant)
+        elif nom == "longs":
+            banc_longs(args.build)
         else:
             sys.exit(f"unknown benchmark {nom}")
 

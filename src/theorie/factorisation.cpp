@@ -188,7 +188,7 @@ int64_t plusPetitFacteur(const NTL::ZZ& n, int64_t borne) {
   if (borne < static_cast<int64_t>(bornePetits) || estPremier(n)) return 0;
   ZZ racine;
   if (puissanceParfaite(n, racine, bornePetits) > 1) return plusPetitFacteur(racine, borne);
-  const ZZ d = diviseurRho(n, pasPourBorne(std::min(static_cast<double>(borne), borneMaxRecherche)));
+  const ZZ d = diviseurRhoMuet(n, pasPourBorne(std::min(static_cast<double>(borne), borneMaxRecherche)));
   if (d == 0) return 0;
   return plusPetit(plusPetitFacteur(d, borne), plusPetitFacteur(n / d, borne));
 }

@@ -47,5 +47,6 @@ uint64_t plusPetitFacteur64(uint64_t n);
 // factor below 2^16 is searched by rho for as many steps as a factor up to
 // `borne` needs to escape with probability below 10^-12 (sized for at most
 // 2^40: a larger bound is searched as far as 2^40); a part that is prime or
-// a perfect power is told at once.
+// a perfect power is told at once. Shows no progress of its own: it runs on
+// the computing threads, for the thread that waits for them to report.
 int64_t plusPetitFacteur(const NTL::ZZ& n, int64_t borne);

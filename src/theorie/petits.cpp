@@ -3,11 +3,37 @@
 
 #include "theorie/arith64.h"
 
+#include <NTL/ZZ_limbs.h>
+#include <gmp.h>
 #include <primesieve.hpp>
 
 namespace {
 
 bool passeLaBorne(uint32_t p, uint32_t borne) { return p >= borne; }
+
+// Consecutive small primes whose product fits a word: one remainder of a
+// long value by the product, then a word's test per prime, in place of a
+// remainder of the long value per prime.
+struct Groupe {
+  uint64_t produit;
+  size_t debut, fin;  // the primes [debut, fin) of petitsPremiersImpairs()
+};
+
+const std::vector<Groupe>& groupes() {
+  static const std::vector<Groupe> liste = [] {
+    const std::vector<PetitPremier>& premiers = petitsPremiersImpairs();
+    std::vector<Groupe> g;
+    for (size_t i = 0; i < premiers.size();) {
+      Groupe groupe{1, i, i};
+      while (groupe.fin < premiers.size() && groupe.produit <= UINT64_MAX / premiers[groupe.fin].p)
+        groupe.produit *= premiers[groupe.fin++].p;
+      g.push_back(groupe);
+      i = groupe.fin;
+    }
+    return g;
+  }();
+  return liste;
+}
 
 }  // namespace
 
@@ -87,9 +113,14 @@ uint32_t petitFacteur64(uint64_t n, uint32_t borne) {
 uint32_t petitFacteur(const NTL::ZZ& n, uint32_t borne) {
   if (NTL::NumBits(n) <= 64) return petitFacteur64(NTL::conv<unsigned long>(n), borne);
   if (!NTL::IsOdd(n)) return borne > 2 ? 2 : 0;
-  for (const PetitPremier& pp : petitsPremiersImpairs()) {
-    if (passeLaBorne(pp.p, borne)) return 0;
-    if (NTL::rem(n, static_cast<long>(pp.p)) == 0) return pp.p;
+  const std::vector<PetitPremier>& premiers = petitsPremiersImpairs();
+  for (const Groupe& g : groupes()) {
+    if (passeLaBorne(premiers[g.debut].p, borne)) return 0;
+    const uint64_t reste = mpn_mod_1(NTL::ZZ_limbs_get(n), n.size(), g.produit);
+    for (size_t i = g.debut; i < g.fin; ++i) {
+      if (passeLaBorne(premiers[i].p, borne)) return 0;
+      if (premiers[i].divise(reste)) return premiers[i].p;
+    }
   }
   return 0;
 }

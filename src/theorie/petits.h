@@ -33,5 +33,7 @@ NTL::ZZ retirerPetits(const NTL::ZZ& n, uint32_t borne, std::vector<NTL::ZZ>& pr
 
 // The smallest prime factor of n (>= 2) below `borne` (at most
 // bornePetits), or 0 when it has none there. n itself counts when prime.
+// Above 64 bits, n is divided by products of consecutive primes that fit a
+// word, and the remainder tried by each of them.
 uint32_t petitFacteur(const NTL::ZZ& n, uint32_t borne);
 uint32_t petitFacteur64(uint64_t n, uint32_t borne);

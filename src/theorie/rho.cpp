@@ -4,10 +4,15 @@
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "theorie/arith64.h"
+#include "theorie/gmp.h"
+
+#include <NTL/ZZ_limbs.h>
+#include <gmp.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -48,45 +53,128 @@ uint64_t diviseurRho64(uint64_t n) {
   return 0;
 }
 
-NTL::ZZ diviseurRho(const NTL::ZZ& n, long pas) {
-  Progression suivi("Rho, pas");
+namespace {
+
+// Arithmetic modulo an odd n of any size in Montgomery's form (x stands for
+// x * 2^(64 k) mod n, k the limbs of n), on GMP's limbs: a product costs a
+// k x k multiplication and a reduction of the same cost, where NTL's MulMod
+// divides. Values are k limbs below n.
+class MontgomeryLong {
+public:
+  explicit MontgomeryLong(const NTL::ZZ& n)
+      : k_(n.size()), n_(NTL::ZZ_limbs_get(n), NTL::ZZ_limbs_get(n) + n.size()),
+        moinsInverse_(0 - inverseModulo64(n_[0])), produit_(2 * static_cast<size_t>(k_)) {}
+
+  mp_size_t limbes() const { return k_; }
+
+  // The form of a (0 <= a < n).
+  std::vector<mp_limb_t> forme(const NTL::ZZ& a, const NTL::ZZ& n) const {
+    const NTL::ZZ f = NTL::LeftShift(a, 64 * static_cast<long>(k_)) % n;
+    std::vector<mp_limb_t> r(static_cast<size_t>(k_), 0);
+    std::copy(NTL::ZZ_limbs_get(f), NTL::ZZ_limbs_get(f) + f.size(), r.begin());
+    return r;
+  }
+
+  // r = a * b (r may be a or b).
+  void produit(mp_limb_t* r, const mp_limb_t* a, const mp_limb_t* b) {
+    mpn_mul_n(produit_.data(), a, b, k_);
+    reduire(r);
+  }
+  void carre(mp_limb_t* r, const mp_limb_t* a) {
+    mpn_sqr(produit_.data(), a, k_);
+    reduire(r);
+  }
+  void somme(mp_limb_t* r, const mp_limb_t* a, const mp_limb_t* b) const {
+    if (mpn_add_n(r, a, b, k_) != 0 || mpn_cmp(r, n_.data(), k_) >= 0) mpn_sub_n(r, r, n_.data(), k_);
+  }
+  void difference(mp_limb_t* r, const mp_limb_t* a, const mp_limb_t* b) const {
+    if (mpn_sub_n(r, a, b, k_) != 0) mpn_add_n(r, r, n_.data(), k_);
+  }
+
+  // gcd(a, n): the form of a value has the same gcd with n as the value,
+  // 2^64 being prime to n.
+  void pgcd(mpz_ptr g, const mp_limb_t* a) const {
+    mpz_t va, vn;
+    mpz_gcd(g, mpz_roinit_n(va, a, k_), mpz_roinit_n(vn, n_.data(), k_));
+  }
+
+private:
+  // r = produit_ / 2^(64 k) mod n, for produit_ below n^2: each round clears
+  // the lowest limb left by adding a multiple of n, its carry kept in the
+  // limb it cleared and added back at the end (GMP's own reduction).
+  void reduire(mp_limb_t* r) {
+    mp_limb_t* t = produit_.data();
+    for (mp_size_t i = 0; i < k_; ++i) t[i] = mpn_addmul_1(t + i, n_.data(), k_, t[i] * moinsInverse_);
+    if (mpn_add_n(r, t + k_, t, k_) != 0 || mpn_cmp(r, n_.data(), k_) >= 0) mpn_sub_n(r, r, n_.data(), k_);
+  }
+
+  mp_size_t k_;
+  std::vector<mp_limb_t> n_;
+  mp_limb_t moinsInverse_;  // -1/n mod 2^64
+  std::vector<mp_limb_t> produit_;
+};
+
+NTL::ZZ rho(const NTL::ZZ& n, long pas, Progression* suivi) {
+  if (!NTL::IsOdd(n)) return NTL::ZZ(2);
+  MontgomeryLong m(n);
+  const size_t k = static_cast<size_t>(m.limbes());
+  const std::vector<mp_limb_t> un = m.forme(NTL::ZZ(1), n), depart = m.forme(NTL::ZZ(2), n);
+  std::vector<mp_limb_t> y(k), x(k), ys(k), q(k), d(k), c;
+  Mpz g;
   long restant = pas;
-  for (long c = 1; restant > 0; ++c) {
-    auto avancer = [&](NTL::ZZ& v) {
-      NTL::SqrMod(v, v, n);
-      v += c;
-      if (v >= n) v -= n;
+  for (long ci = 1; restant > 0; ++ci) {
+    c = m.forme(NTL::ZZ(ci) % n, n);
+    auto avancer = [&](std::vector<mp_limb_t>& v) {
+      m.carre(v.data(), v.data());
+      m.somme(v.data(), v.data(), c.data());
     };
-    NTL::ZZ y(2), x(2), ys(2), q(1), g(1), d;
-    for (long r = 1; g == 1 && restant > 0; r <<= 1) {
+    y = depart;
+    x = depart;
+    ys = depart;
+    q = un;
+    mpz_set_ui(g.get(), 1);
+    for (long r = 1; mpz_cmp_ui(g.get(), 1) == 0 && restant > 0; r <<= 1) {
       x = y;
       for (long i = 0; i < r; ++i) avancer(y);
-      for (long k = 0; k < r && g == 1; k += static_cast<long>(lot)) {
+      for (long j = 0; j < r && mpz_cmp_ui(g.get(), 1) == 0; j += static_cast<long>(lot)) {
         interruption::verifier();
-        if (Progression::due()) suivi.avancer(static_cast<double>(pas - restant + k), static_cast<double>(pas));
+        if (suivi && Progression::due())
+          suivi->avancer(static_cast<double>(pas - restant + j), static_cast<double>(pas));
         ys = y;
-        const long fin = std::min(static_cast<long>(lot), r - k);
+        const long fin = std::min(static_cast<long>(lot), r - j);
         for (long i = 0; i < fin; ++i) {
           avancer(y);
-          NTL::SubMod(d, x, y, n);
-          NTL::MulMod(q, q, d, n);
+          m.difference(d.data(), x.data(), y.data());
+          m.produit(q.data(), q.data(), d.data());
         }
-        NTL::GCD(g, q, n);
+        m.pgcd(g.get(), q.data());
       }
       restant -= 2 * r;
     }
-    if (g == 1) break;
-    if (g == n) {
+    if (mpz_cmp_ui(g.get(), 1) == 0) break;
+    const NTL::ZZ tout = depuisMpz(g.get());
+    if (tout == n) {
+      // The batch overshot: walk it again one step at a time.
       do {
         avancer(ys);
-        NTL::SubMod(d, x, ys, n);
-        NTL::GCD(g, d, n);
-      } while (g == 1);
+        m.difference(d.data(), x.data(), ys.data());
+        m.pgcd(g.get(), d.data());
+      } while (mpz_cmp_ui(g.get(), 1) == 0);
     }
-    if (g != n) return g;
+    const NTL::ZZ diviseur = depuisMpz(g.get());
+    if (diviseur != n) return diviseur;
   }
   return NTL::ZZ(0);
 }
+
+}  // namespace
+
+NTL::ZZ diviseurRho(const NTL::ZZ& n, long pas) {
+  Progression suivi("Rho, pas");
+  return rho(n, pas, &suivi);
+}
+
+NTL::ZZ diviseurRhoMuet(const NTL::ZZ& n, long pas) { return rho(n, pas, nullptr); }
 
 long pasPourBorne(double borne) {
   // t = sqrt(2 p ln(10^12)), doubled for the steps Brent's search spends

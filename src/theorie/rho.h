@@ -13,8 +13,15 @@ uint64_t diviseurRho64(uint64_t n);
 
 // A proper divisor of the odd composite n, found within about `pas` steps
 // of the walk, or 0 when none was. Reports its steps to the progress
-// display and asks interruption::verifier() as it goes.
+// display and asks interruption::verifier() as it goes. The walk is that of
+// x -> x^2 + c from 2, c = 1, 2, ..., taken in Montgomery's form on GMP's
+// limbs: the same divisor after the same steps as the walk on residues.
 NTL::ZZ diviseurRho(const NTL::ZZ& n, long pas);
+
+// diviseurRho without a progress display of its own, for the computing
+// threads: only the thread that waits for them reports. It still asks
+// interruption::verifier().
+NTL::ZZ diviseurRhoMuet(const NTL::ZZ& n, long pas);
 
 // Steps of the walk after which a prime factor below `borne` has escaped
 // with probability below 10^-12: the walk of a factor p meets its cycle
