@@ -4,14 +4,15 @@ tool in the same run, printing times, ratios and peak memory.
 
     bench/banc.py [--build DIR] [--repeat N] [--scale] [NAMES...]
 
-NAMES are among: calcul, lecture, factor, listing, liste, decomp, facteurs
-(default: all); run by hand: concat (the literal reference takes minutes);
-crible (the two quadratic sieves at hand, FLINT's and PARI's, side by side);
-table, the prime table's own figures side by side in one run (computing and
-reading 10^7 and 10^8 primes against primesieve and wc -w, the peak memory of
-10^8, the browser's runs at a fixed gap over 10^8 primes and prem in the
-concatenation search against the build of --avant, by default the table
-before its storage of 4 bytes a prime); effectif (the count of [3] against
+NAMES are among: calcul, lecture, factor, listing, liste, decomp (beside the
+build of --avant when given), facteurs (default: all); run by hand: concat
+(the literal reference takes minutes); crible (the two quadratic sieves at
+hand, FLINT's and PARI's, side by side); table, the prime table's own
+figures side by side in one run (computing and reading 10^7 and 10^8
+primes against primesieve and wc -w, the peak memory of 10^8, the browser's
+runs at a fixed gap over 10^8 primes and prem in the concatenation search
+against the build of --avant, by default the table before its storage of 4
+bytes a prime); effectif (the count of [3] against
 primecount and primesieve: about ten minutes, most of it pi(2^63 - 1), beside
 the build of --avant when given) and croisement (the measures behind the
 count's choice between sieve and pi(x), a few minutes); decoupe ([4][1] on
