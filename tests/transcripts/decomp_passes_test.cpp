@@ -12,11 +12,7 @@
 
 namespace {
 
-const std::string entete =
-    "\n" + std::string(107, '_') +
-    " \n \n \t *****  DECOMPOSITION D'UN ENTIER N EN FACTEURS PREMIERS.  ***** ";
-const std::string demandeN = " \n \n \n \t N ? : ";
-const std::string encore = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
+using namespace ecrans::decomposition;
 
 std::string premiers(long n) { return *fichiersAvecPremiers(n).liste2; }
 long lignesDe(const std::string& texte) { return std::count(texte.begin(), texte.end(), '\n'); }

@@ -105,3 +105,15 @@ inline std::string itemsGroupes(const std::vector<long>& premiers, long de, long
 }
 
 }  // namespace ecrans
+
+// The factorization (entry [1]): its heading, the question of N and the
+// question of another N.
+namespace ecrans::decomposition {
+
+inline const std::string entete =
+    "\n" + std::string(107, '_') +
+    " \n \n \t *****  DECOMPOSITION D'UN ENTIER N EN FACTEURS PREMIERS.  ***** ";
+inline const std::string demandeN = " \n \n \n \t N ? : ";
+inline const std::string encore = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
+
+}  // namespace ecrans::decomposition
