@@ -3,6 +3,7 @@
 // 2^32 (rho on NTL's residues, rho on GMP's limbs, FLINT's rho, trial
 // division by every prime below 2^32 extrapolated from word-sized products)
 // and the division by the primes below 2^16. Run by bench/banc.py longs.
+#include "support/rho_litteral.h"
 #include "theorie/gmp.h"
 #include "theorie/petits.h"
 #include "theorie/rho.h"
@@ -22,45 +23,6 @@ using NTL::ZZ;
 
 double maintenant() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// The walk of the program before its rho on limbs, as it was.
-ZZ rhoResidus(const ZZ& n, long pas) {
-  const long lot = 128;
-  long restant = pas;
-  for (long c = 1; restant > 0; ++c) {
-    auto avancer = [&](ZZ& v) {
-      NTL::SqrMod(v, v, n);
-      v += c;
-      if (v >= n) v -= n;
-    };
-    ZZ y(2), x(2), ys(2), q(1), g(1), d;
-    for (long r = 1; g == 1 && restant > 0; r <<= 1) {
-      x = y;
-      for (long i = 0; i < r; ++i) avancer(y);
-      for (long k = 0; k < r && g == 1; k += lot) {
-        ys = y;
-        const long fin = std::min(lot, r - k);
-        for (long i = 0; i < fin; ++i) {
-          avancer(y);
-          NTL::SubMod(d, x, y, n);
-          NTL::MulMod(q, q, d, n);
-        }
-        NTL::GCD(g, q, n);
-      }
-      restant -= 2 * r;
-    }
-    if (g == 1) break;
-    if (g == n) {
-      do {
-        avancer(ys);
-        NTL::SubMod(d, x, ys, n);
-        NTL::GCD(g, d, n);
-      } while (g == 1);
-    }
-    if (g != n) return g;
-  }
-  return ZZ(0);
 }
 
 uint32_t petitFacteurUnParUn(const ZZ& n) {
@@ -86,7 +48,7 @@ int main() {
               pieces[0].size(), pas);
 
   double t = maintenant();
-  for (const ZZ& n : pieces) rhoResidus(n, pas);
+  for (const ZZ& n : pieces) litteral::rho(n, pas);
   const double residus = (maintenant() - t) / pieces.size();
   t = maintenant();
   for (const ZZ& n : pieces) diviseurRhoMuet(n, pas);

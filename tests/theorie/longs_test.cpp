@@ -2,6 +2,7 @@
 // Montgomery's form on GMP's limbs against the same walk on NTL's residues,
 // trial division by products of primes against one remainder per prime.
 #include "support/oracle.h"
+#include "support/rho_litteral.h"
 #include "theorie/petits.h"
 #include "theorie/rho.h"
 
@@ -17,46 +18,6 @@ namespace {
 using NTL::ZZ;
 
 ZZ zz(uint64_t v) { return NTL::conv<ZZ>(static_cast<unsigned long>(v)); }
-
-// Brent's walk x -> x^2 + c from 2, c = 1, 2, ..., on NTL's residues, the
-// differences multiplied 128 at a time between two gcds: the literal form.
-ZZ rhoLitteral(const ZZ& n, long pas) {
-  const long lot = 128;
-  long restant = pas;
-  for (long c = 1; restant > 0; ++c) {
-    auto avancer = [&](ZZ& v) {
-      NTL::SqrMod(v, v, n);
-      v += c;
-      if (v >= n) v -= n;
-    };
-    ZZ y(2), x(2), ys(2), q(1), g(1), d;
-    for (long r = 1; g == 1 && restant > 0; r <<= 1) {
-      x = y;
-      for (long i = 0; i < r; ++i) avancer(y);
-      for (long k = 0; k < r && g == 1; k += lot) {
-        ys = y;
-        const long fin = std::min(lot, r - k);
-        for (long i = 0; i < fin; ++i) {
-          avancer(y);
-          NTL::SubMod(d, x, y, n);
-          NTL::MulMod(q, q, d, n);
-        }
-        NTL::GCD(g, q, n);
-      }
-      restant -= 2 * r;
-    }
-    if (g == 1) break;
-    if (g == n) {
-      do {
-        avancer(ys);
-        NTL::SubMod(d, x, ys, n);
-        NTL::GCD(g, d, n);
-      } while (g == 1);
-    }
-    if (g != n) return g;
-  }
-  return ZZ(0);
-}
 
 // The smallest prime below `borne` that divides n, one remainder per prime.
 uint32_t petitFacteurLitteral(const ZZ& n, uint32_t borne) {
@@ -94,7 +55,7 @@ TEST(Longs, RhoSurLesLimbesTrouveCeQueTrouveLeRhoDesResidus) {
   std::mt19937_64 alea(15);
   for (const ZZ& n : composesLongs(alea)) {
     for (long pas : {4096L, 30000L}) {
-      const ZZ attendu = rhoLitteral(n, pas);
+      const ZZ attendu = litteral::rho(n, pas);
       ASSERT_EQ(diviseurRho(n, pas), attendu) << n << " " << pas;
       ASSERT_EQ(diviseurRhoMuet(n, pas), attendu) << n << " " << pas;
     }
