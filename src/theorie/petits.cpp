@@ -81,8 +81,9 @@ NTL::ZZ retirerPetits(const NTL::ZZ& n, uint32_t borne, std::vector<NTL::ZZ>& pr
     const long deux = NTL::MakeOdd(reste);
     for (long i = 0; i < deux; ++i) premiers.emplace_back(2);
   }
-  for (const PetitPremier& pp : petitsPremiersImpairs()) {
-    if (passeLaBorne(pp.p, borne)) break;
+  const std::vector<PetitPremier>& petits = petitsPremiersImpairs();
+  for (const Groupe& g : groupes()) {
+    if (passeLaBorne(petits[g.debut].p, borne)) break;
     if (NTL::NumBits(reste) <= 64) {
       // What is left fits a word: the word's own division, from this prime on.
       std::vector<NTL::ZZ> suite;
@@ -90,10 +91,17 @@ NTL::ZZ retirerPetits(const NTL::ZZ& n, uint32_t borne, std::vector<NTL::ZZ>& pr
       premiers.insert(premiers.end(), suite.begin(), suite.end());
       return NTL::conv<NTL::ZZ>(r);
     }
-    const long p = static_cast<long>(pp.p);
-    while (NTL::rem(reste, p) == 0) {
-      NTL::div(reste, reste, p);
-      premiers.emplace_back(p);
+    // A prime of the group divides what is left exactly when it divides this
+    // remainder, before and after the division by another prime of the group.
+    const uint64_t resteDuGroupe = mpn_mod_1(NTL::ZZ_limbs_get(reste), reste.size(), g.produit);
+    for (size_t i = g.debut; i < g.fin; ++i) {
+      if (passeLaBorne(petits[i].p, borne)) return reste;
+      if (!petits[i].divise(resteDuGroupe)) continue;
+      const long p = static_cast<long>(petits[i].p);
+      while (NTL::rem(reste, p) == 0) {
+        NTL::div(reste, reste, p);
+        premiers.emplace_back(p);
+      }
     }
   }
   return reste;

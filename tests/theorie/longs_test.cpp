@@ -65,7 +65,7 @@ TEST(Longs, RhoSurLesLimbesTrouveCeQueTrouveLeRhoDesResidus) {
 // Long values with a smallest factor anywhere below 2^16 (at the ends of
 // the word-sized groups of primes too), with none, and with several; every
 // bound around them.
-TEST(Longs, PetitFacteurParProduitsEgaleUnResteParPremier) {
+std::vector<ZZ> valeursDeDivision() {
   std::mt19937_64 alea(16);
   const std::vector<ZZ> grands = {premierAuHasard(alea, 70), premierAuHasard(alea, 300), premierAuHasard(alea, 3400)};
   std::vector<uint32_t> facteurs = {3, 5, 47, 53, 59, 61, 251, 257, 65519, 65521};
@@ -85,12 +85,40 @@ TEST(Longs, PetitFacteurParProduitsEgaleUnResteParPremier) {
     NTL::RandomBits(v, 65 + static_cast<long>(alea() % 2000));
     valeurs.push_back(v | 1);
   }
-  for (const ZZ& v : valeurs) {
+  return valeurs;
+}
+
+TEST(Longs, PetitFacteurParProduitsEgaleUnResteParPremier) {
+  for (const ZZ& v : valeursDeDivision()) {
     if (NTL::NumBits(v) <= 64) continue;
     const uint32_t plusPetit = petitFacteurLitteral(v, bornePetits);
     ASSERT_EQ(petitFacteur(v, bornePetits), plusPetit) << v;
     for (uint32_t borne : {0u, 2u, 3u, 4u, plusPetit, plusPetit + 1, plusPetit + 2, 1000u})
       ASSERT_EQ(petitFacteur(v, borne), plusPetit != 0 && plusPetit < borne ? plusPetit : 0) << v << " " << borne;
+  }
+}
+
+// The same values with every small prime taken out as often as it goes:
+// the same primes in the same order, the same cofactor, one remainder per
+// prime against the products of the groups.
+TEST(Longs, RetirerPetitsParProduitsEgaleUnResteParPremier) {
+  static const std::vector<int64_t> petits = oracle::premiersJusqua(bornePetits);
+  for (const ZZ& v : valeursDeDivision()) {
+    if (NTL::NumBits(v) <= 64) continue;
+    for (uint32_t borne : {bornePetits, 1000u, 62u, 3u, 0u}) {
+      std::vector<ZZ> attendus;
+      ZZ reste = v;
+      for (int64_t p : petits) {
+        if (p >= borne) break;
+        while (NTL::rem(reste, static_cast<long>(p)) == 0) {
+          reste /= p;
+          attendus.emplace_back(p);
+        }
+      }
+      std::vector<ZZ> pris;
+      ASSERT_EQ(retirerPetits(v, borne, pris), reste) << v << " " << borne;
+      ASSERT_EQ(pris, attendus) << v << " " << borne;
+    }
   }
 }
 
