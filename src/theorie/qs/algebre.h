@@ -1,0 +1,24 @@
+// Linear algebra over GF(2) for the quadratic sieve: the dependencies among
+// the relations' exponent vectors, whose products are squares.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace qs {
+
+// A matrix over GF(2) held by columns, one column a relation: column j lists
+// the distinct rows (< lignes) where it holds a 1, in any order.
+struct MatriceCreuse {
+  uint32_t lignes = 0;
+  std::vector<std::vector<uint32_t>> colonnes;
+};
+
+// Up to 64 dependencies among the columns of m: word j of the result has
+// bit d set when column j belongs to dependency d, and every bit position
+// that is set in some word names a non-empty set of columns whose sum is the
+// zero vector. Empty when none was found. The same matrix and seed give the
+// same result.
+std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine = 1);
+
+}  // namespace qs
