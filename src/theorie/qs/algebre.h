@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace qs {
 
 // A matrix over GF(2) held by columns, one column a relation: column j lists
-// the distinct rows (< lignes) where it holds a 1, in any order.
+// the distinct rows (< lignes) where it holds a 1, in any order. A row listed
+// twice in one column cancels, as in a sum over GF(2).
 struct MatriceCreuse {
   uint32_t lignes = 0;
   std::vector<std::vector<uint32_t>> colonnes;
@@ -20,5 +22,13 @@ struct MatriceCreuse {
 // zero vector. Empty when none was found. The same matrix and seed give the
 // same result.
 std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine = 1);
+
+// Asked now and then by long work: true to give up.
+using Arret = std::function<bool()>;
+
+// The same, giving up with an empty result when arreter says so; it is asked
+// at least every tenth of a second.
+std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine,
+                                  const Arret& arreter);
 
 }  // namespace qs

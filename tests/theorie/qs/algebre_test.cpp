@@ -1,0 +1,154 @@
+// The dependencies among the columns of a matrix over GF(2), checked by
+// multiplying back (the columns of each sum to zero), against the rank found
+// by inserting the columns one by one into a basis, on matrices shaped like
+// a sieve's (a few dense rows for the small primes, sparse elsewhere).
+#include "theorie/qs/algebre.h"
+
+#include "theorie/qs/gauss.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+using qs::MatriceCreuse;
+
+// Row i holds a 1 with probability about 2 / (i + 3), as the small primes
+// divide the relations' values more often than the large ones.
+MatriceCreuse commeUnCrible(uint32_t lignes, size_t colonnes, uint64_t graine) {
+  std::mt19937_64 hasard(graine);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  MatriceCreuse m;
+  m.lignes = lignes;
+  m.colonnes.resize(colonnes);
+  for (auto& colonne : m.colonnes)
+    for (uint32_t i = 0; i < lignes; ++i)
+      if (u(hasard) < 2.0 / (i + 3)) colonne.push_back(i);
+  return m;
+}
+
+// A column as bits, a row listed twice cancelling.
+std::vector<uint64_t> enBits(const std::vector<uint32_t>& colonne, uint32_t lignes) {
+  std::vector<uint64_t> v((lignes + 63) / 64, 0);
+  for (uint32_t i : colonne) v[i / 64] ^= uint64_t{1} << (i % 64);
+  return v;
+}
+
+// A basis in echelon form: each vector with its pivot, the lowest bit it
+// holds, which the vectors inserted after it lack.
+struct Base {
+  std::vector<std::pair<size_t, std::vector<uint64_t>>> vecteurs;
+
+  // Inserts v; false when v depends on the basis.
+  bool inserer(std::vector<uint64_t> v) {
+    for (const auto& [pivot, b] : vecteurs)
+      if (v[pivot / 64] >> (pivot % 64) & 1)
+        for (size_t w = 0; w < v.size(); ++w) v[w] ^= b[w];
+    for (size_t w = 0; w < v.size(); ++w)
+      if (v[w]) {
+        vecteurs.emplace_back(w * 64 + __builtin_ctzll(v[w]), std::move(v));
+        return true;
+      }
+    return false;
+  }
+};
+
+// The rank of the columns of m, inserted one by one into a basis.
+size_t rang(const MatriceCreuse& m) {
+  Base base;
+  for (const auto& colonne : m.colonnes) base.inserer(enBits(colonne, m.lignes));
+  return base.vecteurs.size();
+}
+
+// The checks every result must pass: each dependency is non-empty and its
+// columns sum to zero, and the dependencies are independent. Their number.
+size_t verifier(const MatriceCreuse& m, const std::vector<uint64_t>& deps) {
+  if (deps.empty()) return 0;
+  EXPECT_EQ(deps.size(), m.colonnes.size());
+  std::vector<std::vector<uint64_t>> somme(64, std::vector<uint64_t>((m.lignes + 63) / 64, 0));
+  std::vector<std::vector<uint64_t>> membres(64, std::vector<uint64_t>((deps.size() + 63) / 64, 0));
+  uint64_t presents = 0;
+  for (size_t j = 0; j < deps.size(); ++j) {
+    presents |= deps[j];
+    const auto c = enBits(m.colonnes[j], m.lignes);
+    for (int d = 0; d < 64; ++d)
+      if (deps[j] >> d & 1) {
+        membres[d][j / 64] |= uint64_t{1} << (j % 64);
+        for (size_t w = 0; w < c.size(); ++w) somme[d][w] ^= c[w];
+      }
+  }
+  EXPECT_NE(presents, 0u) << "a result that names no column";
+  Base base;
+  for (int d = 0; d < 64; ++d) {
+    if (!(presents >> d & 1)) continue;
+    EXPECT_TRUE(std::all_of(somme[d].begin(), somme[d].end(), [](uint64_t w) { return w == 0; }))
+        << "dependency " << d << " does not sum to zero";
+    EXPECT_TRUE(base.inserer(membres[d])) << "dependency " << d << " repeats others";
+  }
+  return base.vecteurs.size();
+}
+
+struct Forme {
+  uint32_t lignes;
+  size_t colonnes;
+};
+
+// The dense elimination finds every dependency there is, up to 64.
+TEST(AlgebreGF2, GaussTrouveToutLeNoyau) {
+  const Forme formes[] = {{0, 0},     {0, 5},     {5, 0},     {10, 3},    {1, 70},    {50, 50},
+                          {64, 64},   {100, 120}, {200, 300}, {300, 330}, {130, 129}, {400, 470}};
+  uint64_t graine = 7;
+  for (const Forme& f : formes) {
+    const MatriceCreuse m = commeUnCrible(f.lignes, f.colonnes, ++graine);
+    const size_t attendu = std::min<size_t>(64, f.colonnes - rang(m));
+    EXPECT_EQ(verifier(m, qs::dependancesDenses(m, 1, {})), attendu)
+        << f.lignes << " x " << f.colonnes;
+    EXPECT_EQ(verifier(m, qs::dependances(m)), attendu) << f.lignes << " x " << f.colonnes;
+  }
+}
+
+// The seed names the result; on a wide kernel another seed draws others.
+TEST(AlgebreGF2, LaGraineNommeLeResultat) {
+  const MatriceCreuse m = commeUnCrible(200, 400, 3);
+  EXPECT_EQ(qs::dependances(m, 5), qs::dependances(m, 5));
+  EXPECT_NE(qs::dependances(m, 5), qs::dependances(m, 6));
+}
+
+// Columns that are zero, that repeat, or that list a row twice.
+TEST(AlgebreGF2, ColonnesParticulieres) {
+  MatriceCreuse m;
+  m.lignes = 6;
+  m.colonnes = {{0, 1}, {}, {2, 3, 4}, {4, 2, 3}, {5, 5}, {1, 5}, {0, 5}};
+  // Column 1 and column 4 are zero, 2 and 3 the same, 0 + 5 + 6 zero.
+  const std::vector<uint64_t> deps = qs::dependances(m);
+  EXPECT_EQ(verifier(m, deps), 4u);
+  EXPECT_EQ(rang(m), 3u);
+}
+
+TEST(AlgebreGF2, SansDependance) {
+  MatriceCreuse identite;
+  identite.lignes = 100;
+  for (uint32_t i = 0; i < 100; ++i) identite.colonnes.push_back({i});
+  EXPECT_TRUE(qs::dependances(identite).empty());
+  EXPECT_TRUE(qs::dependances(MatriceCreuse{}).empty());
+  const MatriceCreuse carre = commeUnCrible(300, 300, 11);
+  EXPECT_EQ(verifier(carre, qs::dependances(carre)), 300 - rang(carre));
+}
+
+TEST(AlgebreGF2, LigneHorsDeLaMatrice) {
+  MatriceCreuse m;
+  m.lignes = 3;
+  m.colonnes = {{0}, {3}};
+  EXPECT_THROW(qs::dependances(m), std::invalid_argument);
+}
+
+TEST(AlgebreGF2, ArretDemande) {
+  const MatriceCreuse m = commeUnCrible(200, 300, 4);
+  EXPECT_TRUE(qs::dependances(m, 1, [] { return true; }).empty());
+  EXPECT_FALSE(qs::dependances(m, 1, [] { return false; }).empty());
+}
+
+}  // namespace
