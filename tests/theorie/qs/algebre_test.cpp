@@ -4,6 +4,7 @@
 // a sieve's (a few dense rows for the small primes, sparse elsewhere).
 #include "theorie/qs/algebre.h"
 
+#include "theorie/qs/filtrage.h"
 #include "theorie/qs/gauss.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,8 @@ struct Forme {
 // The dense elimination finds every dependency there is, up to 64.
 TEST(AlgebreGF2, GaussTrouveToutLeNoyau) {
   const Forme formes[] = {{0, 0},     {0, 5},     {5, 0},     {10, 3},    {1, 70},    {50, 50},
-                          {64, 64},   {100, 120}, {200, 300}, {300, 330}, {130, 129}, {400, 470}};
+                          {64, 64},   {100, 120}, {200, 300}, {300, 330}, {130, 129}, {400, 470},
+                          {300, 700}};
   uint64_t graine = 7;
   for (const Forme& f : formes) {
     const MatriceCreuse m = commeUnCrible(f.lignes, f.colonnes, ++graine);
@@ -126,6 +128,47 @@ TEST(AlgebreGF2, ColonnesParticulieres) {
   const std::vector<uint64_t> deps = qs::dependances(m);
   EXPECT_EQ(verifier(m, deps), 4u);
   EXPECT_EQ(rang(m), 3u);
+}
+
+// The filtering keeps columns of the original whole, leaves no row of weight
+// below 2, loses none of the kernel but what exceeds the excess it keeps, and
+// takes that excess away where there is much.
+TEST(AlgebreGF2, LeFiltrageGardeLeNoyau) {
+  const Forme formes[] = {{300, 310}, {300, 340}, {600, 650}, {600, 1200}, {50, 400}};
+  const size_t garde = 80;
+  uint64_t graine = 40;
+  for (const Forme& f : formes) {
+    const MatriceCreuse m = commeUnCrible(f.lignes, f.colonnes, ++graine);
+    const qs::MatriceFiltree filtree = qs::filtrer(m, garde);
+    const MatriceCreuse& r = filtree.m;
+    ASSERT_EQ(filtree.origine.size(), r.colonnes.size());
+    std::vector<uint32_t> poids(r.lignes, 0);
+    for (size_t j = 0; j < r.colonnes.size(); ++j) {
+      EXPECT_TRUE(j == 0 || filtree.origine[j - 1] < filtree.origine[j]);
+      EXPECT_EQ(r.colonnes[j].size(), m.colonnes[filtree.origine[j]].size());
+      for (uint32_t i : r.colonnes[j]) ++poids[i];
+    }
+    EXPECT_TRUE(std::all_of(poids.begin(), poids.end(), [](uint32_t p) { return p >= 2; }));
+    const size_t noyau = m.colonnes.size() - rang(m), reste = r.colonnes.size() - rang(r);
+    EXPECT_LE(reste, noyau);
+    EXPECT_GE(reste, std::min(noyau, garde)) << f.lignes << " x " << f.colonnes;
+    if (noyau > 2 * garde) {
+      EXPECT_LT(r.colonnes.size(), m.colonnes.size() - garde);
+    }
+  }
+}
+
+// A chain of singletons goes whole; a row listed twice cancels first.
+TEST(AlgebreGF2, SingletonsEnChaine) {
+  MatriceCreuse m;
+  m.lignes = 8;
+  // 0 alone in row 0 takes 1 with it, then 2; 3 to 5 are a dependency; row 7
+  // listed twice in column 6 leaves it {6}, a singleton.
+  m.colonnes = {{0}, {0, 1}, {1, 2}, {3, 4}, {4, 5}, {3, 5}, {6, 7, 7}};
+  const qs::MatriceFiltree f = qs::filtrer(m, 0);
+  EXPECT_EQ(f.origine, (std::vector<uint32_t>{3, 4, 5}));
+  EXPECT_EQ(f.m.lignes, 3u);
+  EXPECT_EQ(qs::dependances(m), (std::vector<uint64_t>{0, 0, 0, 1, 1, 1, 0}));
 }
 
 TEST(AlgebreGF2, SansDependance) {
