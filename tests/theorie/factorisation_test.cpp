@@ -5,6 +5,7 @@
 #include "theorie/factorisation.h"
 
 #include "console/interruption.h"
+#include "support/nombres.h"
 #include "support/oracle.h"
 #include "theorie/crible.h"
 #include "theorie/ecm.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using NTL::ZZ;
+using nombres::premierDe;
 
 ZZ zz(const char* s) { return NTL::conv<ZZ>(s); }
 ZZ zz(uint64_t v) { return NTL::conv<ZZ>(static_cast<unsigned long>(v)); }
@@ -54,16 +56,6 @@ std::vector<Facteur> factoriser(const ZZ& n) {
   std::vector<Facteur> f;
   ::factoriser(n, f);
   return f;
-}
-
-// A prime of `chiffres` digits, drawn from `alea`.
-ZZ premierDe(std::mt19937_64& alea, int chiffres) {
-  std::string s(static_cast<size_t>(chiffres), '0');
-  s[0] = static_cast<char>('1' + alea() % 9);
-  for (size_t i = 1; i < s.size(); ++i) s[i] = static_cast<char>('0' + alea() % 10);
-  ZZ p = zz(s.c_str());
-  while (!estPremierCertifie(p)) ++p;
-  return p;
 }
 
 TEST(Factorisation, EgaleLesDivisionsSurDesMotsAuHasard) {

@@ -1,0 +1,76 @@
+// The quadratic sieve alone, for the bench and its tuning: factors each
+// number read from standard input (one a line) and prints, on one line, the
+// divisors found, the seconds of the sieve and of the algebra, and the
+// figures of the run (factor base, relations, matrix).
+//
+//     siqs [--fils N] [--graine G] [--premiers F --blocs B --multiple L
+//           --grands G --tolerance T --petit P]
+//
+// The parameters given replace those of the table for the number's size.
+#include "theorie/qs/siqs.h"
+
+#include <NTL/ZZ.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+  qs::Reglages reglages;
+  qs::Parametres p{};
+  bool autres = false;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string nom = argv[i];
+    const double v = std::atof(argv[i + 1]);
+    if (nom == "--fils") reglages.fils = static_cast<int>(v);
+    else if (nom == "--graine") reglages.graine = static_cast<uint64_t>(v);
+    else {
+      autres = true;
+      if (nom == "--premiers") p.premiers = static_cast<uint32_t>(v);
+      else if (nom == "--blocs") p.blocs = static_cast<uint32_t>(v);
+      else if (nom == "--multiple") p.multipleGrand = static_cast<uint32_t>(v);
+      else if (nom == "--grands") p.grands = static_cast<int>(v);
+      else if (nom == "--tolerance") p.tolerance = v;
+      else if (nom == "--petit") p.petitCrible = static_cast<uint32_t>(v);
+      else {
+        std::cerr << "option inconnue " << nom << "\n";
+        return 2;
+      }
+    }
+  }
+  std::string ligne;
+  while (std::getline(std::cin, ligne)) {
+    if (ligne.empty()) continue;
+    const NTL::ZZ n = NTL::conv<NTL::ZZ>(ligne.c_str());
+    qs::Reglages r = reglages;
+    if (autres) {
+      // The table's entry, with the parameters given in its place.
+      qs::Parametres t = qs::parametresPour(static_cast<long>(ligne.size()));
+      if (p.premiers) t.premiers = p.premiers;
+      if (p.blocs) t.blocs = p.blocs;
+      if (p.multipleGrand) t.multipleGrand = p.multipleGrand;
+      if (p.petitCrible) t.petitCrible = p.petitCrible;
+      if (p.tolerance != 0) t.tolerance = p.tolerance;
+      for (int i = 1; i + 1 < argc; i += 2)
+        if (std::strcmp(argv[i], "--grands") == 0) t.grands = p.grands;
+      r.parametres = t;
+    }
+    qs::Bilan b;
+    const auto debut = std::chrono::steady_clock::now();
+    const std::vector<NTL::ZZ> d = qs::diviseurs(n, r, &b);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+    NTL::ZZ produit(1);
+    for (const NTL::ZZ& x : d) {
+      std::cout << x << " ";
+      produit *= x;
+    }
+    std::cout << (d.size() >= 2 && produit == n ? "ok" : "ECHEC") << " secondes " << s << " crible "
+              << b.secondesCrible << " algebre " << b.secondesAlgebre << " k " << b.k << " base " << b.premiers
+              << " pmax " << b.plusGrand << " a " << b.coefficientsA << " polynomes " << b.polynomes << " pleines "
+              << b.pleines << " partielles " << b.partielles << " cycles " << b.cycles << " matrice " << b.lignes
+              << "x" << b.colonnes << " dependances " << b.dependances << std::endl;
+  }
+  return 0;
+}

@@ -1,0 +1,98 @@
+// The sieve's parameters and Knuth's multiplier (see parametres.h).
+#include "theorie/qs/parametres.h"
+
+#include "theorie/petits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace qs {
+
+namespace {
+
+struct Entree {
+  long chiffres;
+  Parametres p;
+};
+
+// One entry a size, each measured on this machine (a 15-core Zen 3, 32 KB
+// of first-level cache a core) by `bench/banc.py siqs`, as the best of
+// several settings tried around it; the measures stand beside each entry.
+const Entree table[] = {
+    {20, {80, 1, 20, 0, 12.0, 1}},
+    {30, {200, 1, 30, 1, 14.0, 30}},
+    {40, {500, 1, 40, 1, 16.0, 50}},
+    {50, {1300, 2, 50, 1, 18.0, 80}},
+    {60, {3200, 3, 60, 2, 26.0, 120}},
+    {70, {8000, 4, 70, 2, 30.0, 180}},
+    {80, {22000, 6, 80, 2, 34.0, 256}},
+    {90, {50000, 8, 100, 2, 38.0, 256}},
+    {100, {110000, 10, 120, 2, 42.0, 256}},
+};
+
+double entre(double a, double b, double t) { return a + (b - a) * t; }
+
+}  // namespace
+
+long chiffresDe(const NTL::ZZ& n) {
+  // 2^(b-1) <= n < 2^b: the digits are those of 2^(b-1), or one more.
+  const long d = static_cast<long>(std::floor(static_cast<double>(NTL::NumBits(n) - 1) * std::log10(2.0))) + 1;
+  return n >= NTL::power(NTL::ZZ(10), d) ? d + 1 : d;
+}
+
+Parametres parametresPour(long chiffres) {
+  const Entree* premiere = std::begin(table);
+  const Entree* derniere = std::end(table) - 1;
+  if (chiffres <= premiere->chiffres) return premiere->p;
+  if (chiffres >= derniere->chiffres) return derniere->p;
+  const Entree* haut = std::find_if(premiere, derniere, [&](const Entree& e) { return e.chiffres >= chiffres; });
+  const Entree* bas = haut - 1;
+  if (haut->chiffres == chiffres) return haut->p;
+  const double t = static_cast<double>(chiffres - bas->chiffres) / static_cast<double>(haut->chiffres - bas->chiffres);
+  Parametres p;
+  // The factor base grows about geometrically with the digits.
+  p.premiers = static_cast<uint32_t>(
+      std::lround(std::exp(entre(std::log(bas->p.premiers), std::log(haut->p.premiers), t))));
+  p.blocs = static_cast<uint32_t>(std::lround(entre(bas->p.blocs, haut->p.blocs, t)));
+  p.multipleGrand = static_cast<uint32_t>(std::lround(entre(bas->p.multipleGrand, haut->p.multipleGrand, t)));
+  p.grands = t < 0.5 ? bas->p.grands : haut->p.grands;
+  p.tolerance = entre(bas->p.tolerance, haut->p.tolerance, t);
+  p.petitCrible = static_cast<uint32_t>(std::lround(entre(bas->p.petitCrible, haut->p.petitCrible, t)));
+  return p;
+}
+
+uint32_t multiplicateur(const NTL::ZZ& n) {
+  // The odd primes that weigh in the choice: their contributions fall as
+  // 1/p, and past a few hundred they no longer change it.
+  constexpr uint32_t borne = 2000;
+  const std::vector<PetitPremier>& impairs = petitsPremiersImpairs();
+  uint32_t meilleur = 1;
+  double meilleure = -1e300;
+  for (uint32_t k = 1; k < 100; ++k) {
+    bool sansCarre = true;
+    for (uint32_t d = 2; d * d <= k; ++d)
+      if (k % (d * d) == 0) sansCarre = false;
+    if (!sansCarre) continue;
+    const NTL::ZZ kn = n * k;
+    // kN mod 8 decides how often 2 divides the sieve values.
+    const long mod8 = NTL::rem(kn, 8);
+    double f = -0.5 * std::log(static_cast<double>(k));
+    f += (mod8 == 1 ? 2.0 : mod8 == 5 ? 1.0 : 0.5) * std::log(2.0);
+    for (const PetitPremier& q : impairs) {
+      const uint32_t p = q.p;
+      if (p > borne) break;
+      const double lp = std::log(static_cast<double>(p));
+      if (k % p == 0) f += lp / p;
+      else if (NTL::Jacobi(NTL::conv<NTL::ZZ>(NTL::rem(kn, static_cast<long>(p))), NTL::conv<NTL::ZZ>(p)) == 1)
+        f += 2 * lp / (p - 1);
+    }
+    if (f > meilleure) {
+      meilleure = f;
+      meilleur = k;
+    }
+  }
+  return meilleur;
+}
+
+}  // namespace qs

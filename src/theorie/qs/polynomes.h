@@ -1,0 +1,68 @@
+// The polynomials of the self-initialising quadratic sieve. For a = q_1 ...
+// q_s, a product of primes of the base, and b with b^2 = kN mod a, the
+// values g(x) = ((a x + b)^2 - kN) / a = a x^2 + 2 b x + c are sieved over
+// x in [-M, M); a is chosen near sqrt(2 kN) / M, so that |g| stays below
+// about M sqrt(kN / 2). Each a serves 2^(s-1) values of b, the sums
+// B_1 +- B_2 +- ... +- B_s, taken in Gray-code order: each b differs from the
+// one before by 2 B_l for one l, and the sieve's roots move by one addition
+// a prime.
+//
+// Sources: S. Contini, "Factoring integers with the self-initializing
+// quadratic sieve" (thesis, 1997), sections 2.2-2.4 (the B_l, the Gray
+// code, the choice of the q_l in the middle of the base).
+#pragma once
+
+#include "theorie/qs/base.h"
+
+#include <NTL/ZZ.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace qs {
+
+struct CoefficientA {
+  NTL::ZZ a;
+  // The indices in the base of q_1 < ... < q_s.
+  std::vector<uint32_t> indices;
+  // B_l = (a / q_l) g_l, with g_l = t_l (a / q_l)^-1 mod q_l taken at most
+  // q_l / 2: B_l^2 = kN mod q_l and B_l = 0 mod the other q.
+  std::vector<NTL::ZZ> B;
+
+  uint32_t s() const { return static_cast<uint32_t>(indices.size()); }
+  // The values of b that this a serves.
+  uint32_t polynomes() const { return 1u << (s() - 1); }
+};
+
+// Where the a's primes are drawn from, for a base and a target size of a.
+struct ChoixA {
+  NTL::ZZ cible;     // about sqrt(2 kN) / M
+  uint32_t s = 0;    // primes in a
+  uint32_t bas = 0;  // the s - 1 first primes are drawn from the base's
+  uint32_t haut = 0; // indices [bas, haut); the last one makes up the size
+};
+
+// The choice for the interval [-M, M) (m = M).
+ChoixA preparerChoixA(const Base& base, uint32_t m);
+
+// The a of batch `numero`, a function of the seed and of `numero` alone,
+// within a factor 2 of the target (or the nearest found in some tries),
+// with its B_l.
+CoefficientA choisirA(const Base& base, const ChoixA& choix, uint64_t graine, uint64_t numero);
+
+// The step from the b of index i - 1 to that of index i (1 <= i <
+// 2^(s-1)) in Gray-code order: b_i = b_(i-1) - 2 B_l when `moins`, else
+// + 2 B_l. b_0 is the sum of all the B_l.
+struct PasGray {
+  uint32_t l;
+  bool moins;
+};
+PasGray pasGray(uint32_t i);
+
+// b_0 = B_1 + ... + B_s.
+NTL::ZZ premierB(const CoefficientA& a);
+
+// c = (b^2 - kN) / a, exact when b^2 = kN mod a.
+NTL::ZZ coefficientC(const Base& base, const CoefficientA& a, const NTL::ZZ& b);
+
+}  // namespace qs

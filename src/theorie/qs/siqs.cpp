@@ -1,0 +1,274 @@
+// The quadratic sieve, whole (see siqs.h).
+#include "theorie/qs/siqs.h"
+
+#include "console/fils.h"
+#include "console/interruption.h"
+#include "console/progres.h"
+#include "theorie/ecm.h"
+#include "theorie/qs/algebre.h"
+#include "theorie/qs/base.h"
+#include "theorie/qs/crible.h"
+#include "theorie/qs/polynomes.h"
+#include "theorie/qs/racine.h"
+#include "theorie/qs/relations.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace qs {
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+double secondesDepuis(Horloge::time_point debut) {
+  return std::chrono::duration<double>(Horloge::now() - debut).count();
+}
+
+// The relations the threads bring, taken in the order of the a's numbers.
+class Recolte {
+public:
+  explicit Recolte(uint64_t besoin) : besoin_(besoin) {}
+
+  // The relations of a number `numero`, found by some thread. Once the
+  // relations of the numbers up to one make enough columns, the sieve stops
+  // and the later ones are dropped.
+  void deposer(uint64_t numero, std::vector<Relation> relations, uint64_t polynomes) {
+    std::lock_guard<std::mutex> g(verrou_);
+    if (assez_ || numero < prochain_) return;
+    enAttente_.emplace(numero, std::make_pair(std::move(relations), polynomes));
+    while (!assez_ && !enAttente_.empty() && enAttente_.begin()->first == prochain_) {
+      auto& [lot, combien] = enAttente_.begin()->second;
+      for (Relation& r : lot) collection_.ajouter(std::move(r));
+      polynomes_ += combien;
+      ++prochain_;
+      enAttente_.erase(enAttente_.begin());
+      if (collection_.colonnes() >= besoin_) assez_ = true;
+    }
+    if (assez_) {
+      arret.store(true);
+      fin_.notify_all();
+    }
+  }
+
+  // The sieve is to go on until `besoin` columns, from the first number
+  // not taken yet.
+  uint64_t reprendre(uint64_t besoin) {
+    std::lock_guard<std::mutex> g(verrou_);
+    besoin_ = besoin;
+    assez_ = collection_.colonnes() >= besoin_;
+    enAttente_.clear();
+    arret.store(assez_);
+    return prochain_;
+  }
+
+  void echouer(std::exception_ptr e) {
+    std::lock_guard<std::mutex> g(verrou_);
+    if (!erreur_) erreur_ = e;
+    arret.store(true);
+    fin_.notify_all();
+  }
+
+  // Waits at most `duree` for the end; true when there are enough.
+  bool attendre(std::chrono::milliseconds duree) {
+    std::unique_lock<std::mutex> g(verrou_);
+    fin_.wait_for(g, duree, [&] { return assez_ || erreur_; });
+    if (erreur_) std::rethrow_exception(erreur_);
+    return assez_;
+  }
+
+  uint64_t colonnes() {
+    std::lock_guard<std::mutex> g(verrou_);
+    return collection_.colonnes();
+  }
+
+  // After the threads are joined.
+  const Collection& collection() const { return collection_; }
+  uint64_t polynomes() const { return polynomes_; }
+  uint64_t coefficientsA() const { return prochain_; }
+
+  std::atomic<bool> arret{false};
+
+private:
+  std::mutex verrou_;
+  std::condition_variable fin_;
+  uint64_t besoin_;
+  bool assez_ = false;
+  std::exception_ptr erreur_;
+  uint64_t prochain_ = 0, polynomes_ = 0;
+  std::map<uint64_t, std::pair<std::vector<Relation>, uint64_t>> enAttente_;
+  Collection collection_;
+};
+
+// What every thread shares.
+struct Contexte {
+  const Base& base;
+  const Parametres& parametres;
+  const ChoixA& choix;
+  uint64_t graine;
+  Recolte& recolte;
+  std::atomic<uint64_t> suivant{0};
+};
+
+void sieverJusquAuBout(Contexte& c) {
+  try {
+    Crible crible(c.base, c.parametres);
+    while (!c.recolte.arret.load()) {
+      const uint64_t numero = c.suivant.fetch_add(1);
+      const CoefficientA a = choisirA(c.base, c.choix, c.graine, numero);
+      std::vector<Relation> trouvees;
+      if (!crible.cribler(a, trouvees, c.recolte.arret)) break;
+      c.recolte.deposer(numero, std::move(trouvees), a.polynomes());
+    }
+  } catch (...) {
+    c.recolte.echouer(std::current_exception());
+  }
+}
+
+std::string detailReste(double secondes) {
+  return "reste " + std::to_string(static_cast<long long>(std::ceil(secondes))) + " s";
+}
+
+// Sieves on `fils` threads until the relations make `besoin` columns.
+void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
+  c.suivant.store(c.recolte.reprendre(besoin));
+  if (c.recolte.arret.load()) return;
+  std::vector<std::thread> equipe;
+  auto joindre = [&] {
+    c.recolte.arret.store(true);
+    for (std::thread& t : equipe) t.join();
+    equipe.clear();
+  };
+  try {
+    for (int i = 0; i < fils; ++i) equipe.push_back(lancerFilMasque([&c] { sieverJusquAuBout(c); }));
+    Progression suivi("Crible quadratique, relations");
+    const Horloge::time_point debut = Horloge::now();
+    const uint64_t auDepart = c.recolte.colonnes();
+    while (!c.recolte.attendre(std::chrono::milliseconds(20))) {
+      if (interruption::demandee()) break;
+      if (!Progression::due()) continue;
+      const uint64_t faites = c.recolte.colonnes();
+      const double rythme = static_cast<double>(faites - auDepart) / std::max(secondesDepuis(debut), 1e-3);
+      const std::string detail =
+          faites > auDepart ? detailReste(static_cast<double>(besoin - std::min(besoin, faites)) / rythme) : "";
+      suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), detail);
+    }
+  } catch (...) {
+    joindre();
+    throw;
+  }
+  joindre();
+  interruption::verifier();
+}
+
+// The matrix of the columns: column j has a 1 in row i when prime i of the
+// base divides the product of its relations to an odd power.
+MatriceCreuse matrice(const Base& base, const std::vector<Relation>& relations,
+                      const std::vector<std::vector<uint32_t>>& colonnes) {
+  MatriceCreuse m;
+  m.lignes = base.taille();
+  m.colonnes.reserve(colonnes.size());
+  std::vector<uint32_t> tous;
+  for (const std::vector<uint32_t>& colonne : colonnes) {
+    tous.clear();
+    for (uint32_t r : colonne) tous.insert(tous.end(), relations[r].facteurs.begin(), relations[r].facteurs.end());
+    std::sort(tous.begin(), tous.end());
+    std::vector<uint32_t> impairs;
+    for (size_t i = 0; i < tous.size();) {
+      size_t j = i;
+      while (j < tous.size() && tous[j] == tous[i]) ++j;
+      if ((j - i) % 2 == 1) impairs.push_back(tous[i]);
+      i = j;
+    }
+    m.colonnes.push_back(std::move(impairs));
+  }
+  return m;
+}
+
+// The pieces of n, refined by the divisor d: each piece that d splits is
+// replaced by its two parts.
+void raffiner(std::vector<NTL::ZZ>& pieces, const NTL::ZZ& d) {
+  std::vector<NTL::ZZ> suite;
+  for (const NTL::ZZ& m : pieces) {
+    const NTL::ZZ g = NTL::GCD(m, d);
+    if (g == 1 || g == m) {
+      suite.push_back(m);
+    } else {
+      suite.push_back(g);
+      suite.push_back(m / g);
+    }
+  }
+  pieces = std::move(suite);
+}
+
+// The pieces that the dependencies split n into.
+std::vector<NTL::ZZ> carres(const Base& base, const Collection& collection, uint64_t graine, Bilan& bilan) {
+  const std::vector<std::vector<uint32_t>> colonnes = collection.combiner();
+  const MatriceCreuse m = matrice(base, collection.relations(), colonnes);
+  bilan.lignes = m.lignes;
+  bilan.colonnes = static_cast<uint32_t>(m.colonnes.size());
+  const std::vector<uint64_t> mots = dependances(m, graine, [] { return interruption::demandee(); });
+  interruption::verifier();
+  std::vector<NTL::ZZ> pieces{base.n};
+  if (mots.size() != colonnes.size()) return pieces;
+  for (int d = 0; d < 64; ++d) {
+    std::vector<uint32_t> indices;
+    for (size_t j = 0; j < colonnes.size(); ++j)
+      if ((mots[j] >> d) & 1) indices.insert(indices.end(), colonnes[j].begin(), colonnes[j].end());
+    if (indices.empty()) continue;
+    ++bilan.dependances;
+    const NTL::ZZ g = diviseurDeDependance(base, collection.relations(), indices);
+    if (g > 1 && g < base.n) raffiner(pieces, g);
+  }
+  return pieces;
+}
+
+}  // namespace
+
+std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan* bilan) {
+  Bilan local;
+  Bilan& b = bilan ? *bilan : local;
+  b = Bilan{};
+  const Parametres p = reglages.parametres ? *reglages.parametres : parametresPour(chiffresDe(n));
+  const uint32_t k = multiplicateur(n);
+  const uint32_t m = p.blocs * octetsBloc;
+  // The threshold in bits, which sets the scale of the logarithms.
+  const double bits = std::log2(static_cast<double>(m)) + 0.5 * (NTL::log(n * k) / std::log(2.0) - 1);
+  const double echelle = std::min(1.0, 120.0 / std::max(1.0, bits - p.tolerance));
+  const Base base = construireBase(n, k, p.premiers, echelle);
+  if (base.diviseur != 0) return {NTL::conv<NTL::ZZ>(base.diviseur), n / base.diviseur};
+  b.k = k;
+  b.premiers = base.taille();
+  b.plusGrand = base.plusGrand();
+  const ChoixA choix = preparerChoixA(base, m);
+  Recolte recolte(0);
+  Contexte c{base, p, choix, reglages.graine, recolte};
+  const int fils = reglages.fils > 0 ? reglages.fils : filsDeCalcul();
+  uint64_t besoin = base.taille() + reglages.surplus;
+  for (int essai = 0; essai < 4; ++essai) {
+    const Horloge::time_point debut = Horloge::now();
+    sieverJusqua(c, besoin, fils);
+    b.secondesCrible += secondesDepuis(debut);
+    const Horloge::time_point algebre = Horloge::now();
+    const std::vector<NTL::ZZ> pieces = carres(base, recolte.collection(), reglages.graine + essai, b);
+    b.secondesAlgebre += secondesDepuis(algebre);
+    b.coefficientsA = recolte.coefficientsA();
+    b.polynomes = recolte.polynomes();
+    b.pleines = recolte.collection().pleines();
+    b.partielles = recolte.collection().partielles();
+    b.cycles = recolte.collection().cycles();
+    if (pieces.size() >= 2) return pieces;
+    // No dependency split n: a few more relations make other ones.
+    besoin += std::max<uint64_t>(reglages.surplus, base.taille() / 20);
+  }
+  return {};
+}
+
+}  // namespace qs

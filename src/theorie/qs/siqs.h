@@ -1,0 +1,55 @@
+// The self-initialising quadratic sieve, whole: the factor base and the
+// polynomials for n, the sieve on every computing thread, the relations
+// gathered in one place until they make more columns than the base has
+// primes, the dependencies among them and their square roots.
+//
+// The result depends on n alone, not on the threads: the a's are numbered
+// and drawn from their number, and the relations of each a are taken in the
+// order of the numbers, up to the first a after which there are enough;
+// what the threads found beyond it is dropped.
+//
+// Sources: those of each stage, in its header (parametres.h, base.h,
+// polynomes.h, crible.h, relations.h, algebre.h, racine.h).
+#pragma once
+
+#include "theorie/qs/parametres.h"
+
+#include <NTL/ZZ.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace qs {
+
+// The figures of one factorization, for the bench and the tests.
+struct Bilan {
+  uint32_t k = 0;             // the multiplier
+  uint32_t premiers = 0;      // the factor base
+  uint32_t plusGrand = 0;     // its largest prime
+  uint64_t coefficientsA = 0; // the a's whose relations were kept
+  uint64_t polynomes = 0;     // their polynomials
+  uint64_t pleines = 0;       // full relations
+  uint64_t partielles = 0;    // partial relations kept
+  uint64_t cycles = 0;        // full relations made of partial ones
+  uint32_t lignes = 0, colonnes = 0;  // the matrix
+  int dependances = 0;        // dependencies tried
+  double secondesCrible = 0, secondesAlgebre = 0;
+};
+
+// How one factorization runs; the defaults are the program's.
+struct Reglages {
+  int fils = 0;                         // computing threads; 0 for filsDeCalcul()
+  uint64_t graine = 1;                  // the a's and the algebra's seed
+  std::optional<Parametres> parametres; // in place of the table's
+  uint32_t surplus = 64;                // columns asked beyond the rows
+};
+
+// Divisors of the odd composite n, which is no perfect power, whose product
+// is n: at least two, each above 1, found from the dependencies; empty when
+// none of them split n. Reports the relations found to the progress
+// display and throws CommandeInterrompue, within a tenth of a second, when
+// the command is abandoned during the sieve.
+std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages = {}, Bilan* bilan = nullptr);
+
+}  // namespace qs

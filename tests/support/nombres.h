@@ -1,0 +1,35 @@
+// Primes and products of primes of a given size, drawn from a seeded
+// generator, for the tests of the factorization methods: the factors are
+// known from the construction.
+#pragma once
+
+#include "theorie/primalite.h"
+
+#include <NTL/ZZ.h>
+
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace nombres {
+
+inline NTL::ZZ zz(const char* decimal) { return NTL::conv<NTL::ZZ>(decimal); }
+
+inline std::string texte(const NTL::ZZ& x) {
+  std::ostringstream o;
+  o << x;
+  return o.str();
+}
+
+// A prime of `chiffres` digits, drawn from `alea`: the first prime from a
+// random value of that size.
+inline NTL::ZZ premierDe(std::mt19937_64& alea, int chiffres) {
+  std::string s(static_cast<size_t>(chiffres), '0');
+  s[0] = static_cast<char>('1' + alea() % 9);
+  for (size_t i = 1; i < s.size(); ++i) s[i] = static_cast<char>('0' + alea() % 10);
+  NTL::ZZ p = NTL::conv<NTL::ZZ>(s.c_str());
+  while (!estPremierCertifie(p)) ++p;
+  return p;
+}
+
+}  // namespace nombres
