@@ -11,11 +11,21 @@
 
 #include <NTL/ZZ.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+
+// Processor seconds of the whole process so far, every thread's.
+double processeur() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 int main(int argc, char** argv) {
   qs::Reglages reglages;
@@ -58,6 +68,7 @@ int main(int argc, char** argv) {
       r.parametres = t;
     }
     qs::Bilan b;
+    const double cpuAvant = processeur();
     const auto debut = std::chrono::steady_clock::now();
     const std::vector<NTL::ZZ> d = qs::diviseurs(n, r, &b);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
@@ -66,7 +77,8 @@ int main(int argc, char** argv) {
       std::cout << x << " ";
       produit *= x;
     }
-    std::cout << (d.size() >= 2 && produit == n ? "ok" : "ECHEC") << " secondes " << s << " crible "
+    std::cout << (d.size() >= 2 && produit == n ? "ok" : "ECHEC") << " secondes " << s << " processeur "
+              << processeur() - cpuAvant << " crible "
               << b.secondesCrible << " algebre " << b.secondesAlgebre << " k " << b.k << " base " << b.premiers
               << " pmax " << b.plusGrand << " a " << b.coefficientsA << " polynomes " << b.polynomes << " pleines "
               << b.pleines << " partielles " << b.partielles << " cycles " << b.cycles << " matrice " << b.lignes

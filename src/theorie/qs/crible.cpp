@@ -1,7 +1,10 @@
 // The sieve (see crible.h).
 #include "theorie/qs/crible.h"
 
+#include "theorie/arith64.h"
 #include "theorie/gmp.h"
+
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +13,17 @@
 namespace qs {
 
 namespace {
+
+// A root that never hits: above every interval, below the lanes' prime,
+// and kept there by the moves (see placerSentinelles).
+constexpr uint32_t sentinelle = 0x7ffffff0;
+// The prime of the lanes that stand for no prime of the base (-1, 2 and
+// the padding to 8 lanes): 2^31 - 1, above every root.
+constexpr uint32_t premierInerte = 0x7fffffff;
+// Large primes in one slice at most.
+constexpr uint32_t parTranche = 8192;
+constexpr uint32_t bitsPlace = 15;  // log2(octetsBloc)
+constexpr uint32_t masquePlace = octetsBloc - 1;
 
 uint32_t reste(const NTL::ZZ& x, uint32_t p) {
   const long r = NTL::rem(x, static_cast<long>(p));
@@ -20,25 +34,200 @@ uint32_t produitModulo(uint32_t a, uint32_t b, uint32_t p) {
   return static_cast<uint32_t>(static_cast<uint64_t>(a) * b % p);
 }
 
+// r - d mod p when `moins` is false, r + d mod p when it is (r, d < p):
+// t = r - d or r + d - p lies in (-p, p), and p is added back when t < 0.
+inline uint32_t deplacer(uint32_t r, uint32_t d, uint32_t p, bool moins) {
+  const int32_t t = static_cast<int32_t>(moins ? r + d - p : r - d);
+  return static_cast<uint32_t>(t + (static_cast<int32_t>(p) & (t >> 31)));
+}
+
+// ---- The portable path -------------------------------------------------
+
+void deplacerPortable(uint32_t* r1, uint32_t* r2, const uint32_t* p, const uint32_t* d, uint32_t debut,
+                      uint32_t fin, bool moins) {
+  for (uint32_t i = debut; i < fin; ++i) {
+    r1[i] = deplacer(r1[i], d[i], p[i], moins);
+    r2[i] = deplacer(r2[i], d[i], p[i], moins);
+  }
+}
+
+// The candidates of a block: the places whose byte has its high bit set.
+void scannerPortable(const uint8_t* bloc, std::vector<uint32_t>& places) {
+  for (uint32_t j = 0; j < octetsBloc; j += 32) {
+    uint64_t mots[4];
+    std::memcpy(mots, bloc + j, 32);
+    if (((mots[0] | mots[1] | mots[2] | mots[3]) & 0x8080808080808080ULL) == 0) continue;
+    for (uint32_t k = 0; k < 4; ++k) {
+      uint64_t m = mots[k] & 0x8080808080808080ULL;
+      while (m) {
+        places.push_back(j + 8 * k + static_cast<uint32_t>(__builtin_ctzll(m)) / 8);
+        m &= m - 1;
+      }
+    }
+  }
+}
+
+// The lanes i in [0, fin) where p_i divides P - r1_i or P - r2_i: the
+// distance P + p - r (below 2^32) is a multiple of p exactly when its
+// product by p^-1 modulo 2^32 is at most (2^32 - 1) / p.
+void divisiblesPortable(uint32_t position, const uint32_t* p, const uint32_t* inverse, const uint32_t* limite,
+                        const uint32_t* r1, const uint32_t* r2, uint32_t fin, std::vector<uint32_t>& indices) {
+  for (uint32_t i = 0; i < fin; ++i) {
+    const uint32_t d1 = (position + p[i] - r1[i]) * inverse[i], d2 = (position + p[i] - r2[i]) * inverse[i];
+    if (d1 <= limite[i] || d2 <= limite[i]) indices.push_back(i);
+  }
+}
+
+// The bucket entries of one block at `place`: the primes' ranks.
+void dansSeauPortable(const uint32_t* entrees, uint32_t n, uint32_t place, uint32_t debut,
+                      std::vector<uint32_t>& indices) {
+  for (uint32_t j = 0; j < n; ++j)
+    if ((entrees[j] & masquePlace) == place) indices.push_back(debut + (entrees[j] >> 16));
+}
+
+// ---- The AVX2 path -----------------------------------------------------
+
+__attribute__((target("avx2"))) void deplacerAvx2(uint32_t* r1, uint32_t* r2, const uint32_t* p, const uint32_t* d,
+                                                  uint32_t debut, uint32_t fin, bool moins) {
+  for (uint32_t i = debut; i < fin; i += 8) {
+    const __m256i vp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    // Both moves as r - d': d' = d, or p - d for + d.
+    if (moins) vd = _mm256_sub_epi32(vp, vd);
+    for (uint32_t* r : {r1, r2}) {
+      __m256i t = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i)), vd);
+      t = _mm256_add_epi32(t, _mm256_and_si256(vp, _mm256_srai_epi32(t, 31)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + i), t);
+    }
+  }
+}
+
+__attribute__((target("avx2"))) void scannerAvx2(const uint8_t* bloc, std::vector<uint32_t>& places) {
+  for (uint32_t j = 0; j < octetsBloc; j += 128) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bloc + j));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bloc + j + 32));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bloc + j + 64));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bloc + j + 96));
+    if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d))) == 0) continue;
+    const __m256i v[4] = {a, b, c, d};
+    for (uint32_t k = 0; k < 4; ++k) {
+      auto m = static_cast<uint32_t>(_mm256_movemask_epi8(v[k]));
+      while (m) {
+        places.push_back(j + 32 * k + static_cast<uint32_t>(__builtin_ctz(m)));
+        m &= m - 1;
+      }
+    }
+  }
+}
+
+__attribute__((target("avx2"))) void divisiblesAvx2(uint32_t position, const uint32_t* p, const uint32_t* inverse,
+                                                    const uint32_t* limite, const uint32_t* r1, const uint32_t* r2,
+                                                    uint32_t fin, std::vector<uint32_t>& indices) {
+  const __m256i vpos = _mm256_set1_epi32(static_cast<int>(position));
+  for (uint32_t i = 0; i < fin; i += 8) {
+    const __m256i vp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i vi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(inverse + i));
+    const __m256i vl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(limite + i));
+    const __m256i base = _mm256_add_epi32(vpos, vp);
+    const __m256i q1 =
+        _mm256_mullo_epi32(_mm256_sub_epi32(base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + i))), vi);
+    const __m256i q2 =
+        _mm256_mullo_epi32(_mm256_sub_epi32(base, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r2 + i))), vi);
+    // q <= limite, unsigned: max(q, limite) == limite.
+    const __m256i m1 = _mm256_cmpeq_epi32(_mm256_max_epu32(q1, vl), vl);
+    const __m256i m2 = _mm256_cmpeq_epi32(_mm256_max_epu32(q2, vl), vl);
+    auto m = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(m1, m2))));
+    while (m) {
+      indices.push_back(i + static_cast<uint32_t>(__builtin_ctz(m)));
+      m &= m - 1;
+    }
+  }
+}
+
+__attribute__((target("avx2"))) void dansSeauAvx2(const uint32_t* entrees, uint32_t n, uint32_t place,
+                                                  uint32_t debut, std::vector<uint32_t>& indices) {
+  const __m256i vplace = _mm256_set1_epi32(static_cast<int>(place));
+  const __m256i vmasque = _mm256_set1_epi32(static_cast<int>(masquePlace));
+  uint32_t j = 0;
+  for (; j + 8 <= n; j += 8) {
+    const __m256i e = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entrees + j));
+    const __m256i egal = _mm256_cmpeq_epi32(_mm256_and_si256(e, vmasque), vplace);
+    auto m = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(egal)));
+    while (m) {
+      indices.push_back(debut + (entrees[j + static_cast<uint32_t>(__builtin_ctz(m))] >> 16));
+      m &= m - 1;
+    }
+  }
+  dansSeauPortable(entrees + j, n - j, place, debut, indices);
+}
+
 }  // namespace
 
-Crible::Crible(const Base& base, const Parametres& parametres)
-    : base_(base), parametres_(parametres), m_(parametres.blocs * octetsBloc),
-      premierCrible_(static_cast<uint32_t>(
-          std::lower_bound(base.premiers.begin() + 2, base.premiers.end(), std::max(parametres.petitCrible, 3u)) -
-          base.premiers.begin())) {
+Vecteurs vecteursDisponibles() {
+  static const Vecteurs v = __builtin_cpu_supports("avx2") ? Vecteurs::avx2 : Vecteurs::portable;
+  return v;
+}
+
+Crible::Crible(const Base& base, const Parametres& parametres, Vecteurs vecteurs)
+    : base_(base), parametres_(parametres), vecteurs_(vecteurs), m_(parametres.blocs * octetsBloc),
+      longueur_(2 * m_), blocs_(2 * parametres.blocs) {
   const uint32_t f = base.taille();
+  taille_ = (f + 7) / 8 * 8;
+  auto premierAuMoins = [&](uint32_t p) {
+    return static_cast<uint32_t>(std::lower_bound(base.premiers.begin() + 2, base.premiers.end(), p) -
+                                 base.premiers.begin());
+  };
+  premierCrible_ = premierAuMoins(std::max(parametres.petitCrible, 3u));
+  // The middle primes end on a multiple of 8 lanes, for the vector moves:
+  // they take the few large ones that make up the last 8.
+  premierGrand_ = std::max(premierCrible_, (premierAuMoins(octetsBloc) + 7) / 8 * 8);
+  premierGrand_ = std::min(premierGrand_, taille_);
+  premier13_ = std::clamp(premierAuMoins(octetsBloc / 4), premierCrible_, premierGrand_);
+  premier14_ = std::clamp(premierAuMoins(octetsBloc / 2), premier13_, premierGrand_);
+  premierEnorme_ = std::max(premierGrand_, std::min(taille_, (premierAuMoins(longueur_) + 7) / 8 * 8));
   const uint64_t plusGrand = base.plusGrand();
   borneGrand_ = std::min<uint64_t>(plusGrand * std::max(parametres.multipleGrand, 1u), UINT32_MAX);
   borneCarre_ = borneGrand_ * borneGrand_;
-  dansA_.assign(f, 0);
-  inverseA_.assign(f, 0);
-  racine1_.assign(f, 0);
-  racine2_.assign(f, 0);
-  suivant1_.assign(f, 0);
-  suivant2_.assign(f, 0);
-  logs_.assign(f, 0);
-  bloc_.assign(octetsBloc, 0);
+
+  premiers_.assign(taille_, premierInerte);
+  logs_.assign(taille_, 0);
+  for (uint32_t i = 2; i < f; ++i) {
+    premiers_[i] = base.premiers[i];
+    logs_[i] = base.logs[i];
+  }
+  inverses_.resize(taille_);
+  limites_.resize(taille_);
+  for (uint32_t i = 0; i < taille_; ++i) {
+    inverses_[i] = static_cast<uint32_t>(inverseModulo64(premiers_[i]));
+    limites_[i] = UINT32_MAX / premiers_[i];
+  }
+  inverseA_.assign(taille_, 0);
+  racine1_.assign(taille_, sentinelle);
+  racine2_.assign(taille_, sentinelle);
+  suivant1_.assign(taille_, sentinelle);
+  suivant2_.assign(taille_, sentinelle);
+  for (uint32_t i = 2; i < f; ++i)
+    if (base.racines[i] == 0) sansRacine2_.push_back(i);
+
+  // The slices: one log each, at most parTranche primes. The padding
+  // lanes past the base go with the last one.
+  for (uint32_t debut = premierGrand_; debut < taille_;) {
+    uint32_t fin = debut + 1;
+    while (fin < f && fin - debut < parTranche && logs_[fin] == logs_[debut]) ++fin;
+    if (fin >= f) fin = taille_;
+    Tranche t;
+    t.debut = debut;
+    t.fin = fin;
+    t.log = logs_[debut];
+    t.capacite = 2 * (t.fin - t.debut);
+    t.entrees.reset(new uint32_t[static_cast<size_t>(t.capacite) * blocs_]);
+    t.compte.assign(blocs_, 0);
+    trancheDe_.insert(trancheDe_.end(), fin - debut, static_cast<uint16_t>(tranches_.size()));
+    tranches_.push_back(std::move(t));
+    debut = fin;
+  }
+
+  bloc_.resize(octetsBloc + 64);
   const double bits = std::log2(static_cast<double>(m_)) + 0.5 * (NTL::log(base.kn) / std::log(2.0) - 1);
   const long seuil = std::lround((bits - parametres.tolerance) * base.echelle);
   initial_ = static_cast<uint8_t>(128 - std::clamp(seuil, 0L, 127L));
@@ -52,35 +241,35 @@ Crible::~Crible() {
 void Crible::preparerA(const CoefficientA& a) {
   a_ = &a;
   const uint32_t f = base_.taille();
-  std::fill(dansA_.begin(), dansA_.end(), 0);
-  for (uint32_t i : a.indices) dansA_[i] = 1;
-  deltas_.assign(a.s(), std::vector<uint32_t>(f, 0));
+  deltas_.assign(static_cast<size_t>(a.s()) * taille_, 0);
   for (uint32_t i = 2; i < f; ++i) {
+    if (std::find(a.indices.begin(), a.indices.end(), i) != a.indices.end()) continue;
     const uint32_t p = base_.premiers[i];
-    const bool sieve = i >= premierCrible_ && !dansA_[i] && base_.racines[i] != 0;
-    logs_[i] = sieve ? base_.logs[i] : 0;
-    if (dansA_[i]) continue;
-    inverseA_[i] = inverseModulaire(reste(a.a, p), p);
+    const uint32_t inverse = inverseA_[i] = inverseModulaire(reste(a.a, p), p);
     for (uint32_t l = 0; l < a.s(); ++l)
-      deltas_[l][i] = produitModulo(2 * reste(a.B[l], p) % p, inverseA_[i], p);
+      deltas_[static_cast<size_t>(l) * taille_ + i] = produitModulo(2 * reste(a.B[l], p) % p, inverse, p);
   }
   versMpz(az_, a.a);
+  b_ = premierB(a);
+  preparerB();
 }
 
-void Crible::preparerB(const NTL::ZZ& b) {
-  b_ = b;
+void Crible::placerSentinelles() {
+  for (uint32_t i : a_->indices) racine1_[i] = racine2_[i] = sentinelle;
+  for (uint32_t i : sansRacine2_) racine2_[i] = sentinelle;
+}
+
+// The roots of b_ from their definition: a^-1 (+-t - b) + M mod p.
+void Crible::preparerB() {
   c_ = coefficientC(base_, *a_, b_);
   const uint32_t f = base_.taille();
   for (uint32_t i = 2; i < f; ++i) {
-    const uint32_t p = base_.premiers[i];
-    if (dansA_[i]) {
-      racine1_[i] = racine2_[i] = p;
-      continue;
-    }
+    const uint32_t p = base_.premiers[i], inverse = inverseA_[i];
     const uint32_t bp = reste(b_, p), t = base_.racines[i], decalage = m_ % p;
-    racine1_[i] = (produitModulo((t + p - bp) % p, inverseA_[i], p) + decalage) % p;
-    racine2_[i] = (produitModulo((2 * p - t - bp) % p, inverseA_[i], p) + decalage) % p;
+    racine1_[i] = (produitModulo((t + p - bp) % p, inverse, p) + decalage) % p;
+    racine2_[i] = (produitModulo((2 * p - t - bp) % p, inverse, p) + decalage) % p;
   }
+  placerSentinelles();
 }
 
 void Crible::avancerB(const PasGray& pas) {
@@ -88,74 +277,200 @@ void Crible::avancerB(const PasGray& pas) {
   if (pas.moins) b_ -= deuxB;
   else b_ += deuxB;
   c_ = coefficientC(base_, *a_, b_);
-  const std::vector<uint32_t>& delta = deltas_[pas.l];
-  const uint32_t f = base_.taille();
-  for (uint32_t i = 2; i < f; ++i) {
-    if (dansA_[i]) continue;
-    const uint32_t p = base_.premiers[i];
-    // b - 2 B_l moves the roots a^-1 (+-t - b) up by 2 B_l a^-1.
-    const uint32_t d = pas.moins ? delta[i] : (p - delta[i]) % p;
-    racine1_[i] += d;
-    if (racine1_[i] >= p) racine1_[i] -= p;
-    racine2_[i] += d;
-    if (racine2_[i] >= p) racine2_[i] -= p;
-  }
 }
 
 bool Crible::cribler(const CoefficientA& a, std::vector<Relation>& trouvees, const std::atomic<bool>& arret) {
-  preparerA(a);
-  for (uint32_t i = 0; i < a.polynomes(); ++i) {
+  for (uint32_t numero = 0; numero < a.polynomes(); ++numero) {
     if (arret.load(std::memory_order_relaxed)) return false;
-    if (i == 0) preparerB(premierB(a));
-    else avancerB(pasGray(i));
-    cribler(trouvees);
+    preparerPolynome(a, numero);
+    for (uint32_t bloc = 0; bloc < blocs_; ++bloc) {
+      cribleBloc(bloc);
+      examinerBloc(bloc, trouvees);
+    }
   }
   return true;
 }
 
-void Crible::cribler(std::vector<Relation>& trouvees) {
-  versMpz(bz_, NTL::abs(b_));
+std::vector<uint8_t> Crible::sommes(const CoefficientA& a, uint32_t numero, uint32_t bloc) {
+  for (uint32_t i = 0; i <= numero; ++i) preparerPolynome(a, i);
+  for (uint32_t b = 0; b <= bloc; ++b) cribleBloc(b);
+  return {bloc_.begin(), bloc_.begin() + octetsBloc};
+}
+
+void Crible::ranger(uint32_t i, uint32_t r) {
+  Tranche& t = tranches_[trancheDe_[i - premierGrand_]];
+  const uint32_t bloc = r >> bitsPlace;
+  t.entrees[bloc * t.capacite + t.compte[bloc]++] = ((i - t.debut) << 16) | (r & masquePlace);
+}
+
+void Crible::preparerPolynome(const CoefficientA& a, uint32_t numero) {
+  // b - 2 B_l moves the roots a^-1 (+-t - b) up by 2 B_l a^-1.
+  const uint32_t* delta = nullptr;
+  bool moins = false;
+  if (numero == 0) {
+    preparerA(a);
+  } else {
+    const PasGray pas = pasGray(numero);
+    avancerB(pas);
+    delta = deltas_.data() + static_cast<size_t>(pas.l) * taille_;
+    moins = pas.moins;
+    if (vecteurs_ == Vecteurs::avx2)
+      deplacerAvx2(racine1_.data(), racine2_.data(), premiers_.data(), delta, 0, premierGrand_, moins);
+    else
+      deplacerPortable(racine1_.data(), racine2_.data(), premiers_.data(), delta, 0, premierGrand_, moins);
+  }
+  for (Tranche& t : tranches_) std::fill(t.compte.begin(), t.compte.end(), 0);
+  // The large primes below the interval move as they fill their buckets,
+  // several hits a root.
+  uint32_t* const r1s = racine1_.data();
+  uint32_t* const r2s = racine2_.data();
+  const uint32_t* const premiers = premiers_.data();
+  for (uint32_t i = premierGrand_; i < premierEnorme_; ++i) {
+    const uint32_t p = premiers[i];
+    uint32_t r1 = r1s[i], r2 = r2s[i];
+    if (delta) {
+      r1 = r1s[i] = deplacer(r1, delta[i], p, moins);
+      r2 = r2s[i] = deplacer(r2, delta[i], p, moins);
+    }
+    for (; r1 < longueur_; r1 += p) ranger(i, r1);
+    for (; r2 < longueur_; r2 += p) ranger(i, r2);
+  }
+  // Above it, one hit a root at most.
+  if (vecteurs_ == Vecteurs::avx2) enormesAvx2(delta, moins);
+  else enormesPortable(delta, moins);
+  placerSentinelles();
+  mpz_set(bz_, Mpz(NTL::abs(b_)).get());
   if (b_ < 0) mpz_neg(bz_, bz_);
-  versMpz(cz_, NTL::abs(c_));
+  mpz_set(cz_, Mpz(NTL::abs(c_)).get());
   if (c_ < 0) mpz_neg(cz_, cz_);
-  std::copy(racine1_.begin(), racine1_.end(), suivant1_.begin());
-  std::copy(racine2_.begin(), racine2_.end(), suivant2_.begin());
-  const uint32_t blocs = 2 * parametres_.blocs;
-  for (uint32_t bloc = 0; bloc < blocs; ++bloc) {
-    cribleBloc(bloc);
-    const uint8_t* octets = bloc_.data();
-    for (uint32_t j = 0; j < octetsBloc; j += 8) {
-      uint64_t mot;
-      std::memcpy(&mot, octets + j, 8);
-      mot &= 0x8080808080808080ULL;
-      while (mot) {
-        const uint32_t k = static_cast<uint32_t>(__builtin_ctzll(mot)) / 8;
-        mot &= mot - 1;
-        examiner(bloc * octetsBloc + j + k, trouvees);
-      }
+  std::copy(racine1_.begin() + premierCrible_, racine1_.begin() + premierGrand_, suivant1_.begin() + premierCrible_);
+  std::copy(racine2_.begin() + premierCrible_, racine2_.begin() + premierGrand_, suivant2_.begin() + premierCrible_);
+}
+
+void Crible::enormesPortable(const uint32_t* delta, bool moins) {
+  if (delta) deplacerPortable(racine1_.data(), racine2_.data(), premiers_.data(), delta, premierEnorme_, taille_, moins);
+  for (uint32_t i = premierEnorme_; i < taille_; ++i) {
+    if (racine1_[i] < longueur_) ranger(i, racine1_[i]);
+    if (racine2_[i] < longueur_) ranger(i, racine2_[i]);
+  }
+}
+
+__attribute__((target("avx2"))) void Crible::enormesAvx2(const uint32_t* delta, bool moins) {
+  uint32_t* const r1s = racine1_.data();
+  uint32_t* const r2s = racine2_.data();
+  const uint32_t* const premiers = premiers_.data();
+  // r < longueur, signed: the roots and the sentinel are below 2^31.
+  const __m256i longueur = _mm256_set1_epi32(static_cast<int>(longueur_));
+  for (uint32_t i = premierEnorme_; i < taille_; i += 8) {
+    __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1s + i));
+    __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r2s + i));
+    if (delta) {
+      const __m256i vp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(premiers + i));
+      __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(delta + i));
+      if (moins) vd = _mm256_sub_epi32(vp, vd);
+      v1 = _mm256_sub_epi32(v1, vd);
+      v1 = _mm256_add_epi32(v1, _mm256_and_si256(vp, _mm256_srai_epi32(v1, 31)));
+      v2 = _mm256_sub_epi32(v2, vd);
+      v2 = _mm256_add_epi32(v2, _mm256_and_si256(vp, _mm256_srai_epi32(v2, 31)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(r1s + i), v1);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(r2s + i), v2);
+    }
+    auto m1 = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(longueur, v1))));
+    auto m2 = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(longueur, v2))));
+    for (; m1; m1 &= m1 - 1) {
+      const uint32_t j = i + static_cast<uint32_t>(__builtin_ctz(m1));
+      ranger(j, r1s[j]);
+    }
+    for (; m2; m2 &= m2 - 1) {
+      const uint32_t j = i + static_cast<uint32_t>(__builtin_ctz(m2));
+      ranger(j, r2s[j]);
     }
   }
 }
 
-void Crible::cribleBloc(uint32_t /*bloc*/) {
-  std::memset(bloc_.data(), initial_, octetsBloc);
-  uint8_t* octets = bloc_.data();
-  const uint32_t f = base_.taille();
-  for (uint32_t i = premierCrible_; i < f; ++i) {
-    const uint8_t lg = logs_[i];
-    if (lg == 0) continue;
-    const uint32_t p = base_.premiers[i];
-    uint32_t r = suivant1_[i];
-    for (; r < octetsBloc; r += p) octets[r] += lg;
-    suivant1_[i] = r - octetsBloc;
-    r = suivant2_[i];
-    for (; r < octetsBloc; r += p) octets[r] += lg;
-    suivant2_[i] = r - octetsBloc;
+void Crible::cribleBloc(uint32_t bloc) {
+  uint8_t* const octets = bloc_.data();
+  std::memset(octets, initial_, octetsBloc);
+  // Local pointers: the stores to the block's bytes could otherwise stand
+  // for any of them, and the compiler would load them again at each hit.
+  const uint32_t* const premiers = premiers_.data();
+  const uint8_t* const logs = logs_.data();
+  uint32_t* const suivant1 = suivant1_.data();
+  uint32_t* const suivant2 = suivant2_.data();
+  for (uint32_t i = premierCrible_; i < premier13_; ++i) {
+    const uint8_t lg = logs[i];
+    const uint32_t p = premiers[i];
+    uint32_t r1 = std::min(suivant1[i], suivant2[i]), r2 = std::max(suivant1[i], suivant2[i]);
+    // Both roots while the higher one is in the block, then the lower one.
+    for (; r2 < octetsBloc; r1 += p, r2 += p) {
+      octets[r1] += lg;
+      octets[r2] += lg;
+    }
+    if (r1 < octetsBloc) {
+      octets[r1] += lg;
+      r1 += p;
+    }
+    suivant1[i] = r1 - octetsBloc;
+    suivant2[i] = r2 - octetsBloc;
+  }
+  // Above 2^13 a root hits a block 1 to 4 times: the hits that may fall
+  // beyond the block go to a byte past it instead of a branch the
+  // processor would often mispredict.
+  auto peutEtre = [octets](uint32_t& r, uint32_t p, uint8_t lg) {
+    const bool dedans = r < octetsBloc;
+    octets[dedans ? r : octetsBloc] += lg;
+    r += dedans ? p : 0;
+  };
+  for (uint32_t i = premier13_; i < premier14_; ++i) {
+    const uint8_t lg = logs[i];
+    const uint32_t p = premiers[i];
+    for (uint32_t* suivant : {suivant1, suivant2}) {
+      uint32_t r = suivant[i];
+      if (r < octetsBloc) {  // a root of the primes of a or of k is past every block
+        octets[r] += lg;
+        octets[r + p] += lg;
+        r += 2 * p;
+        peutEtre(r, p, lg);
+        peutEtre(r, p, lg);
+      }
+      suivant[i] = r - octetsBloc;
+    }
+  }
+  for (uint32_t i = premier14_; i < premierGrand_; ++i) {
+    const uint8_t lg = logs[i];
+    const uint32_t p = premiers[i];
+    for (uint32_t* suivant : {suivant1, suivant2}) {
+      uint32_t r = suivant[i];
+      peutEtre(r, p, lg);
+      peutEtre(r, p, lg);
+      suivant[i] = r - octetsBloc;
+    }
+  }
+  for (const Tranche& t : tranches_) {
+    const uint32_t* e = t.entrees.get() + static_cast<size_t>(bloc) * t.capacite;
+    const uint32_t n = t.compte[bloc];
+    const uint8_t lg = t.log;
+    uint32_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+      octets[e[j] & masquePlace] += lg;
+      octets[e[j + 1] & masquePlace] += lg;
+      octets[e[j + 2] & masquePlace] += lg;
+      octets[e[j + 3] & masquePlace] += lg;
+    }
+    for (; j < n; ++j) octets[e[j] & masquePlace] += lg;
   }
 }
 
-void Crible::examiner(uint32_t position, std::vector<Relation>& trouvees) {
+void Crible::examinerBloc(uint32_t bloc, std::vector<Relation>& trouvees) {
+  places_.clear();
+  if (vecteurs_ == Vecteurs::avx2) scannerAvx2(bloc_.data(), places_);
+  else scannerPortable(bloc_.data(), places_);
+  for (uint32_t place : places_) examiner(bloc, place, trouvees);
+}
+
+void Crible::examiner(uint32_t bloc, uint32_t place, std::vector<Relation>& trouvees) {
   ++candidats_;
+  const uint32_t position = bloc * octetsBloc + place;
   const long x = static_cast<long>(position) - static_cast<long>(m_);
   // g = (a x + 2 b) x + c, u = a x + b.
   mpz_mul_si(t_, az_, x);
@@ -164,8 +479,8 @@ void Crible::examiner(uint32_t position, std::vector<Relation>& trouvees) {
   mpz_mul_si(g_, g_, x);
   mpz_add(g_, g_, cz_);
   mpz_add(t_, t_, bz_);
-  Relation r;
   if (mpz_sgn(g_) == 0) return;
+  Relation r;
   if (mpz_sgn(g_) < 0) {
     r.facteurs.push_back(0);
     mpz_neg(g_, g_);
@@ -173,17 +488,35 @@ void Crible::examiner(uint32_t position, std::vector<Relation>& trouvees) {
   const mp_bitcnt_t deux = mpz_scan1(g_, 0);
   r.facteurs.insert(r.facteurs.end(), deux, 1);
   mpz_tdiv_q_2exp(g_, g_, deux);
+  // The primes whose roots the place meets, then those of a.
+  diviseurs_.clear();
+  if (vecteurs_ == Vecteurs::avx2)
+    divisiblesAvx2(position, premiers_.data(), inverses_.data(), limites_.data(), racine1_.data(), racine2_.data(),
+                   premierGrand_, diviseurs_);
+  else
+    divisiblesPortable(position, premiers_.data(), inverses_.data(), limites_.data(), racine1_.data(),
+                       racine2_.data(), premierGrand_, diviseurs_);
+  for (const Tranche& t : tranches_) {
+    const uint32_t* e = t.entrees.get() + static_cast<size_t>(bloc) * t.capacite;
+    if (vecteurs_ == Vecteurs::avx2) dansSeauAvx2(e, t.compte[bloc], place, t.debut, diviseurs_);
+    else dansSeauPortable(e, t.compte[bloc], place, t.debut, diviseurs_);
+  }
   const uint32_t f = base_.taille();
-  for (uint32_t i = 2; i < f; ++i) {
+  for (uint32_t i : diviseurs_) {
+    // The lanes of no prime, and the primes of a (their sentinels may
+    // pass the test), are left to the checks below.
+    if (i < 2 || i >= f) continue;
     const uint32_t p = base_.premiers[i];
-    if (dansA_[i]) {
-      r.facteurs.push_back(i);  // from a
-    } else {
-      const uint32_t reste = position % p;
-      if (reste != racine1_[i] && reste != racine2_[i]) continue;
-    }
     while (mpz_divisible_ui_p(g_, p)) {
       mpz_divexact_ui(g_, g_, p);
+      r.facteurs.push_back(i);
+    }
+  }
+  for (uint32_t i : a_->indices) {
+    r.facteurs.push_back(i);  // from a
+    const uint32_t q = base_.premiers[i];
+    while (mpz_divisible_ui_p(g_, q)) {
+      mpz_divexact_ui(g_, g_, q);
       r.facteurs.push_back(i);
     }
   }
@@ -191,6 +524,7 @@ void Crible::examiner(uint32_t position, std::vector<Relation>& trouvees) {
   const uint64_t cofacteur = mpz_get_ui(g_);
   if (parametres_.grands == 0 && cofacteur != 1) return;
   if (!grandsPremiers(cofacteur, borneGrand_, borneCarre_, parametres_.grands == 2, r.grand1, r.grand2)) return;
+  std::sort(r.facteurs.begin(), r.facteurs.end());
   mpz_abs(t_, t_);
   r.u = depuisMpz(t_);
   trouvees.push_back(std::move(r));

@@ -1,13 +1,32 @@
 // The sieve of the quadratic sieve: for each polynomial g of an a, the
 // logarithms of the base's primes added over [-M, M) where they divide
-// g(x), one cache-sized block at a time; the places whose sum comes near
-// log2 |g(x)| are divided out, and kept as relations when what is left is 1
-// or large primes.
+// g(x), one block of the first-level cache at a time; the places whose sum
+// comes near log2 |g(x)| are divided out, and kept as relations when what
+// is left is 1 or large primes.
+//
+// The primes fall in three ranges. The smallest (below petitCrible) are not
+// sieved: they add little for their many hits, and the threshold is lowered
+// to match (the small-prime variation). Those below a block's size are
+// sieved block by block from their two roots. The larger ones hit a block
+// at most once a root: each polynomial sorts their hits into buckets, one a
+// block, as it moves their roots, and each block then adds its bucket
+// (bucket sieving). A candidate is divided by the primes whose roots it
+// meets: the small and middle ones by a divisibility test of its distance
+// to each root, many primes at once, the large ones found in its block's
+// bucket.
+//
+// Where the processor has AVX2 (asked at run time), the roots move, the
+// huge primes fill their buckets, the blocks are scanned and the
+// divisibility tests are made 8 or 32 lanes at a time; the portable path,
+// always built, does the same one lane at a time.
 //
 // Sources: R. D. Silverman, "The multiple polynomial quadratic sieve" (Math.
-// Comp. 48, 1987): the sieve by logarithms and its threshold; S. Contini's
-// thesis (1997) for the roots a^-1 (+-t - b) mod p and their moves from one
-// b to the next.
+// Comp. 48, 1987): the sieve by logarithms and its threshold, the
+// small-prime variation; S. Contini's thesis (1997): the roots
+// a^-1 (+-t - b) mod p and their moves by 2 B_l a^-1 from one b to the next;
+// K. Aoki and H. Ueda, "Sieving using bucket sort" (Asiacrypt 2004): the
+// buckets; B. Buhrow's notes on YAFU's SIQS: the vectorised root updates and
+// scan.
 #pragma once
 
 #include "theorie/qs/base.h"
@@ -19,14 +38,21 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace qs {
 
+// The processor's vector instructions the sieve uses.
+enum class Vecteurs { portable, avx2 };
+
+// AVX2 where the processor has it, else portable.
+Vecteurs vecteursDisponibles();
+
 // What one thread sieves with: the base, shared, and its own tables.
 class Crible {
 public:
-  Crible(const Base& base, const Parametres& parametres);
+  Crible(const Base& base, const Parametres& parametres, Vecteurs vecteurs = vecteursDisponibles());
   ~Crible();
   Crible(const Crible&) = delete;
   Crible& operator=(const Crible&) = delete;
@@ -36,39 +62,76 @@ public:
   // stopped there.
   bool cribler(const CoefficientA& a, std::vector<Relation>& trouvees, const std::atomic<bool>& arret);
 
+  // For the tests: the bytes of block `bloc` of the polynomial `numero` of
+  // a, once sieved (128 less the threshold, plus the logarithms of the
+  // primes whose roots meet each place). Sieves the polynomials before it
+  // and the blocks before it.
+  std::vector<uint8_t> sommes(const CoefficientA& a, uint32_t numero, uint32_t bloc);
+
   // Sieve positions whose value was divided out, all polynomials together.
   uint64_t candidats() const { return candidats_; }
 
 private:
+  // The large primes of one log size, at most 8192 of them: a bucket
+  // entry holds the prime's rank in its slice (high 16 bits) and the place
+  // in the block (low 15).
+  struct Tranche {
+    uint32_t debut, fin;  // indices in the base
+    uint8_t log;
+    uint32_t capacite;    // entries a block: two a prime
+    std::unique_ptr<uint32_t[]> entrees;  // block by block
+    std::vector<uint32_t> compte;         // entries of each block
+  };
+
   void preparerA(const CoefficientA& a);
-  void preparerB(const NTL::ZZ& b);
+  void preparerB();
   void avancerB(const PasGray& pas);
-  void cribler(std::vector<Relation>& trouvees);
+  // The roots and the buckets of polynomial `numero` of a, after those of
+  // `numero` - 1 (or from the start for 0).
+  void preparerPolynome(const CoefficientA& a, uint32_t numero);
+  void enormesPortable(const uint32_t* delta, bool moins);
+  void enormesAvx2(const uint32_t* delta, bool moins);
+  // Puts the hit of the large prime i at position r into its bucket.
+  void ranger(uint32_t i, uint32_t r);
   void cribleBloc(uint32_t bloc);
-  void examiner(uint32_t position, std::vector<Relation>& trouvees);
+  void examinerBloc(uint32_t bloc, std::vector<Relation>& trouvees);
+  void examiner(uint32_t bloc, uint32_t place, std::vector<Relation>& trouvees);
+  void placerSentinelles();
 
   const Base& base_;
   const Parametres parametres_;
-  const uint32_t m_;          // the interval is [-m_, m_)
-  const uint32_t premierCrible_;  // the first index sieved
-  uint64_t borneGrand_, borneCarre_;
+  const Vecteurs vecteurs_;
+  const uint32_t m_;          // the interval is [-m_, m_), positions [0, longueur_)
+  const uint32_t longueur_;
+  const uint32_t blocs_;
+  uint32_t taille_ = 0;       // primes in the base, rounded up to 8 lanes
+  uint32_t premierCrible_ = 0, premierGrand_ = 0, premierEnorme_ = 0;
+  // The middle primes from 2^13 and 2^14: at most 4 and 2 hits a root.
+  uint32_t premier13_ = 0, premier14_ = 0;
+  uint64_t borneGrand_ = 0, borneCarre_ = 0;
   uint8_t initial_ = 0;  // a block's bytes before the sieve: 128 less the threshold
 
-  // For the current a: its primes flagged, a^-1 mod p, and 2 B_l a^-1 mod
-  // p, one row per l.
+  // The base, lane by lane: primes, their inverses modulo 2^32 and the
+  // largest quotient (2^32 - 1) / p, for divisibility tests.
+  std::vector<uint32_t> premiers_, inverses_, limites_;
+  std::vector<uint8_t> logs_;
+  std::vector<Tranche> tranches_;
+  std::vector<uint16_t> trancheDe_;  // the slice of each large prime, from premierGrand_
+
+  // For the current a: a^-1 mod p, and 2 B_l a^-1 mod p, one row per l.
   const CoefficientA* a_ = nullptr;
-  std::vector<uint8_t> dansA_;
   std::vector<uint32_t> inverseA_;
-  std::vector<std::vector<uint32_t>> deltas_;
+  std::vector<uint32_t> sansRacine2_;  // the primes of k: one root
+  std::vector<uint32_t> deltas_;       // s rows of taille_
   // For the current b: the two roots, as positions in the interval modulo
-  // p (position 0 is x = -M); p itself for the primes of a.
+  // p (position 0 is x = -M); `sentinelle` for the primes of a.
   NTL::ZZ b_, c_;
   std::vector<uint32_t> racine1_, racine2_;
-  // The logarithms sieved: 0 for the primes of a and those of k.
-  std::vector<uint8_t> logs_;
-  // The next hit of each root in the block being sieved.
+  // The next hit of each middle prime's roots in the block being sieved.
   std::vector<uint32_t> suivant1_, suivant2_;
   std::vector<uint8_t> bloc_;
+  std::vector<uint32_t> places_;     // the candidates of a block
+  std::vector<uint32_t> diviseurs_;  // the primes of a candidate
 
   mpz_t g_, t_, az_, bz_, cz_;
   uint64_t candidats_ = 0;

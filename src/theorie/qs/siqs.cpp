@@ -5,6 +5,7 @@
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "theorie/ecm.h"
+#include "theorie/primalite.h"
 #include "theorie/qs/algebre.h"
 #include "theorie/qs/base.h"
 #include "theorie/qs/crible.h"
@@ -226,6 +227,9 @@ std::vector<NTL::ZZ> carres(const Base& base, const Collection& collection, uint
     ++bilan.dependances;
     const NTL::ZZ g = diviseurDeDependance(base, collection.relations(), indices);
     if (g > 1 && g < base.n) raffiner(pieces, g);
+    // Pieces all prime: the others can split nothing more.
+    if (pieces.size() >= 2 && std::all_of(pieces.begin(), pieces.end(), [](const NTL::ZZ& x) { return estPremier(x); }))
+      break;
   }
   return pieces;
 }

@@ -1,14 +1,16 @@
-// The sieve against the literal search: with no threshold every place is
-// divided out, and the relations found are exactly the values g(x) of the
-// interval that the base's primes divide whole. With the threshold, every
-// relation multiplies back to u^2 - kN, and its large primes are prime and
-// within their bound.
+// The sieve against the literal search, on both vector paths: each byte of
+// a block is the sum of the logarithms of the primes that divide g(x) there;
+// the relations are exactly the places that reach the threshold and whose
+// value the base's primes divide whole (with no threshold, every such value
+// of the interval). On larger numbers, every relation multiplies back to
+// u^2 - kN, its large primes prime and within their bound.
 #include "theorie/qs/crible.h"
 
 #include "support/nombres.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -19,6 +21,7 @@ using nombres::texte;
 using nombres::zz;
 
 __extension__ typedef __int128 i128;
+__extension__ typedef unsigned __int128 u128;
 
 i128 versI128(const ZZ& x) {
   const ZZ a = NTL::abs(x);
@@ -27,55 +30,166 @@ i128 versI128(const ZZ& x) {
   return x < 0 ? -v : v;
 }
 
-// The u = |a x + b| of the interval whose g(x) the base divides whole, for
-// every polynomial of a, by trial division of each value.
-std::set<std::string> lisses(const qs::Base& base, const qs::CoefficientA& a, uint32_t m) {
-  std::set<std::string> u;
+// g(x) is a product of the base's primes: g (below 2^63) divides the 63rd
+// power of the product of all of them.
+bool lisse(const ZZ& produitDeLaBase, i128 g) {
+  if (g == 0) return false;
+  if (g < 0) g = -g;
+  const auto module = static_cast<u128>(g);
+  u128 r = static_cast<unsigned long>(NTL::rem(produitDeLaBase, static_cast<long>(g)));
+  for (int i = 0; i < 6; ++i) r = r * r % module;  // r^64
+  return r == 0;
+}
+
+// Polynomial `numero` of a, evaluated literally.
+struct Polynome {
+  i128 a, b, c;
+  ZZ bz;
+  i128 g(i128 x) const { return (a * x + 2 * b) * x + c; }
+  std::string u(const ZZ& az, long x) const { return texte(NTL::abs(az * x + bz)); }
+};
+
+Polynome polynome(const qs::Base& base, const qs::CoefficientA& a, uint32_t numero) {
   ZZ b = qs::premierB(a);
-  for (uint32_t i = 0; i < a.polynomes(); ++i) {
-    if (i > 0) {
-      const qs::PasGray pas = qs::pasGray(i);
-      b += pas.moins ? -2 * a.B[pas.l] : 2 * a.B[pas.l];
-    }
-    const i128 ai = versI128(a.a), bi = versI128(b), ci = versI128(qs::coefficientC(base, a, b));
-    for (i128 x = -static_cast<i128>(m); x < m; ++x) {
-      i128 g = (ai * x + 2 * bi) * x + ci;
-      if (g == 0) continue;
-      if (g < 0) g = -g;
-      for (uint32_t j = 1; j < base.taille() && g > 1; ++j)
-        while (g % base.premiers[j] == 0) g /= base.premiers[j];
-      if (g == 1) u.insert(texte(NTL::abs(a.a * NTL::conv<ZZ>(static_cast<long>(x)) + b)));
-    }
+  for (uint32_t i = 1; i <= numero; ++i) {
+    const qs::PasGray gray = qs::pasGray(i);
+    b += gray.moins ? -2 * a.B[gray.l] : 2 * a.B[gray.l];
+  }
+  return {versI128(a.a), versI128(b), versI128(qs::coefficientC(base, a, b)), b};
+}
+
+ZZ produitDe(const qs::Base& base) {
+  ZZ produit(1);
+  for (uint32_t j = 1; j < base.taille(); ++j) produit *= base.premiers[j];
+  return produit;
+}
+
+// The sieve and the parameters of the literal comparisons: 21 digits, so
+// that the values g(x) stay below 2^63.
+struct Banc {
+  const ZZ n = zz("700000001660000000627");
+  qs::Parametres p;
+  qs::Base base;
+  qs::ChoixA choix;
+
+  Banc(uint32_t premiers, uint32_t blocs, uint32_t petit, double tolerance) {
+    p = qs::parametresPour(21);
+    p.premiers = premiers;
+    p.blocs = blocs;
+    p.grands = 0;
+    p.tolerance = tolerance;
+    p.petitCrible = petit;
+    base = qs::construireBase(n, qs::multiplicateur(n), p.premiers, 1.0);
+    choix = qs::preparerChoixA(base, m());
+  }
+  uint32_t m() const { return p.blocs * qs::octetsBloc; }
+};
+
+// The relations of a's polynomials.
+std::set<std::string> relations(qs::Crible& crible, const qs::Base& base, const qs::CoefficientA& a) {
+  const std::atomic<bool> jamais{false};
+  std::vector<qs::Relation> trouvees;
+  EXPECT_TRUE(crible.cribler(a, trouvees, jamais));
+  std::set<std::string> u;
+  for (const qs::Relation& r : trouvees) {
+    EXPECT_TRUE(qs::verifierRelation(base, r)) << texte(r.u);
+    EXPECT_TRUE(r.pleine());
+    u.insert(texte(r.u));
   }
   return u;
 }
 
-TEST(CribleQuadratique, SansSeuilTrouveChaqueValeurLisse) {
-  // 21 digits, 120 primes: the values g(x) stay below 2^63.
-  const ZZ n = zz("700000001660000000627");
-  qs::Parametres p = qs::parametresPour(21);
-  p.premiers = 120;
-  p.blocs = 1;
-  p.grands = 0;
-  p.tolerance = 1000;  // every place is a candidate
-  p.petitCrible = 30;
-  const qs::Base base = qs::construireBase(n, qs::multiplicateur(n), p.premiers, 1.0);
-  const qs::ChoixA choix = qs::preparerChoixA(base, p.blocs * qs::octetsBloc);
-  qs::Crible crible(base, p);
-  const std::atomic<bool> jamais{false};
-  for (uint64_t numero : {0, 1, 2}) {
-    const qs::CoefficientA a = qs::choisirA(base, choix, 1, numero);
-    std::vector<qs::Relation> trouvees;
-    ASSERT_TRUE(crible.cribler(a, trouvees, jamais));
-    std::set<std::string> u;
-    for (const qs::Relation& r : trouvees) {
-      ASSERT_TRUE(qs::verifierRelation(base, r)) << texte(r.u);
-      EXPECT_TRUE(r.pleine());
-      u.insert(texte(r.u));
+const qs::Vecteurs chemins[] = {qs::Vecteurs::portable, qs::Vecteurs::avx2};
+
+bool disponible(qs::Vecteurs v) { return v == qs::Vecteurs::portable || qs::vecteursDisponibles() == v; }
+
+const char* nom(qs::Vecteurs v) { return v == qs::Vecteurs::avx2 ? "avx2" : "portable"; }
+
+// Each byte of a sieved block is the same constant plus the logarithms of
+// the sieved primes that divide g(x) there, found by dividing g(x) by every
+// prime of the base: the middle primes of every kind, the large ones below
+// and above the interval through their buckets, several polynomials after
+// the first.
+TEST(CribleQuadratique, ChaqueOctetSommeLesLogarithmesDesPremiersQuiDivisent) {
+  // 5000 primes, up to about 110000; an interval of 2 blocks, 65536 places.
+  const Banc banc(5000, 1, 256, 20);
+  const qs::CoefficientA a = qs::choisirA(banc.base, banc.choix, 1, 0);
+  for (qs::Vecteurs v : chemins) {
+    if (!disponible(v)) continue;
+    SCOPED_TRACE(nom(v));
+    qs::Crible crible(banc.base, banc.p, v);
+    for (uint32_t numero : {0u, 1u, a.polynomes() - 1}) {
+      const Polynome g = polynome(banc.base, a, numero);
+      for (uint32_t bloc : {0u, 1u}) {
+        const std::vector<uint8_t> octets = crible.sommes(a, numero, bloc);
+        int constante = -1;
+        for (uint32_t place = numero; place < qs::octetsBloc; place += 11) {
+          const i128 x = static_cast<i128>(bloc) * qs::octetsBloc + place - banc.m();
+          const i128 valeur = g.g(x);
+          int somme = 0;
+          for (uint32_t i = 2; i < banc.base.taille(); ++i) {
+            const uint32_t q = banc.base.premiers[i];
+            if (q < banc.p.petitCrible || std::count(a.indices.begin(), a.indices.end(), i)) continue;
+            if (valeur % q == 0) somme += banc.base.logs[i];
+          }
+          const int c = (octets[place] - somme) & 255;
+          if (constante < 0) constante = c;
+          ASSERT_EQ(c, constante) << "polynomial " << numero << " block " << bloc << " place " << place;
+        }
+      }
     }
-    const std::set<std::string> attendus = lisses(base, a, p.blocs * qs::octetsBloc);
-    EXPECT_GT(attendus.size(), 10u);
-    EXPECT_EQ(u, attendus) << "a = " << a.a;
+  }
+}
+
+// With the threshold, the relations are the places whose byte reached it
+// and whose g(x) the base divides whole.
+TEST(CribleQuadratique, LesRelationsSontLesCandidatsLisses) {
+  const Banc banc(2000, 2, 100, 12);
+  const ZZ produit = produitDe(banc.base);
+  const qs::CoefficientA a = qs::choisirA(banc.base, banc.choix, 1, 1);
+  std::set<std::string> attendus;
+  {
+    qs::Crible crible(banc.base, banc.p);
+    for (uint32_t numero = 0; numero < a.polynomes(); ++numero) {
+      const Polynome g = polynome(banc.base, a, numero);
+      for (uint32_t bloc = 0; bloc < 4; ++bloc) {
+        const std::vector<uint8_t> octets = crible.sommes(a, numero, bloc);
+        for (uint32_t place = 0; place < qs::octetsBloc; ++place) {
+          const long x = static_cast<long>(bloc * qs::octetsBloc + place) - static_cast<long>(banc.m());
+          if (octets[place] >= 128 && lisse(produit, g.g(x))) attendus.insert(g.u(a.a, x));
+        }
+      }
+    }
+  }
+  EXPECT_GT(attendus.size(), 20u);
+  for (qs::Vecteurs v : chemins) {
+    if (!disponible(v)) continue;
+    SCOPED_TRACE(nom(v));
+    qs::Crible crible(banc.base, banc.p, v);
+    EXPECT_EQ(relations(crible, banc.base, a), attendus);
+  }
+}
+
+// With no threshold every place is a candidate: the relations are all the
+// values of the interval that the base divides whole.
+TEST(CribleQuadratique, SansSeuilTrouveChaqueValeurLisse) {
+  const Banc banc(120, 1, 30, 1000);
+  const ZZ produit = produitDe(banc.base);
+  for (qs::Vecteurs v : chemins) {
+    if (!disponible(v)) continue;
+    SCOPED_TRACE(nom(v));
+    qs::Crible crible(banc.base, banc.p, v);
+    for (uint64_t numero : {0, 1, 2}) {
+      const qs::CoefficientA a = qs::choisirA(banc.base, banc.choix, 1, numero);
+      std::set<std::string> attendus;
+      for (uint32_t i = 0; i < a.polynomes(); ++i) {
+        const Polynome g = polynome(banc.base, a, i);
+        for (long x = -static_cast<long>(banc.m()); x < banc.m(); ++x)
+          if (lisse(produit, g.g(x))) attendus.insert(g.u(a.a, x));
+      }
+      EXPECT_GT(attendus.size(), 10u);
+      EXPECT_EQ(relations(crible, banc.base, a), attendus) << "a = " << a.a;
+    }
   }
 }
 
