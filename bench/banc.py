@@ -7,7 +7,8 @@ tool in the same run, printing times, ratios and peak memory.
 NAMES are among: calcul, lecture, factor, listing, liste, decomp (beside the
 build of --avant when given), facteurs (default: all); run by hand: concat
 (the literal reference takes minutes); crible (the two quadratic sieves at
-hand, FLINT's and PARI's, side by side); table, the prime table's own
+hand, FLINT's and PARI's, side by side); siqs (our quadratic sieve through
+[1] on all cores and on one, beside gp and FLINT, --chiffres 40 ... 100); table, the prime table's own
 figures side by side in one run (computing and reading 10^7 and 10^8
 primes against primesieve and wc -w, the peak memory of 10^8, the browser's
 runs at a fixed gap over 10^8 primes and prem in the concatenation search
@@ -707,6 +708,23 @@ def facteurs_flint(pilote, n, limite, fils):
     return [int(x) for x in out.split()], time.perf_counter() - debut
 
 
+def premiers_affiches(out, n):
+    """The primes of the program's result line for n (each repeated by its
+    exponent), [] when it has none."""
+    import re
+    trouve = re.search(" \n \n \t " + str(n) + "(  est un nombre premier\\. | =  [^\n]*)", out)
+    if trouve is None:
+        return []
+    resultat = trouve.group(1)
+    if "est un nombre premier" in resultat:
+        return [n]
+    premiers = []
+    for terme in resultat.split(" =  ")[1].split(" X "):
+        base, _, expo = terme.strip().partition("^")
+        premiers += [int(base.strip("()"))] * (int(expo) if expo else 1)
+    return premiers
+
+
 def facteurs_premiers(prog, n, limite):
     """The program's [1] on n from a fresh directory: the primes of its
     result line, and the time of the run."""
@@ -720,18 +738,7 @@ def facteurs_premiers(prog, n, limite):
         return None, None
     duree = time.perf_counter() - debut
     shutil.rmtree(d)
-    import re
-    trouve = re.search(" \n \n \t " + str(n) + "(  est un nombre premier\\. | =  [^\n]*)", out)
-    if trouve is None:
-        return [], duree
-    resultat = trouve.group(1)
-    if "est un nombre premier" in resultat:
-        return [n], duree
-    premiers = []
-    for terme in resultat.split(" =  ")[1].split(" X "):
-        base, _, expo = terme.strip().partition("^")
-        premiers += [int(base.strip("()"))] * (int(expo) if expo else 1)
-    return premiers, duree
+    return premiers_affiches(out, n), duree
 
 
 def pilote_flint():
@@ -794,6 +801,130 @@ def banc_crible(repeat):
         print(f"{nom:32s} {flint(1):15.3f}s {flint(8):15.3f}s {pari():11.3f}s")
 
 
+# ---------------------------------------------------------------------------
+# siqs: our quadratic sieve against gp's factor and FLINT's fmpz_factor
+# ---------------------------------------------------------------------------
+
+def cas_siqs(chiffres, combien):
+    """`combien` products of two primes of half `chiffres` digits each, made
+    from a seed of their size alone."""
+    import random
+    alea = random.Random(24000 + chiffres)
+    return [premier_de(alea, chiffres // 2) * premier_de(alea, chiffres - chiffres // 2) for _ in range(combien)]
+
+
+def sur_coeurs(coeurs, commande):
+    """The command on the cores `coeurs` ("0", "0,1"), or on all of them."""
+    return (["taskset", "-c", coeurs] if coeurs else []) + commande
+
+
+def siqs_premiers(prog, n, coeurs):
+    """[1] on n from a fresh directory, on `coeurs`: (seconds, peak MB), the
+    answer checked against n's construction by multiplying back (the
+    program checks its own too)."""
+    d = dossier_neuf()
+    with tempfile.TemporaryFile(mode="w+") as sortie:
+        secondes, memoire = mesurer(sur_coeurs(coeurs, [prog]), entree=f"1\n{n}\n0\n0\n", cwd=d, sortie=sortie)
+        sortie.seek(0)
+        premiers = premiers_affiches(sortie.read(), n)
+    shutil.rmtree(d)
+    produit = 1
+    for p in premiers:
+        produit *= p
+    if len(premiers) != 2 or produit != n:
+        sys.exit(f"siqs: {n} gives {premiers}")
+    return secondes, memoire
+
+
+def siqs_gp(n, coeurs):
+    d = dossier_neuf()
+    with tempfile.TemporaryFile(mode="w+") as sortie:
+        secondes, _ = mesurer(sur_coeurs(coeurs, ["gp", "-q", "-f", "-s", "512M"]),
+                              entree=f"f=factor({n});print(f[1,1]*f[2,1]=={n} && #f~==2)\n", cwd=d, sortie=sortie)
+        sortie.seek(0)
+        juste = sortie.read().strip() == "1"
+    shutil.rmtree(d)
+    if not juste:
+        sys.exit(f"siqs: gp does not split {n}")
+    return secondes
+
+
+def siqs_flint(pilote, n, coeurs, fils):
+    # in a directory of its own: FLINT's sieve keeps a file of relations there
+    d = dossier_neuf()
+    with tempfile.TemporaryFile(mode="w+") as sortie:
+        secondes, _ = mesurer(sur_coeurs(coeurs, [pilote, str(fils)]), entree=f"{n}\n", cwd=d, sortie=sortie)
+        sortie.seek(0)
+        facteurs = [int(x) for x in sortie.read().split()]
+    shutil.rmtree(d)
+    if len(facteurs) != 2 or facteurs[0] * facteurs[1] != n:
+        sys.exit(f"siqs: FLINT gives {facteurs} for {n}")
+    return secondes
+
+
+def siqs_figures(outil, n):
+    """The sieve's own figures on n, all cores: factor base, relations,
+    matrix, and the process's peak memory."""
+    with tempfile.TemporaryFile(mode="w+") as sortie:
+        _, memoire = mesurer([outil], entree=f"{n}\n", sortie=sortie)
+        sortie.seek(0)
+        mots = sortie.read().split()
+    valeur = lambda cle: mots[mots.index(cle) + 1]
+    return (f"base {valeur('base')} (p < {valeur('pmax')}), relations {valeur('pleines')} full + "
+            f"{valeur('cycles')} cycles of {valeur('partielles')} partial, matrix {valeur('matrice')}, "
+            f"{valeur('a')} a's / {valeur('polynomes')} polynomials, {memoire:.0f} MB")
+
+
+def serie(mesures):
+    """Best and spread of a list of seconds."""
+    return f"{min(mesures):8.3f}s (+{max(mesures) - min(mesures):.2f})"
+
+
+def banc_siqs(build, repeat, tailles, combien, pairs_jusqua):
+    """[1] on balanced semiprimes of each size (fixed seeds, fresh directory,
+    answers checked), on all cores and on one (taskset -c 0), side by side
+    with gp's factor and FLINT's fmpz_factor (all threads, and one thread on
+    one core) up to `pairs_jusqua` digits; from 90 digits also on two cores,
+    with the sieve's figures. Best of `repeat` runs and their spread."""
+    installer_pair("pari-gp", "gp")
+    pilote = pilote_flint()
+    subprocess.run(["cmake", "--build", build, "--target", "siqs", "-j", TRAVAUX], check=True,
+                   stdout=subprocess.DEVNULL)
+    prog, outil = os.path.join(build, "premiers"), os.path.join(build, "siqs")
+    fils = os.cpu_count()
+    print("the machine is shared: best of the runs, and their spread")
+    print(f"{'digits':>6s} {'ours x' + str(fils):>18s} {'ours x1':>18s} {'gp':>18s} {'FLINT x' + str(fils):>18s} "
+          f"{'FLINT x1':>18s}   goal ratio")
+    for chiffres in tailles:
+        for numero, n in enumerate(cas_siqs(chiffres, combien if chiffres <= 80 else 1)):
+            tous, memoires = [], []
+            for _ in range(repeat):
+                t, mo = siqs_premiers(prog, n, None)
+                tous.append(t)
+                memoires.append(mo)
+            ligne_ = f"{chiffres:4d}#{numero + 1} {serie(tous)}"
+            if chiffres < 90:
+                un = [siqs_premiers(prog, n, "0")[0] for _ in range(repeat)]
+                ligne_ += f" {serie(un)}"
+            else:
+                deux = [siqs_premiers(prog, n, "0,1")[0] for _ in range(max(1, repeat // 2))]
+                ligne_ += f" {serie(deux)} (2 cores)"
+            if chiffres <= pairs_jusqua:
+                gp = [siqs_gp(n, None) for _ in range(repeat)]
+                fa = [siqs_flint(pilote, n, None, fils) for _ in range(repeat)]
+                f1 = [siqs_flint(pilote, n, "0", 1) for _ in range(repeat)]
+                ligne_ += f" {serie(gp)} {serie(fa)} {serie(f1)}"
+                if chiffres <= 50:
+                    ligne_ += f"   {min(tous) / min(gp):.2f} of gp (goal 0.5)"
+                else:
+                    tout = min(tous) / min(min(gp), min(fa))
+                    seul = min(un) / min(min(gp), min(f1))
+                    ligne_ += f"   {tout:.2f} all, {seul:.2f} one (goal 0.25)"
+            print(ligne_, flush=True)
+            if chiffres >= 90:
+                print(f"       {siqs_figures(outil, n)}; program {max(memoires):.0f} MB", flush=True)
+
+
 def facteurs_flint_crible(pilote, n, fils):
     debut = time.perf_counter()
     with tempfile.TemporaryDirectory() as d:
@@ -814,6 +945,10 @@ def main():
                         f" (table: {AVANT} when not given)")
     a.add_argument("--decoupes", type=int, default=5, help="numbers of each size for decoupe")
     a.add_argument("--limite", type=float, default=120, help="seconds given to one [4][1] of decoupe")
+    a.add_argument("--chiffres", type=int, nargs="+", default=[40, 50, 60, 70, 80],
+                   help="sizes of siqs (90 and 100 digits take minutes)")
+    a.add_argument("--combien", type=int, default=2, help="numbers of each size for siqs, up to 80 digits")
+    a.add_argument("--pairs", type=int, default=80, help="siqs: gp and FLINT up to this many digits")
     a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp",
                                             "facteurs"])
     args = a.parse_args()
@@ -858,6 +993,8 @@ def main():
             banc_facteurs(prog, args.repeat)
         elif nom == "crible":
             banc_crible(args.repeat)
+        elif nom == "siqs":
+            banc_siqs(os.path.abspath(args.build), args.repeat, args.chiffres, args.combien, args.pairs)
         elif nom == "decoupe":
             avant = args.avant
             if avant and not os.path.isfile(avant):

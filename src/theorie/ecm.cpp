@@ -6,6 +6,7 @@
 #include "theorie/gmp.h"
 
 #include <ecm.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -82,8 +83,9 @@ std::string detail(double B1) { return "B1 = " + std::to_string(static_cast<long
 }  // namespace
 
 int filsDeCalcul() {
-  const unsigned coeurs = std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<int>(std::min(coeurs, 8u));
+  cpu_set_t ensemble;
+  if (sched_getaffinity(0, sizeof ensemble, &ensemble) == 0) return std::max(1, CPU_COUNT(&ensemble));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 const NiveauECM* niveauxECM(int& combien) {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-// Threads given to the curves (and to the quadratic sieve): the cores of
-// the machine, at most 8, which leaves some to the others sharing it.
+// Threads given to the curves (and to the quadratic sieve): the cores the
+// process may run on (all of the machine's, or those `taskset` leaves it).
 int filsDeCalcul();
 
 // A proper divisor of the composite n (not a perfect power), from up to

@@ -2,11 +2,12 @@
 #include "theorie/factorisation.h"
 
 #include "console/interruption.h"
-#include "theorie/crible.h"
 #include "theorie/ecm.h"
 #include "theorie/petits.h"
 #include "theorie/primalite.h"
 #include "theorie/puissance.h"
+#include "theorie/qs/parametres.h"
+#include "theorie/qs/siqs.h"
 #include "theorie/rho.h"
 
 #include <algorithm>
@@ -28,10 +29,11 @@ constexpr long pasRhoCourt = 1L << 14;
 constexpr double borneMaxRecherche = 1099511627776.0;  // 2^40
 
 // Rough times on this machine's kind of core, to weigh ECM against the
-// sieve: FLINT's sieve on 8 threads took 1.5 s at 60 digits, doubling
-// about every 3.3 digits (16 s at 70, 230 s at 85); a curve costs about
-// 6.4e-7 s per unit of B1 at 40 digits, growing as the digits to the 1.6.
-double secondesCrible(long D) { return 1.5 * std::exp2(static_cast<double>(D - 60) / 3.3); }
+// sieve: the quadratic sieve on every core (bench/banc.py siqs) took 0.3 s
+// at 60 digits, doubling about every 3.7 digits (2 s at 70, 10 s at 80,
+// about a minute at 90); a curve costs about 6.4e-7 s per unit of B1 at 40
+// digits, growing as the digits to the 1.6.
+double secondesCrible(long D) { return 0.3 * std::exp2(static_cast<double>(D - 60) / 3.7); }
 
 double secondesNiveau(const NiveauECM& niveau, long D) {
   const double parCourbe = 6.4e-7 * niveau.B1 * std::pow(static_cast<double>(D) / 40.0, 1.6);
@@ -45,16 +47,10 @@ ZZ diviseur(const ZZ& n) {
     const uint64_t d = diviseurRho64(NTL::conv<unsigned long>(n));
     if (d != 0) return NTL::conv<ZZ>(d);
   }
-  const long D = chiffresDecimaux(n);
-  // At these sizes PARI's own search (rho, ECM, then its sieve) ends
-  // sooner than anything run before it would.
-  if (D <= chiffresMaxPari) {
-    const std::vector<ZZ> parts = diviseursCrible(n);
-    if (!parts.empty()) return parts.front() == n ? parts.back() : parts.front();
-  }
+  const long D = qs::chiffresDe(n);
   ZZ d = diviseurRho(n, pasRhoCourt);
   if (d != 0) return d;
-  const bool crible = D <= chiffresMaxCrible;
+  const bool crible = D <= qs::chiffresMaxCrible;
   int combien = 0;
   const NiveauECM* niveaux = niveauxECM(combien);
   // Before the sieve, ECM runs the levels whose curves all together cost a
@@ -69,9 +65,9 @@ ZZ diviseur(const ZZ& n) {
     d = diviseurECM(n, niveaux[i].B1, niveaux[i].courbes);
     if (d != 0) return d;
   }
-  if (crible && D > chiffresMaxPari) {
-    const std::vector<ZZ> parts = diviseursCrible(n);
-    if (!parts.empty()) return parts.front() == n ? parts.back() : parts.front();
+  if (crible) {
+    const std::vector<ZZ> parts = qs::diviseurs(n);
+    if (!parts.empty()) return *std::min_element(parts.begin(), parts.end());
   }
   // Beyond the sieve's reach, or where it failed: ECM at ever larger
   // bounds, until a factor comes or the command is abandoned.

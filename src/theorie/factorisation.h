@@ -4,9 +4,9 @@
 // The full factorization takes, in turn: the small primes; below 2^64,
 // Pollard-Brent rho in Montgomery arithmetic; above, the perfect powers by
 // an integer root test, a short rho, ECM with a rising B1 on several
-// threads, and the quadratic sieve for a cofactor of up to 100 digits that
-// ECM did not split quickly; up to 55 digits, PARI's factorization in place
-// of these three (see crible.h). Every factor it gives is prime (proven up to
+// threads, and our own quadratic sieve on every core for a cofactor of up to
+// 100 digits that ECM did not split quickly (see qs/siqs.h). Every factor it
+// gives is prime (proven up to
 // bitsDePreuve bits, Baillie-PSW beyond: see primalite.h), and their product
 // is checked against n before they are given.
 #pragma once

@@ -67,9 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Decomp, DecompositionGrande, ::testing::ValuesIn(casGra
 bool finiAvec1(int statut) { return statut != -1 && WIFEXITED(statut) && WEXITSTATUS(statut) == 1; }
 
 // Starts [1] on n at a terminal, waits for the phase `phase` on standard
-// error, presses Ctrl-C: the command is abandoned, the repeat question
-// asked, nothing printed of a result, the files as they were and no other.
-void abandonner(const std::string& n, const std::string& phase) {
+// error (and then for `puis`), presses Ctrl-C: the command is abandoned,
+// the repeat question asked, nothing printed of a result, the files as they
+// were and no other.
+void abandonner(const std::string& n, const std::string& phase, const std::string& puis = "") {
   DossierTemporaire dossier;
   dossier.ecrire(fichiersNeufs());
   SessionTerminal t(dossier.chemin());
@@ -78,6 +79,9 @@ void abandonner(const std::string& n, const std::string& phase) {
   ASSERT_TRUE(t.attendreSortie("N ? : "));
   t.taper(n + "\r");
   ASSERT_TRUE(t.attendreErreurs(phase)) << t.erreurs();
+  if (!puis.empty()) {
+    ASSERT_TRUE(t.attendreErreurs(puis)) << t.erreurs();
+  }
   t.taperSansAttendre("\x03");
   ASSERT_TRUE(t.attendreErreurs("Commande interrompue.")) << t.erreurs();
   ASSERT_TRUE(t.attendreSortie("Nouvelle valeur de N ? Oui [1] , Non [0] : "));
@@ -89,8 +93,8 @@ void abandonner(const std::string& n, const std::string& phase) {
   const DonneesFichiers apres = dossier.lire();
   EXPECT_EQ(apres.liste2, fichiersNeufs().liste2);
   EXPECT_EQ(apres.NN2, fichiersNeufs().NN2);
-  // Nothing else is left in the working directory (the sieve's file of
-  // relations lives elsewhere).
+  // Nothing else is left in the working directory (the sieve keeps its
+  // relations in memory).
   for (const auto& f : std::filesystem::directory_iterator(dossier.chemin()))
     EXPECT_TRUE(f.path().filename() == "liste2.txt" || f.path().filename() == "NN2.txt") << f.path();
 }
@@ -102,9 +106,12 @@ TEST(DecompositionAbandon, CtrlCPendantECM) {
              "ECM, courbes : ");
 }
 
-// 70 digits, two 35-digit primes: the sieve, in a process of its own.
+// 75 digits, two primes of 37 and 38 digits: the quadratic sieve, on the
+// program's own threads, shows the relations found against those needed
+// and stops at Ctrl-C.
 TEST(DecompositionAbandon, CtrlCPendantLeCrible) {
-  abandonner("3607335812243033882709951738816226556024363738014510517959520532562867", "Crible quadratique");
+  abandonner("568354539030985603829578785214651897196945996706332535521978141046646809289",
+             "Crible quadratique, relations : ", " s");  // "... (12,5 %)  reste 9 s"
 }
 
 }  // namespace

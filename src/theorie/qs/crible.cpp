@@ -14,9 +14,9 @@ namespace qs {
 
 namespace {
 
-// A root that never hits: above every interval, below the lanes' prime,
-// and kept there by the moves (see placerSentinelles).
-constexpr uint32_t sentinelle = 0x7ffffff0;
+// A root that never hits, below the lanes' prime, and kept there by the
+// moves (see placerSentinelles).
+constexpr uint32_t sentinelle = sansRacine;
 // The prime of the lanes that stand for no prime of the base (-1, 2 and
 // the padding to 8 lanes): 2^31 - 1, above every root.
 constexpr uint32_t premierInerte = 0x7fffffff;
@@ -24,15 +24,6 @@ constexpr uint32_t premierInerte = 0x7fffffff;
 constexpr uint32_t parTranche = 8192;
 constexpr uint32_t bitsPlace = 15;  // log2(octetsBloc)
 constexpr uint32_t masquePlace = octetsBloc - 1;
-
-uint32_t reste(const NTL::ZZ& x, uint32_t p) {
-  const long r = NTL::rem(x, static_cast<long>(p));
-  return static_cast<uint32_t>(r < 0 ? r + p : r);
-}
-
-uint32_t produitModulo(uint32_t a, uint32_t b, uint32_t p) {
-  return static_cast<uint32_t>(static_cast<uint64_t>(a) * b % p);
-}
 
 // r - d mod p when `moins` is false, r + d mod p when it is (r, d < p):
 // t = r - d or r + d - p lies in (-p, p), and p is added back when t < 0.
@@ -172,7 +163,7 @@ Crible::Crible(const Base& base, const Parametres& parametres, Vecteurs vecteurs
     : base_(base), parametres_(parametres), vecteurs_(vecteurs), m_(parametres.blocs * octetsBloc),
       longueur_(2 * m_), blocs_(2 * parametres.blocs) {
   const uint32_t f = base.taille();
-  taille_ = (f + 7) / 8 * 8;
+  taille_ = voies(base);
   auto premierAuMoins = [&](uint32_t p) {
     return static_cast<uint32_t>(std::lower_bound(base.premiers.begin() + 2, base.premiers.end(), p) -
                                  base.premiers.begin());
@@ -201,7 +192,6 @@ Crible::Crible(const Base& base, const Parametres& parametres, Vecteurs vecteurs
     inverses_[i] = static_cast<uint32_t>(inverseModulo64(premiers_[i]));
     limites_[i] = UINT32_MAX / premiers_[i];
   }
-  inverseA_.assign(taille_, 0);
   racine1_.assign(taille_, sentinelle);
   racine2_.assign(taille_, sentinelle);
   suivant1_.assign(taille_, sentinelle);
@@ -238,51 +228,16 @@ Crible::~Crible() {
   for (mpz_ptr z : {g_, t_, az_, bz_, cz_}) mpz_clear(z);
 }
 
-void Crible::preparerA(const CoefficientA& a) {
-  a_ = &a;
-  const uint32_t f = base_.taille();
-  deltas_.assign(static_cast<size_t>(a.s()) * taille_, 0);
-  for (uint32_t i = 2; i < f; ++i) {
-    if (std::find(a.indices.begin(), a.indices.end(), i) != a.indices.end()) continue;
-    const uint32_t p = base_.premiers[i];
-    const uint32_t inverse = inverseA_[i] = inverseModulaire(reste(a.a, p), p);
-    for (uint32_t l = 0; l < a.s(); ++l)
-      deltas_[static_cast<size_t>(l) * taille_ + i] = produitModulo(2 * reste(a.B[l], p) % p, inverse, p);
-  }
-  versMpz(az_, a.a);
-  b_ = premierB(a);
-  preparerB();
-}
-
 void Crible::placerSentinelles() {
-  for (uint32_t i : a_->indices) racine1_[i] = racine2_[i] = sentinelle;
+  for (uint32_t i : a_->a.indices) racine1_[i] = racine2_[i] = sentinelle;
   for (uint32_t i : sansRacine2_) racine2_[i] = sentinelle;
 }
 
-// The roots of b_ from their definition: a^-1 (+-t - b) + M mod p.
-void Crible::preparerB() {
-  c_ = coefficientC(base_, *a_, b_);
-  const uint32_t f = base_.taille();
-  for (uint32_t i = 2; i < f; ++i) {
-    const uint32_t p = base_.premiers[i], inverse = inverseA_[i];
-    const uint32_t bp = reste(b_, p), t = base_.racines[i], decalage = m_ % p;
-    racine1_[i] = (produitModulo((t + p - bp) % p, inverse, p) + decalage) % p;
-    racine2_[i] = (produitModulo((2 * p - t - bp) % p, inverse, p) + decalage) % p;
-  }
-  placerSentinelles();
-}
-
-void Crible::avancerB(const PasGray& pas) {
-  const NTL::ZZ deuxB = 2 * a_->B[pas.l];
-  if (pas.moins) b_ -= deuxB;
-  else b_ += deuxB;
-  c_ = coefficientC(base_, *a_, b_);
-}
-
-bool Crible::cribler(const CoefficientA& a, std::vector<Relation>& trouvees, const std::atomic<bool>& arret) {
-  for (uint32_t numero = 0; numero < a.polynomes(); ++numero) {
+bool Crible::cribler(const PreparationA& a, uint32_t debut, uint32_t fin, std::vector<Relation>& trouvees,
+                     const std::atomic<bool>& arret) {
+  for (uint32_t numero = debut; numero < fin; ++numero) {
     if (arret.load(std::memory_order_relaxed)) return false;
-    preparerPolynome(a, numero);
+    preparerPolynome(a, numero, numero > debut);
     for (uint32_t bloc = 0; bloc < blocs_; ++bloc) {
       cribleBloc(bloc);
       examinerBloc(bloc, trouvees);
@@ -291,8 +246,8 @@ bool Crible::cribler(const CoefficientA& a, std::vector<Relation>& trouvees, con
   return true;
 }
 
-std::vector<uint8_t> Crible::sommes(const CoefficientA& a, uint32_t numero, uint32_t bloc) {
-  for (uint32_t i = 0; i <= numero; ++i) preparerPolynome(a, i);
+std::vector<uint8_t> Crible::sommes(const PreparationA& a, uint32_t numero, uint32_t bloc) {
+  preparerPolynome(a, numero, false);
   for (uint32_t b = 0; b <= bloc; ++b) cribleBloc(b);
   return {bloc_.begin(), bloc_.begin() + octetsBloc};
 }
@@ -303,37 +258,62 @@ void Crible::ranger(uint32_t i, uint32_t r) {
   t.entrees[bloc * t.capacite + t.compte[bloc]++] = ((i - t.debut) << 16) | (r & masquePlace);
 }
 
-void Crible::preparerPolynome(const CoefficientA& a, uint32_t numero) {
+void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite) {
   // b - 2 B_l moves the roots a^-1 (+-t - b) up by 2 B_l a^-1.
   const uint32_t* delta = nullptr;
   bool moins = false;
-  if (numero == 0) {
-    preparerA(a);
+  if (!suite) {
+    a_ = &a;
+    versMpz(az_, a.a.a);
+    b_ = coefficientB(a.a, numero);
+    std::copy(a.racine1.begin(), a.racine1.end(), racine1_.begin());
+    std::copy(a.racine2.begin(), a.racine2.end(), racine2_.begin());
+    const uint32_t gray = numero ^ (numero >> 1);
+    for (uint32_t l = 0; l < a.a.s(); ++l) {
+      if (!(gray >> l & 1)) continue;
+      if (vecteurs_ == Vecteurs::avx2)
+        deplacerAvx2(racine1_.data(), racine2_.data(), premiers_.data(), a.delta(l), 0, taille_, true);
+      else
+        deplacerPortable(racine1_.data(), racine2_.data(), premiers_.data(), a.delta(l), 0, taille_, true);
+      placerSentinelles();
+    }
   } else {
     const PasGray pas = pasGray(numero);
-    avancerB(pas);
-    delta = deltas_.data() + static_cast<size_t>(pas.l) * taille_;
+    const NTL::ZZ deuxB = 2 * a.a.B[pas.l];
+    if (pas.moins) b_ -= deuxB;
+    else b_ += deuxB;
+    delta = a.delta(pas.l);
     moins = pas.moins;
     if (vecteurs_ == Vecteurs::avx2)
       deplacerAvx2(racine1_.data(), racine2_.data(), premiers_.data(), delta, 0, premierGrand_, moins);
     else
       deplacerPortable(racine1_.data(), racine2_.data(), premiers_.data(), delta, 0, premierGrand_, moins);
   }
-  for (Tranche& t : tranches_) std::fill(t.compte.begin(), t.compte.end(), 0);
+  c_ = coefficientC(base_, a.a, b_);
   // The large primes below the interval move as they fill their buckets,
   // several hits a root.
+  const uint32_t* const premiers = premiers_.data();
   uint32_t* const r1s = racine1_.data();
   uint32_t* const r2s = racine2_.data();
-  const uint32_t* const premiers = premiers_.data();
-  for (uint32_t i = premierGrand_; i < premierEnorme_; ++i) {
-    const uint32_t p = premiers[i];
-    uint32_t r1 = r1s[i], r2 = r2s[i];
-    if (delta) {
-      r1 = r1s[i] = deplacer(r1, delta[i], p, moins);
-      r2 = r2s[i] = deplacer(r2, delta[i], p, moins);
+  for (Tranche& t : tranches_) {
+    std::fill(t.compte.begin(), t.compte.end(), 0);
+    uint32_t* const entrees = t.entrees.get();
+    uint32_t* const compte = t.compte.data();
+    const uint32_t capacite = t.capacite, debut = t.debut;
+    for (uint32_t i = debut; i < std::min(t.fin, premierEnorme_); ++i) {
+      const uint32_t p = premiers[i];
+      uint32_t r1 = r1s[i], r2 = r2s[i];
+      if (delta) {
+        r1 = r1s[i] = deplacer(r1, delta[i], p, moins);
+        r2 = r2s[i] = deplacer(r2, delta[i], p, moins);
+      }
+      const uint32_t rang = (i - debut) << 16;
+      for (uint32_t r : {r1, r2})
+        for (; r < longueur_; r += p) {
+          const uint32_t bloc = r >> bitsPlace;
+          entrees[bloc * capacite + compte[bloc]++] = rang | (r & masquePlace);
+        }
     }
-    for (; r1 < longueur_; r1 += p) ranger(i, r1);
-    for (; r2 < longueur_; r2 += p) ranger(i, r2);
   }
   // Above it, one hit a root at most.
   if (vecteurs_ == Vecteurs::avx2) enormesAvx2(delta, moins);
@@ -512,7 +492,7 @@ void Crible::examiner(uint32_t bloc, uint32_t place, std::vector<Relation>& trou
       r.facteurs.push_back(i);
     }
   }
-  for (uint32_t i : a_->indices) {
+  for (uint32_t i : a_->a.indices) {
     r.facteurs.push_back(i);  // from a
     const uint32_t q = base_.premiers[i];
     while (mpz_divisible_ui_p(g_, q)) {

@@ -57,16 +57,16 @@ public:
   Crible(const Crible&) = delete;
   Crible& operator=(const Crible&) = delete;
 
-  // Sieves the polynomials of a in order, appending the relations found
-  // to `trouvees`. Looks at `arret` before each polynomial: false when it
-  // stopped there.
-  bool cribler(const CoefficientA& a, std::vector<Relation>& trouvees, const std::atomic<bool>& arret);
+  // Sieves the polynomials [debut, fin) of a in order, appending the
+  // relations found to `trouvees`. Looks at `arret` before each
+  // polynomial: false when it stopped there.
+  bool cribler(const PreparationA& a, uint32_t debut, uint32_t fin, std::vector<Relation>& trouvees,
+               const std::atomic<bool>& arret);
 
   // For the tests: the bytes of block `bloc` of the polynomial `numero` of
   // a, once sieved (128 less the threshold, plus the logarithms of the
-  // primes whose roots meet each place). Sieves the polynomials before it
-  // and the blocks before it.
-  std::vector<uint8_t> sommes(const CoefficientA& a, uint32_t numero, uint32_t bloc);
+  // primes whose roots meet each place). Sieves the blocks before it.
+  std::vector<uint8_t> sommes(const PreparationA& a, uint32_t numero, uint32_t bloc);
 
   // Sieve positions whose value was divided out, all polynomials together.
   uint64_t candidats() const { return candidats_; }
@@ -83,12 +83,9 @@ private:
     std::vector<uint32_t> compte;         // entries of each block
   };
 
-  void preparerA(const CoefficientA& a);
-  void preparerB();
-  void avancerB(const PasGray& pas);
-  // The roots and the buckets of polynomial `numero` of a, after those of
-  // `numero` - 1 (or from the start for 0).
-  void preparerPolynome(const CoefficientA& a, uint32_t numero);
+  // The roots and the buckets of polynomial `numero` of a: from those of
+  // `numero` - 1 when `suite`, else from those of b_0.
+  void preparerPolynome(const PreparationA& a, uint32_t numero, bool suite);
   void enormesPortable(const uint32_t* delta, bool moins);
   void enormesAvx2(const uint32_t* delta, bool moins);
   // Puts the hit of the large prime i at position r into its bucket.
@@ -118,13 +115,10 @@ private:
   std::vector<Tranche> tranches_;
   std::vector<uint16_t> trancheDe_;  // the slice of each large prime, from premierGrand_
 
-  // For the current a: a^-1 mod p, and 2 B_l a^-1 mod p, one row per l.
-  const CoefficientA* a_ = nullptr;
-  std::vector<uint32_t> inverseA_;
+  const PreparationA* a_ = nullptr;    // the current a
   std::vector<uint32_t> sansRacine2_;  // the primes of k: one root
-  std::vector<uint32_t> deltas_;       // s rows of taille_
   // For the current b: the two roots, as positions in the interval modulo
-  // p (position 0 is x = -M); `sentinelle` for the primes of a.
+  // p (position 0 is x = -M); `sansRacine` for the primes of a.
   NTL::ZZ b_, c_;
   std::vector<uint32_t> racine1_, racine2_;
   // The next hit of each middle prime's roots in the block being sieved.

@@ -20,6 +20,11 @@ uint32_t indiceDe(const Base& base, double p) {
       base.premiers.begin());
 }
 
+uint32_t reste(const NTL::ZZ& x, uint32_t p) {
+  const long r = NTL::rem(x, static_cast<long>(p));
+  return static_cast<uint32_t>(r < 0 ? r + p : r);
+}
+
 bool utilisable(const Base& base, uint32_t i) { return i >= 2 && i < base.taille() && base.racines[i] != 0; }
 
 }  // namespace
@@ -100,6 +105,37 @@ NTL::ZZ premierB(const CoefficientA& a) {
   NTL::ZZ b(0);
   for (const NTL::ZZ& B : a.B) b += B;
   return b;
+}
+
+NTL::ZZ coefficientB(const CoefficientA& a, uint32_t i) {
+  const uint32_t gray = i ^ (i >> 1);
+  NTL::ZZ b(0);
+  for (uint32_t l = 0; l < a.s(); ++l) b += (gray >> l & 1) ? -a.B[l] : a.B[l];
+  return b;
+}
+
+uint32_t voies(const Base& base) { return (base.taille() + 7) / 8 * 8; }
+
+PreparationA preparerA(const Base& base, CoefficientA a, uint32_t m) {
+  PreparationA prep;
+  prep.voies = voies(base);
+  prep.racine1.assign(prep.voies, sansRacine);
+  prep.racine2.assign(prep.voies, sansRacine);
+  prep.deltas.assign(static_cast<size_t>(a.s()) * prep.voies, 0);
+  const NTL::ZZ b = premierB(a);
+  for (uint32_t i = 2; i < base.taille(); ++i) {
+    if (std::find(a.indices.begin(), a.indices.end(), i) != a.indices.end()) continue;
+    const uint32_t p = base.premiers[i];
+    const uint64_t inverse = inverseModulaire(reste(a.a, p), p);
+    const uint64_t bp = reste(b, p), t = base.racines[i], decalage = m % p;
+    prep.racine1[i] = static_cast<uint32_t>((inverse * ((t + p - bp) % p) + decalage) % p);
+    if (t != 0) prep.racine2[i] = static_cast<uint32_t>((inverse * ((2 * p - t - bp) % p) + decalage) % p);
+    for (uint32_t l = 0; l < a.s(); ++l)
+      prep.deltas[static_cast<size_t>(l) * prep.voies + i] =
+          static_cast<uint32_t>(2 * reste(a.B[l], p) % p * inverse % p);
+  }
+  prep.a = std::move(a);
+  return prep;
 }
 
 NTL::ZZ coefficientC(const Base& base, const CoefficientA& a, const NTL::ZZ& b) {

@@ -62,6 +62,33 @@ PasGray pasGray(uint32_t i);
 // b_0 = B_1 + ... + B_s.
 NTL::ZZ premierB(const CoefficientA& a);
 
+// b_i, the sum of the B_l with a minus for each bit l of i ^ (i >> 1).
+NTL::ZZ coefficientB(const CoefficientA& a, uint32_t i);
+
+// A root that never hits: above every interval. The primes of a have it,
+// and so has the second root of those of k (t = 0: a single root).
+inline constexpr uint32_t sansRacine = 0x7ffffff0;
+
+// The lanes of the sieve's tables: the base's primes rounded up to 8, for
+// the vector instructions; lanes 0 and 1 (-1 and 2) and those past the base
+// stand for no prime.
+uint32_t voies(const Base& base);
+
+// What all the polynomials of one a share, computed once for all the
+// threads that sieve them: the roots of b_0 as positions in the interval
+// [-M, M) (position 0 is x = -M), a^-1 (+-t - b_0) + M mod p, and the move
+// 2 B_l a^-1 mod p that b - 2 B_l gives them, lane by lane.
+struct PreparationA {
+  CoefficientA a;
+  uint32_t voies = 0;
+  std::vector<uint32_t> racine1, racine2;
+  std::vector<uint32_t> deltas;  // s rows of `voies`
+
+  const uint32_t* delta(uint32_t l) const { return deltas.data() + static_cast<size_t>(l) * voies; }
+};
+
+PreparationA preparerA(const Base& base, CoefficientA a, uint32_t m);
+
 // c = (b^2 - kN) / a, exact when b^2 = kN mod a.
 NTL::ZZ coefficientC(const Base& base, const CoefficientA& a, const NTL::ZZ& b);
 

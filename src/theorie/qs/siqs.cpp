@@ -18,6 +18,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <future>
 #include <map>
 #include <mutex>
 #include <string>
@@ -38,8 +39,8 @@ class Recolte {
 public:
   explicit Recolte(uint64_t besoin) : besoin_(besoin) {}
 
-  // The relations of a number `numero`, found by some thread. Once the
-  // relations of the numbers up to one make enough columns, the sieve stops
+  // The relations of lot `numero`, found by some thread. Once the
+  // relations of the lots up to one make enough columns, the sieve stops
   // and the later ones are dropped.
   void deposer(uint64_t numero, std::vector<Relation> relations, uint64_t polynomes) {
     std::lock_guard<std::mutex> g(verrou_);
@@ -93,7 +94,7 @@ public:
   // After the threads are joined.
   const Collection& collection() const { return collection_; }
   uint64_t polynomes() const { return polynomes_; }
-  uint64_t coefficientsA() const { return prochain_; }
+  uint64_t lots() const { return prochain_; }
 
   std::atomic<bool> arret{false};
 
@@ -108,13 +109,55 @@ private:
   Collection collection_;
 };
 
-// What every thread shares.
+// The preparations of the a's, each made once by the first thread that
+// asks for it while the others that need it wait; the a's well behind the
+// last one asked for are let go.
+class Preparations {
+public:
+  Preparations(const Base& base, const ChoixA& choix, uint64_t graine, uint32_t m)
+      : base_(base), choix_(choix), graine_(graine), m_(m) {}
+
+  std::shared_ptr<const PreparationA> obtenir(uint64_t numero) {
+    std::unique_lock<std::mutex> g(verrou_);
+    const auto ici = faites_.find(numero);
+    if (ici != faites_.end()) {
+      const Futur futur = ici->second;
+      g.unlock();
+      return futur.get();
+    }
+    std::promise<std::shared_ptr<const PreparationA>> promesse;
+    const Futur futur = promesse.get_future().share();
+    faites_.emplace(numero, futur);
+    while (faites_.begin()->first + 4 < numero) faites_.erase(faites_.begin());
+    g.unlock();
+    try {
+      promesse.set_value(
+          std::make_shared<const PreparationA>(preparerA(base_, choisirA(base_, choix_, graine_, numero), m_)));
+    } catch (...) {
+      promesse.set_exception(std::current_exception());
+    }
+    return futur.get();
+  }
+
+private:
+  using Futur = std::shared_future<std::shared_ptr<const PreparationA>>;
+
+  const Base& base_;
+  const ChoixA& choix_;
+  const uint64_t graine_;
+  const uint32_t m_;
+  std::mutex verrou_;
+  std::map<uint64_t, Futur> faites_;
+};
+
+// What every thread shares. The work comes in lots of a few polynomials
+// of one a: lot u is the lot u % lotsParA of a number u / lotsParA.
 struct Contexte {
   const Base& base;
   const Parametres& parametres;
-  const ChoixA& choix;
-  uint64_t graine;
+  Preparations& preparations;
   Recolte& recolte;
+  uint32_t polynomesParLot, lotsParA;
   std::atomic<uint64_t> suivant{0};
 };
 
@@ -122,11 +165,17 @@ void sieverJusquAuBout(Contexte& c) {
   try {
     Crible crible(c.base, c.parametres);
     while (!c.recolte.arret.load()) {
-      const uint64_t numero = c.suivant.fetch_add(1);
-      const CoefficientA a = choisirA(c.base, c.choix, c.graine, numero);
+      const uint64_t lot = c.suivant.fetch_add(1);
+      const uint64_t numeroA = lot / c.lotsParA;
+      const auto rang = static_cast<uint32_t>(lot % c.lotsParA);
+      const std::shared_ptr<const PreparationA> a = c.preparations.obtenir(numeroA);
+      // Half way through an a, the next one is made ready, so that the
+      // threads that reach it do not wait for it together.
+      if (rang == c.lotsParA / 2 && c.lotsParA > 1) c.preparations.obtenir(numeroA + 1);
       std::vector<Relation> trouvees;
-      if (!crible.cribler(a, trouvees, c.recolte.arret)) break;
-      c.recolte.deposer(numero, std::move(trouvees), a.polynomes());
+      const uint32_t debut = rang * c.polynomesParLot;
+      if (!crible.cribler(*a, debut, debut + c.polynomesParLot, trouvees, c.recolte.arret)) break;
+      c.recolte.deposer(lot, std::move(trouvees), c.polynomesParLot);
     }
   } catch (...) {
     c.recolte.echouer(std::current_exception());
@@ -253,7 +302,12 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   b.plusGrand = base.plusGrand();
   const ChoixA choix = preparerChoixA(base, m);
   Recolte recolte(0);
-  Contexte c{base, p, choix, reglages.graine, recolte};
+  Preparations preparations(base, choix, reglages.graine, m);
+  // Lots of 16 polynomials at most: past the relations needed, the threads
+  // drop little work.
+  const uint32_t polynomes = 1u << (choix.s - 1);
+  const uint32_t parLot = std::min(polynomes, 16u);
+  Contexte c{base, p, preparations, recolte, parLot, polynomes / parLot};
   const int fils = reglages.fils > 0 ? reglages.fils : filsDeCalcul();
   uint64_t besoin = base.taille() + reglages.surplus;
   for (int essai = 0; essai < 4; ++essai) {
@@ -263,7 +317,7 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
     const Horloge::time_point algebre = Horloge::now();
     const std::vector<NTL::ZZ> pieces = carres(base, recolte.collection(), reglages.graine + essai, b);
     b.secondesAlgebre += secondesDepuis(algebre);
-    b.coefficientsA = recolte.coefficientsA();
+    b.coefficientsA = (recolte.lots() + c.lotsParA - 1) / c.lotsParA;
     b.polynomes = recolte.polynomes();
     b.pleines = recolte.collection().pleines();
     b.partielles = recolte.collection().partielles();

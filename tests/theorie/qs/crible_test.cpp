@@ -83,13 +83,14 @@ struct Banc {
     choix = qs::preparerChoixA(base, m());
   }
   uint32_t m() const { return p.blocs * qs::octetsBloc; }
+  qs::PreparationA a(uint64_t numero) const { return qs::preparerA(base, qs::choisirA(base, choix, 1, numero), m()); }
 };
 
 // The relations of a's polynomials.
-std::set<std::string> relations(qs::Crible& crible, const qs::Base& base, const qs::CoefficientA& a) {
+std::set<std::string> relations(qs::Crible& crible, const qs::Base& base, const qs::PreparationA& a) {
   const std::atomic<bool> jamais{false};
   std::vector<qs::Relation> trouvees;
-  EXPECT_TRUE(crible.cribler(a, trouvees, jamais));
+  EXPECT_TRUE(crible.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
   std::set<std::string> u;
   for (const qs::Relation& r : trouvees) {
     EXPECT_TRUE(qs::verifierRelation(base, r)) << texte(r.u);
@@ -113,13 +114,13 @@ const char* nom(qs::Vecteurs v) { return v == qs::Vecteurs::avx2 ? "avx2" : "por
 TEST(CribleQuadratique, ChaqueOctetSommeLesLogarithmesDesPremiersQuiDivisent) {
   // 5000 primes, up to about 110000; an interval of 2 blocks, 65536 places.
   const Banc banc(5000, 1, 256, 20);
-  const qs::CoefficientA a = qs::choisirA(banc.base, banc.choix, 1, 0);
+  const qs::PreparationA a = banc.a(0);
   for (qs::Vecteurs v : chemins) {
     if (!disponible(v)) continue;
     SCOPED_TRACE(nom(v));
     qs::Crible crible(banc.base, banc.p, v);
-    for (uint32_t numero : {0u, 1u, a.polynomes() - 1}) {
-      const Polynome g = polynome(banc.base, a, numero);
+    for (uint32_t numero : {0u, 1u, a.a.polynomes() - 1}) {
+      const Polynome g = polynome(banc.base, a.a, numero);
       for (uint32_t bloc : {0u, 1u}) {
         const std::vector<uint8_t> octets = crible.sommes(a, numero, bloc);
         int constante = -1;
@@ -129,7 +130,7 @@ TEST(CribleQuadratique, ChaqueOctetSommeLesLogarithmesDesPremiersQuiDivisent) {
           int somme = 0;
           for (uint32_t i = 2; i < banc.base.taille(); ++i) {
             const uint32_t q = banc.base.premiers[i];
-            if (q < banc.p.petitCrible || std::count(a.indices.begin(), a.indices.end(), i)) continue;
+            if (q < banc.p.petitCrible || std::count(a.a.indices.begin(), a.a.indices.end(), i)) continue;
             if (valeur % q == 0) somme += banc.base.logs[i];
           }
           const int c = (octets[place] - somme) & 255;
@@ -146,17 +147,17 @@ TEST(CribleQuadratique, ChaqueOctetSommeLesLogarithmesDesPremiersQuiDivisent) {
 TEST(CribleQuadratique, LesRelationsSontLesCandidatsLisses) {
   const Banc banc(2000, 2, 100, 12);
   const ZZ produit = produitDe(banc.base);
-  const qs::CoefficientA a = qs::choisirA(banc.base, banc.choix, 1, 1);
+  const qs::PreparationA a = banc.a(1);
   std::set<std::string> attendus;
   {
     qs::Crible crible(banc.base, banc.p);
-    for (uint32_t numero = 0; numero < a.polynomes(); ++numero) {
-      const Polynome g = polynome(banc.base, a, numero);
+    for (uint32_t numero = 0; numero < a.a.polynomes(); ++numero) {
+      const Polynome g = polynome(banc.base, a.a, numero);
       for (uint32_t bloc = 0; bloc < 4; ++bloc) {
         const std::vector<uint8_t> octets = crible.sommes(a, numero, bloc);
         for (uint32_t place = 0; place < qs::octetsBloc; ++place) {
           const long x = static_cast<long>(bloc * qs::octetsBloc + place) - static_cast<long>(banc.m());
-          if (octets[place] >= 128 && lisse(produit, g.g(x))) attendus.insert(g.u(a.a, x));
+          if (octets[place] >= 128 && lisse(produit, g.g(x))) attendus.insert(g.u(a.a.a, x));
         }
       }
     }
@@ -180,15 +181,15 @@ TEST(CribleQuadratique, SansSeuilTrouveChaqueValeurLisse) {
     SCOPED_TRACE(nom(v));
     qs::Crible crible(banc.base, banc.p, v);
     for (uint64_t numero : {0, 1, 2}) {
-      const qs::CoefficientA a = qs::choisirA(banc.base, banc.choix, 1, numero);
+      const qs::PreparationA a = banc.a(numero);
       std::set<std::string> attendus;
-      for (uint32_t i = 0; i < a.polynomes(); ++i) {
-        const Polynome g = polynome(banc.base, a, i);
+      for (uint32_t i = 0; i < a.a.polynomes(); ++i) {
+        const Polynome g = polynome(banc.base, a.a, i);
         for (long x = -static_cast<long>(banc.m()); x < banc.m(); ++x)
-          if (lisse(produit, g.g(x))) attendus.insert(g.u(a.a, x));
+          if (lisse(produit, g.g(x))) attendus.insert(g.u(a.a.a, x));
       }
       EXPECT_GT(attendus.size(), 10u);
-      EXPECT_EQ(relations(crible, banc.base, a), attendus) << "a = " << a.a;
+      EXPECT_EQ(relations(crible, banc.base, a), attendus) << "a = " << a.a.a;
     }
   }
 }
@@ -211,8 +212,10 @@ TEST(CribleQuadratique, ChaqueRelationSeRemultiplie) {
     qs::Crible crible(base, p);
     const std::atomic<bool> jamais{false};
     std::vector<qs::Relation> trouvees;
-    for (uint64_t numero = 0; numero < 6; ++numero)
-      ASSERT_TRUE(crible.cribler(qs::choisirA(base, choix, 1, numero), trouvees, jamais));
+    for (uint64_t numero = 0; numero < 6; ++numero) {
+      const qs::PreparationA a = qs::preparerA(base, qs::choisirA(base, choix, 1, numero), p.blocs * qs::octetsBloc);
+      ASSERT_TRUE(crible.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
+    }
     int pleines = 0, uneGrande = 0, deuxGrandes = 0;
     const uint64_t borne = static_cast<uint64_t>(base.plusGrand()) * p.multipleGrand;
     for (const qs::Relation& r : trouvees) {
@@ -236,8 +239,9 @@ TEST(CribleQuadratique, SArreteAuPolynomeSuivant) {
   qs::Crible crible(base, p);
   const std::atomic<bool> arret{true};
   std::vector<qs::Relation> trouvees;
-  EXPECT_FALSE(crible.cribler(qs::choisirA(base, qs::preparerChoixA(base, p.blocs * qs::octetsBloc), 1, 0), trouvees,
-                              arret));
+  const uint32_t m = p.blocs * qs::octetsBloc;
+  const qs::PreparationA a = qs::preparerA(base, qs::choisirA(base, qs::preparerChoixA(base, m), 1, 0), m);
+  EXPECT_FALSE(crible.cribler(a, 0, a.a.polynomes(), trouvees, arret));
   EXPECT_TRUE(trouvees.empty());
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -76,6 +77,7 @@ TEST(PolynomesDuCrible, ChaqueBEstUneRacineDeKNModuloA) {
         ZZ somme = a.B.back();
         for (uint32_t l = 0; l + 1 < a.s(); ++l) somme += ((i ^ (i >> 1)) >> l & 1) ? -a.B[l] : a.B[l];
         EXPECT_EQ(b, somme) << i;
+        EXPECT_EQ(qs::coefficientB(a, i), b) << i;
       }
       EXPECT_EQ(vus.size(), a.polynomes());
     }
@@ -94,6 +96,47 @@ TEST(PolynomesDuCrible, UnAParNumeroLeMemeAChaqueFois) {
   }
   // Repeats are possible, and rare.
   EXPECT_GE(differents.size(), 195u);
+}
+
+}  // namespace
+
+namespace {
+
+// The roots that the sieve starts from, for every prime of the base: g(x)
+// is a multiple of p at x = r - M, for each root r of b_0 and of the b
+// reached by a move of 2 B_l a^-1; the primes of a have none, those of k one.
+TEST(PolynomesDuCrible, LesRacinesAnnulentGModuloChaquePremier) {
+  for (const Cas& c : cas) {
+    const ZZ n = zz(c.n);
+    const qs::Base base = qs::construireBase(n, qs::multiplicateur(n), c.premiers, 1.0);
+    const qs::ChoixA choix = qs::preparerChoixA(base, c.m);
+    const qs::PreparationA prep = qs::preparerA(base, qs::choisirA(base, choix, 1, 3), c.m);
+    const qs::CoefficientA& a = prep.a;
+    ASSERT_EQ(prep.voies % 8, 0u);
+    ASSERT_GE(prep.voies, base.taille());
+    const ZZ b0 = qs::premierB(a), c0 = qs::coefficientC(base, a, b0);
+    // b_0 - 2 B_l for l = 0: the polynomial of index 1 of the Gray code.
+    const ZZ b1 = b0 - 2 * a.B[0], c1 = qs::coefficientC(base, a, b1);
+    for (uint32_t i = 2; i < base.taille(); ++i) {
+      const uint32_t p = base.premiers[i];
+      if (std::count(a.indices.begin(), a.indices.end(), i)) {
+        EXPECT_EQ(prep.racine1[i], qs::sansRacine);
+        EXPECT_EQ(prep.racine2[i], qs::sansRacine);
+        continue;
+      }
+      for (uint32_t r : {prep.racine1[i], prep.racine2[i]}) {
+        if (r == qs::sansRacine) {
+          EXPECT_EQ(base.racines[i], 0u) << p;  // only a prime of k has a single root
+          continue;
+        }
+        ASSERT_LT(r, p);
+        const ZZ x = NTL::conv<ZZ>(r) - c.m;
+        EXPECT_EQ((a.a * x * x + 2 * b0 * x + c0) % p, 0) << "p = " << p;
+        const ZZ x1 = NTL::conv<ZZ>((r + prep.delta(0)[i]) % p) - c.m;
+        EXPECT_EQ((a.a * x1 * x1 + 2 * b1 * x1 + c1) % p, 0) << "p = " << p;
+      }
+    }
+  }
 }
 
 }  // namespace

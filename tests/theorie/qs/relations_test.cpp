@@ -144,7 +144,8 @@ TEST(CyclesDesGrandsPremiers, LesRelationsPartiellesCombineesSeRemultiplient) {
   qs::Collection c;
   for (uint64_t numero = 0; numero < 40; ++numero) {
     std::vector<qs::Relation> trouvees;
-    ASSERT_TRUE(crible.cribler(qs::choisirA(base, choix, 1, numero), trouvees, jamais));
+    const qs::PreparationA a = qs::preparerA(base, qs::choisirA(base, choix, 1, numero), p.blocs * qs::octetsBloc);
+    ASSERT_TRUE(crible.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
     for (qs::Relation& r : trouvees) c.ajouter(std::move(r));
   }
   ASSERT_GT(c.cycles(), 5u);
