@@ -85,13 +85,13 @@ class ProduitScalaire {
   void ajouter(uint64_t u, uint64_t w) {
     for (int o = 0; o < 8; ++o) s_[o][(u >> (8 * o)) & 255] ^= w;
   }
-  void ajouter(const ProduitScalaire& autre) {
+  // Adds the sums of autre, which is left empty.
+  void prendre(ProduitScalaire& autre) {
     for (int o = 0; o < 8; ++o)
-      for (int b = 0; b < 256; ++b) s_[o][b] ^= autre.s_[o][b];
-  }
-  void effacer() {
-    for (auto& o : s_)
-      for (uint64_t& x : o) x = 0;
+      for (int b = 0; b < 256; ++b) {
+        s_[o][b] ^= autre.s_[o][b];
+        autre.s_[o][b] = 0;
+      }
   }
   // Row 8o + k of U^T W is the sum of the rows whose byte o holds bit k.
   Carre resultat() const {

@@ -14,6 +14,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -21,9 +22,14 @@
 namespace qs {
 namespace {
 
-// A few threads that run one task together, each on its share.
+// A few threads that run one task together, in pieces handed out to
+// whichever thread is free: on a busy machine, a thread that loses its core
+// holds up one piece, not a share of every product.
 class Equipe {
  public:
+  // The task on one piece, and the thread (below taille(), the caller 0).
+  using Tache = std::function<void(size_t piece, unsigned fil)>;
+
   explicit Equipe(unsigned n) : n_(n) {
     for (unsigned k = 1; k < n; ++k) fils_.emplace_back([this, k] { boucle(k); });
   }
@@ -37,36 +43,55 @@ class Equipe {
   }
   unsigned taille() const { return n_; }
 
-  // Runs tache(k) for every k below taille(), the caller taking k = 0, and
-  // returns when all are done.
-  void executer(const std::function<void(unsigned)>& tache) {
+  // Runs tache on every piece below `pieces`, and returns when all are done.
+  void executer(size_t pieces, const Tache& tache) {
+    uint64_t generation;
     {
       std::lock_guard<std::mutex> verrou(m_);
+      generation = ++generation_;
       tache_ = &tache;
-      restants_ = n_ - 1;
-      ++generation_;
+      pieces_ = pieces;
+      faites_ = 0;
+      suivante_ = generation << 32;
     }
     reveil_.notify_all();
-    tache(0);
+    travailler(generation, pieces, tache, 0);
     std::unique_lock<std::mutex> verrou(m_);
-    fini_.wait(verrou, [&] { return restants_ == 0; });
+    fini_.wait(verrou, [&] { return faites_ == pieces; });
   }
 
  private:
-  void boucle(unsigned k) {
+  // Takes pieces while the generation lasts: the next piece to take is
+  // counted with the generation it belongs to, so that a thread woken late
+  // takes nothing of the next task.
+  void travailler(uint64_t generation, size_t pieces, const Tache& tache, unsigned fil) {
+    for (;;) {
+      uint64_t courante = suivante_.load();
+      do {
+        if (courante >> 32 != generation || (courante & 0xffffffff) >= pieces) return;
+      } while (!suivante_.compare_exchange_weak(courante, courante + 1));
+      tache(courante & 0xffffffff, fil);
+      if (faites_.fetch_add(1) + 1 == pieces) {
+        std::lock_guard<std::mutex> verrou(m_);
+        fini_.notify_one();
+      }
+    }
+  }
+
+  void boucle(unsigned fil) {
     uint64_t vue = 0;
     for (;;) {
-      const std::function<void(unsigned)>* tache;
+      const Tache* tache;
+      size_t pieces;
       {
         std::unique_lock<std::mutex> verrou(m_);
         reveil_.wait(verrou, [&] { return fin_ || generation_ != vue; });
         if (fin_) return;
         vue = generation_;
         tache = tache_;
+        pieces = pieces_;
       }
-      (*tache)(k);
-      std::lock_guard<std::mutex> verrou(m_);
-      if (--restants_ == 0) fini_.notify_one();
+      travailler(vue, pieces, *tache, fil);
     }
   }
 
@@ -74,9 +99,11 @@ class Equipe {
   std::vector<std::thread> fils_;
   std::mutex m_;
   std::condition_variable reveil_, fini_;
-  const std::function<void(unsigned)>* tache_ = nullptr;
+  const Tache* tache_ = nullptr;
   uint64_t generation_ = 0;
-  unsigned restants_ = 0;
+  size_t pieces_ = 0;
+  std::atomic<uint64_t> suivante_{0};
+  std::atomic<size_t> faites_{0};
   bool fin_ = false;
 };
 
@@ -119,11 +146,11 @@ DeuxSens deuxSens(const MatriceCreuse& m) {
 
 // Cuts [0, n) into `parts` ranges of about the same work, an item costing
 // its entries (debut[k + 1] - debut[k]) and a little more.
-std::vector<size_t> decouper(const std::vector<size_t>& debut, unsigned parts) {
+std::vector<size_t> decouper(const std::vector<size_t>& debut, size_t parts) {
   const size_t n = debut.size() - 1, total = debut.back() + 4 * n;
   std::vector<size_t> bornes{0};
   size_t k = 0;
-  for (unsigned p = 1; p < parts; ++p) {
+  for (size_t p = 1; p < parts; ++p) {
     const size_t vise = total * p / parts;
     while (k < n && debut[k] + 4 * k < vise) ++k;
     bornes.push_back(k);
@@ -186,8 +213,9 @@ class Lanczos {
   Lanczos(const MatriceCreuse& m, unsigned fils)
       : b_(deuxSens(m)),
         equipe_(fils),
-        parLignes_(decouper(b_.debutLigne, fils)),
-        parColonnes_(decouper(b_.debutColonne, fils)),
+        pieces_(fils == 1 ? 1 : 8 * fils),
+        parLignes_(decouper(b_.debutLigne, pieces_)),
+        parColonnes_(decouper(b_.debutColonne, pieces_)),
         sommes_(3 * size_t{fils}) {}
 
   // Up to 64 independent dependencies from the seed; empty when the attempt
@@ -197,8 +225,8 @@ class Lanczos {
  private:
   // y = B x, shared by rows.
   void parB(const Bloc& x, Bloc& y) {
-    equipe_.executer([&](unsigned k) {
-      for (size_t i = parLignes_[k]; i < parLignes_[k + 1]; ++i) {
+    equipe_.executer(pieces_, [&](size_t piece, unsigned) {
+      for (size_t i = parLignes_[piece]; i < parLignes_[piece + 1]; ++i) {
         uint64_t s = 0;
         for (size_t e = b_.debutLigne[i]; e < b_.debutLigne[i + 1]; ++e) s ^= x[b_.parLigne[e]];
         y[i] = s;
@@ -208,11 +236,10 @@ class Lanczos {
 
   // ax = B^T y, shared by columns, with v^T ax and ax^T ax when v is given.
   void parBt(const Bloc& y, Bloc& ax, const Bloc* v, Carre* vAv, Carre* vAAv) {
-    equipe_.executer([&](unsigned k) {
-      ProduitScalaire& s1 = sommes_[3 * k];
-      ProduitScalaire& s2 = sommes_[3 * k + 1];
-      if (v) s1.effacer(), s2.effacer();
-      for (size_t j = parColonnes_[k]; j < parColonnes_[k + 1]; ++j) {
+    equipe_.executer(pieces_, [&](size_t piece, unsigned fil) {
+      ProduitScalaire& s1 = sommes_[3 * fil];
+      ProduitScalaire& s2 = sommes_[3 * fil + 1];
+      for (size_t j = parColonnes_[piece]; j < parColonnes_[piece + 1]; ++j) {
         uint64_t s = 0;
         for (size_t e = b_.debutColonne[j]; e < b_.debutColonne[j + 1]; ++e)
           s ^= y[b_.parColonne[e]];
@@ -224,18 +251,22 @@ class Lanczos {
       }
     });
     if (!v) return;
-    for (unsigned k = 1; k < equipe_.taille(); ++k) {
-      sommes_[0].ajouter(sommes_[3 * k]);
-      sommes_[1].ajouter(sommes_[3 * k + 1]);
-    }
-    *vAv = sommes_[0].resultat();
-    *vAAv = sommes_[1].resultat();
+    *vAv = recueillir(0);
+    *vAAv = recueillir(1);
+  }
+
+  // The sum of the threads' products number `quel`, which are left empty.
+  Carre recueillir(unsigned quel) {
+    ProduitScalaire total;
+    for (unsigned k = 0; k < equipe_.taille(); ++k) total.prendre(sommes_[3 * k + quel]);
+    return total.resultat();
   }
 
   std::vector<uint64_t> noyau(const Bloc& x, const Bloc& v);
 
   DeuxSens b_;
   Equipe equipe_;
+  size_t pieces_;  // each product in pieces, several to a thread
   std::vector<size_t> parLignes_, parColonnes_;
   std::vector<ProduitScalaire> sommes_;  // three for each thread
 };
@@ -279,10 +310,9 @@ std::vector<uint64_t> Lanczos::tenter(uint64_t graine, const Arret& arreter, boo
     const Multiplieur md(d), me(e), mf(f), mk(winv * vv0);
     // V_{i+1} = A V_i S_i S_i^T + V_i D + V_{i-1} E + V_{i-2} F, and X
     // gains V_i W_i^inv V_i^T V_0; V_{i+1}^T V_0 comes with it.
-    equipe_.executer([&](unsigned k) {
-      ProduitScalaire& p = sommes_[3 * k + 2];
-      p.effacer();
-      const size_t debut = n * k / equipe_.taille(), fin = n * (k + 1) / equipe_.taille();
+    equipe_.executer(pieces_, [&](size_t piece, unsigned fil) {
+      ProduitScalaire& p = sommes_[3 * fil + 2];
+      const size_t debut = n * piece / pieces_, fin = n * (piece + 1) / pieces_;
       for (size_t j = debut; j < fin; ++j) {
         x[j] ^= mk(v[j]);
         const uint64_t w = (av[j] & s) ^ md(v[j]) ^ me(v1[j]) ^ mf(v2[j]);
@@ -290,8 +320,7 @@ std::vector<uint64_t> Lanczos::tenter(uint64_t graine, const Arret& arreter, boo
         p.ajouter(w, v0[j]);
       }
     });
-    for (unsigned k = 1; k < equipe_.taille(); ++k) sommes_[2].ajouter(sommes_[3 * k + 2]);
-    vv0 = sommes_[2].resultat();
+    vv0 = recueillir(2);
     std::swap(v2, v1);
     std::swap(v1, v);
     std::swap(v, suivant);

@@ -208,6 +208,19 @@ TEST(AlgebreGF2, DependancesDeGrandesMatrices) {
   }
 }
 
+// Nothing but zero columns, few or many (each method): any set of them is a
+// dependency.
+TEST(AlgebreGF2, ToutesLesColonnesNulles) {
+  for (uint32_t lignes : {0u, 5u})
+    for (size_t colonnes : {1, 300, 2000}) {
+      MatriceCreuse m;
+      m.lignes = lignes;
+      m.colonnes.assign(colonnes, {});
+      EXPECT_EQ(verifier(m, qs::dependances(m)), std::min<size_t>(64, colonnes));
+      EXPECT_EQ(verifier(m, qs::dependancesLanczos(m, 1, {})), std::min<size_t>(64, colonnes));
+    }
+}
+
 TEST(AlgebreGF2, SansDependance) {
   MatriceCreuse identite;
   identite.lignes = 100;
