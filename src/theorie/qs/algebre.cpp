@@ -1,9 +1,11 @@
 // The dependencies among the relations of the quadratic sieve: the matrix
-// checked and filtered, then handed to the elimination.
+// checked and filtered, then handed to the dense elimination when it is
+// small, to block Lanczos when it is not.
 #include "theorie/qs/algebre.h"
 
 #include "theorie/qs/filtrage.h"
 #include "theorie/qs/gauss.h"
+#include "theorie/qs/lanczos.h"
 
 #include <stdexcept>
 
@@ -13,6 +15,23 @@ namespace {
 // The excess of columns over rows the filtering keeps: 64 dependencies and
 // a margin, as the solver may miss a few.
 constexpr size_t excesGarde = 64 + 64;
+
+// Up to this many columns, the dense elimination (measured: it takes as long
+// as block Lanczos near 1,000 columns and ten times as long at 5,000).
+constexpr size_t colonnesDenses = 1000;
+
+// Should block Lanczos fail on every seed it tries, the dense elimination
+// still answers up to this many columns (a few seconds, 13 MB).
+constexpr size_t colonnesDensesAuBesoin = 10000;
+
+std::vector<uint64_t> resoudre(const MatriceCreuse& m, uint64_t graine, const Arret& arreter) {
+  const size_t n = m.colonnes.size();
+  if (n <= colonnesDenses) return dependancesDenses(m, graine, arreter);
+  std::vector<uint64_t> deps = dependancesLanczos(m, graine, arreter);
+  if (deps.empty() && n <= colonnesDensesAuBesoin && !(arreter && arreter()))
+    deps = dependancesDenses(m, graine, arreter);
+  return deps;
+}
 
 // The dependencies of the filtered matrix, as words of the original columns.
 std::vector<uint64_t> versOrigine(const MatriceFiltree& f, const std::vector<uint64_t>& deps,
@@ -29,8 +48,9 @@ std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine, const
   for (const auto& colonne : m.colonnes)
     for (uint32_t i : colonne)
       if (i >= m.lignes) throw std::invalid_argument("qs::dependances: row out of range");
-  const MatriceFiltree f = filtrer(m, excesGarde);
-  return versOrigine(f, dependancesDenses(f.m, graine, arreter), m.colonnes.size());
+  const MatriceFiltree f = filtrer(m, excesGarde, arreter);
+  if (f.arrete) return {};
+  return versOrigine(f, resoudre(f.m, graine, arreter), m.colonnes.size());
 }
 
 std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine) {

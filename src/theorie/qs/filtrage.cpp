@@ -151,17 +151,23 @@ class Filtre {
 
 }  // namespace
 
-MatriceFiltree filtrer(const MatriceCreuse& m, size_t excesGarde) {
+MatriceFiltree filtrer(const MatriceCreuse& m, size_t excesGarde, const Arret& arreter) {
+  MatriceFiltree arrete;
+  arrete.arrete = true;
+  auto arreterLa = [&] { return arreter && arreter(); };
   Filtre f(m);
+  if (arreterLa()) return arrete;
   f.oterSingletons();
   // Each clique spends at most one of the excess; the cliques change as
   // others go, so half of what may be spent goes at each pass, a few
   // dozen passes at most.
   const long garde = static_cast<long>(excesGarde);
   for (int passe = 0; passe < 40 && f.exces() > garde; ++passe) {
+    if (arreterLa()) return arrete;
     if (f.oterCliques(static_cast<size_t>((f.exces() - garde + 1) / 2)) == 0) break;
     f.oterSingletons();
   }
+  if (arreterLa()) return arrete;
   return f.resultat();
 }
 

@@ -12,13 +12,15 @@ namespace qs {
 struct MatriceFiltree {
   MatriceCreuse m;
   std::vector<uint32_t> origine;
+  bool arrete = false;  // arreter asked to stop: nothing is left
 };
 
 // Drops the rows of weight 0 and the singletons (a row in one column only:
 // that column goes, until none is left), then whole cliques of columns
 // (those joined by rows of weight 2, the largest and heaviest first) while
 // the columns exceed the rows by more than `excesGarde`. A row listed twice
-// in a column cancels. Its rows are numbered heaviest first.
-MatriceFiltree filtrer(const MatriceCreuse& m, size_t excesGarde);
+// in a column cancels. Its rows are numbered heaviest first. arreter is
+// asked between the passes.
+MatriceFiltree filtrer(const MatriceCreuse& m, size_t excesGarde, const Arret& arreter = {});
 
 }  // namespace qs

@@ -6,6 +6,7 @@
 
 #include "theorie/qs/filtrage.h"
 #include "theorie/qs/gauss.h"
+#include "theorie/qs/lanczos.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,55 @@ TEST(AlgebreGF2, SingletonsEnChaine) {
   EXPECT_EQ(qs::dependances(m), (std::vector<uint64_t>{0, 0, 0, 1, 1, 1, 0}));
 }
 
+// Block Lanczos on raw matrices (rows of weight 0 and 1, columns that
+// repeat or are zero) and on what the filtering leaves: every dependency it
+// gives is one; it finds every one of a narrow kernel and most of 64 of a
+// wide one; one thread or several give the same.
+TEST(AlgebreGF2, LanczosContreGauss) {
+  const Forme formes[] = {{1000, 1000}, {1000, 1010}, {1000, 1100}, {2000, 2150},
+                          {300, 2000},  {1500, 1400}, {200, 230}};
+  uint64_t graine = 90;
+  for (const Forme& f : formes) {
+    MatriceCreuse m = commeUnCrible(f.lignes, f.colonnes, ++graine);
+    m.colonnes[7] = m.colonnes[3];
+    m.colonnes[11].clear();
+    const size_t noyau = f.colonnes - rang(m);
+    for (const MatriceCreuse& forme : {m, qs::filtrer(m, 128).m}) {
+      const std::vector<uint64_t> deps = qs::dependancesLanczos(forme, 3, {}, 1);
+      const size_t n = verifier(forme, deps);
+      if (noyau < 40)
+        EXPECT_EQ(n, noyau) << f.lignes << " x " << f.colonnes;
+      else
+        EXPECT_GE(n, 40u) << f.lignes << " x " << f.colonnes;
+      EXPECT_EQ(qs::dependancesLanczos(forme, 3, {}, 4), deps);
+    }
+  }
+}
+
+// The whole path on matrices large enough for block Lanczos.
+TEST(AlgebreGF2, DependancesDeGrandesMatrices) {
+  const Forme formes[] = {{2500, 2600}, {2500, 3000}};
+  for (const Forme& f : formes) {
+    const MatriceCreuse m = commeUnCrible(f.lignes, f.colonnes, f.colonnes);
+    const std::vector<uint64_t> deps = qs::dependances(m, 9);
+    EXPECT_GE(verifier(m, deps), std::min<size_t>(40, f.colonnes - rang(m)));
+    EXPECT_EQ(qs::dependances(m, 9), deps);
+  }
+}
+
+// Nothing but zero columns, few or many (each method): any set of them is a
+// dependency.
+TEST(AlgebreGF2, ToutesLesColonnesNulles) {
+  for (uint32_t lignes : {0u, 5u})
+    for (size_t colonnes : {1, 300, 2000}) {
+      MatriceCreuse m;
+      m.lignes = lignes;
+      m.colonnes.assign(colonnes, {});
+      EXPECT_EQ(verifier(m, qs::dependances(m)), std::min<size_t>(64, colonnes));
+      EXPECT_EQ(verifier(m, qs::dependancesLanczos(m, 1, {})), std::min<size_t>(64, colonnes));
+    }
+}
+
 TEST(AlgebreGF2, SansDependance) {
   MatriceCreuse identite;
   identite.lignes = 100;
@@ -188,10 +238,17 @@ TEST(AlgebreGF2, LigneHorsDeLaMatrice) {
   EXPECT_THROW(qs::dependances(m), std::invalid_argument);
 }
 
+// A stop asked at once, or after a few questions, in each method.
 TEST(AlgebreGF2, ArretDemande) {
-  const MatriceCreuse m = commeUnCrible(200, 300, 4);
-  EXPECT_TRUE(qs::dependances(m, 1, [] { return true; }).empty());
-  EXPECT_FALSE(qs::dependances(m, 1, [] { return false; }).empty());
+  for (const MatriceCreuse& m : {commeUnCrible(200, 300, 4), commeUnCrible(2000, 2100, 5)})
+    for (int apres : {0, 3}) {
+      int questions = 0;
+      const qs::Arret arreter = [&] { return ++questions > apres; };
+      EXPECT_TRUE(qs::dependances(m, 1, arreter).empty());
+      EXPECT_TRUE(qs::dependancesDenses(m, 1, arreter).empty());
+      EXPECT_TRUE(qs::dependancesLanczos(m, 1, arreter).empty());
+      EXPECT_FALSE(qs::dependances(m, 1, [] { return false; }).empty());
+    }
 }
 
 }  // namespace
