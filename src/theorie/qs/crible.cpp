@@ -218,6 +218,7 @@ Crible::Crible(const Base& base, const Parametres& parametres, Vecteurs vecteurs
   }
 
   bloc_.resize(octetsBloc + 64);
+  fins_.resize(blocs_);
   const double bits = std::log2(static_cast<double>(m_)) + 0.5 * (NTL::log(base.kn) / std::log(2.0) - 1);
   const long seuil = std::lround((bits - parametres.tolerance) * base.echelle);
   initial_ = static_cast<uint8_t>(128 - std::clamp(seuil, 0L, 127L));
@@ -295,12 +296,15 @@ void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite
   const uint32_t* const premiers = premiers_.data();
   uint32_t* const r1s = racine1_.data();
   uint32_t* const r2s = racine2_.data();
+  const uint32_t longueur = longueur_;  // a local: the stores below could stand for a member
   for (Tranche& t : tranches_) {
     std::fill(t.compte.begin(), t.compte.end(), 0);
     uint32_t* const entrees = t.entrees.get();
-    uint32_t* const compte = t.compte.data();
-    const uint32_t capacite = t.capacite, debut = t.debut;
-    for (uint32_t i = debut; i < std::min(t.fin, premierEnorme_); ++i) {
+    // The next entry of each block.
+    uint32_t** const fins = fins_.data();
+    for (uint32_t b = 0; b < blocs_; ++b) fins[b] = entrees + static_cast<size_t>(b) * t.capacite;
+    const uint32_t debut = t.debut, fin = std::min(t.fin, premierEnorme_);
+    for (uint32_t i = debut; i < fin; ++i) {
       const uint32_t p = premiers[i];
       uint32_t r1 = r1s[i], r2 = r2s[i];
       if (delta) {
@@ -308,12 +312,11 @@ void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite
         r2 = r2s[i] = deplacer(r2, delta[i], p, moins);
       }
       const uint32_t rang = (i - debut) << 16;
-      for (uint32_t r : {r1, r2})
-        for (; r < longueur_; r += p) {
-          const uint32_t bloc = r >> bitsPlace;
-          entrees[bloc * capacite + compte[bloc]++] = rang | (r & masquePlace);
-        }
+      for (; r1 < longueur; r1 += p) *fins[r1 >> bitsPlace]++ = rang | (r1 & masquePlace);
+      for (; r2 < longueur; r2 += p) *fins[r2 >> bitsPlace]++ = rang | (r2 & masquePlace);
     }
+    for (uint32_t b = 0; b < blocs_; ++b)
+      t.compte[b] = static_cast<uint32_t>(fins[b] - (entrees + static_cast<size_t>(b) * t.capacite));
   }
   // Above it, one hit a root at most.
   if (vecteurs_ == Vecteurs::avx2) enormesAvx2(delta, moins);

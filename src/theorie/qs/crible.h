@@ -113,7 +113,8 @@ private:
   std::vector<uint32_t> premiers_, inverses_, limites_;
   std::vector<uint8_t> logs_;
   std::vector<Tranche> tranches_;
-  std::vector<uint16_t> trancheDe_;  // the slice of each large prime, from premierGrand_
+  std::vector<uint16_t> trancheDe_;
+  std::vector<uint32_t*> fins_;      // while a slice fills: the next entry of each block  // the slice of each large prime, from premierGrand_
 
   const PreparationA* a_ = nullptr;    // the current a
   std::vector<uint32_t> sansRacine2_;  // the primes of k: one root

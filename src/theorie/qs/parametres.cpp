@@ -66,26 +66,48 @@ uint32_t multiplicateur(const NTL::ZZ& n) {
   // The odd primes that weigh in the choice: their contributions fall as
   // 1/p, and past a few hundred they no longer change it.
   constexpr uint32_t borne = 2000;
-  const std::vector<PetitPremier>& impairs = petitsPremiersImpairs();
+  constexpr uint32_t plusGrandK = 100;
+  std::vector<uint32_t> impairs;
+  for (const PetitPremier& q : petitsPremiersImpairs()) {
+    if (q.p > borne) break;
+    impairs.push_back(q.p);
+  }
+  // Jacobi's symbol (a|p) for the odd p, by quadratic reciprocity: (kn|p)
+  // is (k|p) (n|p).
+  auto legendre = [](uint64_t a, uint64_t p) {
+    int signe = 1;
+    a %= p;
+    while (a != 0) {
+      while (a % 2 == 0) {
+        a /= 2;
+        if (p % 8 == 3 || p % 8 == 5) signe = -signe;
+      }
+      std::swap(a, p);
+      if (a % 4 == 3 && p % 4 == 3) signe = -signe;
+      a %= p;
+    }
+    return p == 1 ? signe : 0;
+  };
+  std::vector<int> deN(impairs.size());
+  for (size_t j = 0; j < impairs.size(); ++j)
+    deN[j] = legendre(static_cast<uint64_t>(NTL::rem(n, static_cast<long>(impairs[j]))), impairs[j]);
+  const long n8 = NTL::rem(n, 8);
   uint32_t meilleur = 1;
   double meilleure = -1e300;
-  for (uint32_t k = 1; k < 100; ++k) {
+  for (uint32_t k = 1; k < plusGrandK; ++k) {
     bool sansCarre = true;
     for (uint32_t d = 2; d * d <= k; ++d)
       if (k % (d * d) == 0) sansCarre = false;
     if (!sansCarre) continue;
-    const NTL::ZZ kn = n * k;
     // kN mod 8 decides how often 2 divides the sieve values.
-    const long mod8 = NTL::rem(kn, 8);
+    const long mod8 = (n8 * k) % 8;
     double f = -0.5 * std::log(static_cast<double>(k));
     f += (mod8 == 1 ? 2.0 : mod8 == 5 ? 1.0 : 0.5) * std::log(2.0);
-    for (const PetitPremier& q : impairs) {
-      const uint32_t p = q.p;
-      if (p > borne) break;
+    for (size_t j = 0; j < impairs.size(); ++j) {
+      const uint32_t p = impairs[j];
       const double lp = std::log(static_cast<double>(p));
       if (k % p == 0) f += lp / p;
-      else if (NTL::Jacobi(NTL::conv<NTL::ZZ>(NTL::rem(kn, static_cast<long>(p))), NTL::conv<NTL::ZZ>(p)) == 1)
-        f += 2 * lp / (p - 1);
+      else if (legendre(k, p) * deN[j] == 1) f += 2 * lp / (p - 1);
     }
     if (f > meilleure) {
       meilleure = f;

@@ -114,8 +114,9 @@ private:
 // last one asked for are let go.
 class Preparations {
 public:
-  Preparations(const Base& base, const ChoixA& choix, uint64_t graine, uint32_t m)
-      : base_(base), choix_(choix), graine_(graine), m_(m) {}
+  // Keeps the a's up to `garde` numbers behind the last one asked for.
+  Preparations(const Base& base, const ChoixA& choix, uint64_t graine, uint32_t m, uint32_t garde)
+      : base_(base), choix_(choix), graine_(graine), m_(m), garde_(garde) {}
 
   std::shared_ptr<const PreparationA> obtenir(uint64_t numero) {
     std::unique_lock<std::mutex> g(verrou_);
@@ -128,7 +129,7 @@ public:
     std::promise<std::shared_ptr<const PreparationA>> promesse;
     const Futur futur = promesse.get_future().share();
     faites_.emplace(numero, futur);
-    while (faites_.begin()->first + 4 < numero) faites_.erase(faites_.begin());
+    while (faites_.begin()->first + garde_ < numero) faites_.erase(faites_.begin());
     g.unlock();
     try {
       promesse.set_value(
@@ -145,7 +146,7 @@ private:
   const Base& base_;
   const ChoixA& choix_;
   const uint64_t graine_;
-  const uint32_t m_;
+  const uint32_t m_, garde_;
   std::mutex verrou_;
   std::map<uint64_t, Futur> faites_;
 };
@@ -158,6 +159,7 @@ struct Contexte {
   Preparations& preparations;
   Recolte& recolte;
   uint32_t polynomesParLot, lotsParA;
+  uint32_t avance;  // the a's made ready ahead
   std::atomic<uint64_t> suivant{0};
 };
 
@@ -169,9 +171,9 @@ void sieverJusquAuBout(Contexte& c) {
       const uint64_t numeroA = lot / c.lotsParA;
       const auto rang = static_cast<uint32_t>(lot % c.lotsParA);
       const std::shared_ptr<const PreparationA> a = c.preparations.obtenir(numeroA);
-      // Half way through an a, the next one is made ready, so that the
-      // threads that reach it do not wait for it together.
-      if (rang == c.lotsParA / 2 && c.lotsParA > 1) c.preparations.obtenir(numeroA + 1);
+      // The thread that starts an a makes ready the one the threads will
+      // reach once they are all past it, so that they seldom wait for one.
+      if (rang == 0) c.preparations.obtenir(numeroA + c.avance);
       std::vector<Relation> trouvees;
       const uint32_t debut = rang * c.polynomesParLot;
       if (!crible.cribler(*a, debut, debut + c.polynomesParLot, trouvees, c.recolte.arret)) break;
@@ -302,13 +304,14 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   b.plusGrand = base.plusGrand();
   const ChoixA choix = preparerChoixA(base, m);
   Recolte recolte(0);
-  Preparations preparations(base, choix, reglages.graine, m);
   // Lots of 16 polynomials at most: past the relations needed, the threads
   // drop little work.
   const uint32_t polynomes = 1u << (choix.s - 1);
   const uint32_t parLot = std::min(polynomes, 16u);
-  Contexte c{base, p, preparations, recolte, parLot, polynomes / parLot};
   const int fils = reglages.fils > 0 ? reglages.fils : filsDeCalcul();
+  const uint32_t avance = static_cast<uint32_t>(fils) / (polynomes / parLot) + 1;
+  Preparations preparations(base, choix, reglages.graine, m, 2 * avance + 4);
+  Contexte c{base, p, preparations, recolte, parLot, polynomes / parLot, avance};
   uint64_t besoin = base.taille() + reglages.surplus;
   for (int essai = 0; essai < 4; ++essai) {
     const Horloge::time_point debut = Horloge::now();
