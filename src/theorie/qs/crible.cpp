@@ -209,7 +209,10 @@ Crible::Crible(const Base& base, const Parametres& parametres, Vecteurs vecteurs
     t.debut = debut;
     t.fin = fin;
     t.log = logs_[debut];
-    t.capacite = 2 * (t.fin - t.debut);
+    // Two hits a prime at most; the blocks' places a 64-byte line more
+    // than a multiple of 1 KB apart, so that the blocks' next entries fall
+    // in different sets of the first-level cache as they fill.
+    t.capacite = (2 * (t.fin - t.debut) + 255) / 256 * 256 + 16;
     t.entrees.reset(new uint32_t[static_cast<size_t>(t.capacite) * blocs_]);
     t.compte.assign(blocs_, 0);
     trancheDe_.insert(trancheDe_.end(), fin - debut, static_cast<uint16_t>(tranches_.size()));
@@ -297,11 +300,10 @@ void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite
   uint32_t* const r1s = racine1_.data();
   uint32_t* const r2s = racine2_.data();
   const uint32_t longueur = longueur_;  // a local: the stores below could stand for a member
+  uint32_t** const fins = fins_.data();
   for (Tranche& t : tranches_) {
-    std::fill(t.compte.begin(), t.compte.end(), 0);
     uint32_t* const entrees = t.entrees.get();
     // The next entry of each block.
-    uint32_t** const fins = fins_.data();
     for (uint32_t b = 0; b < blocs_; ++b) fins[b] = entrees + static_cast<size_t>(b) * t.capacite;
     const uint32_t debut = t.debut, fin = std::min(t.fin, premierEnorme_);
     for (uint32_t i = debut; i < fin; ++i) {

@@ -78,7 +78,7 @@ private:
   struct Tranche {
     uint32_t debut, fin;  // indices in the base
     uint8_t log;
-    uint32_t capacite;    // entries a block: two a prime
+    uint32_t capacite;    // entries a block: two a prime, and some
     std::unique_ptr<uint32_t[]> entrees;  // block by block
     std::vector<uint32_t> compte;         // entries of each block
   };
@@ -114,7 +114,10 @@ private:
   std::vector<uint8_t> logs_;
   std::vector<Tranche> tranches_;
   std::vector<uint16_t> trancheDe_;
-  std::vector<uint32_t*> fins_;      // while a slice fills: the next entry of each block  // the slice of each large prime, from premierGrand_
+  std::vector<uint32_t*> fins_;      // while a slice fills: the next entry of each block
+  uint32_t poubelle_ = 0;            // where the hits past the interval go
+  // The hits of a root that are sure: the interval's length over p.
+  std::vector<uint8_t> garantis_;  // the slice of each large prime, from premierGrand_
 
   const PreparationA* a_ = nullptr;    // the current a
   std::vector<uint32_t> sansRacine2_;  // the primes of k: one root
