@@ -215,13 +215,16 @@ Crible::Crible(const Base& base, const Parametres& parametres, Vecteurs vecteurs
     t.capacite = (2 * (t.fin - t.debut) + 255) / 256 * 256 + 16;
     t.entrees.reset(new uint32_t[static_cast<size_t>(t.capacite) * blocs_]);
     t.compte.assign(blocs_, 0);
-    trancheDe_.insert(trancheDe_.end(), fin - debut, static_cast<uint16_t>(tranches_.size()));
+    for (uint32_t i = std::max(debut, premierEnorme_); i < fin; ++i) {
+      trancheDe_.push_back(static_cast<uint32_t>(tranches_.size()));
+      rangDe_.push_back((i - debut) << 16);
+    }
     tranches_.push_back(std::move(t));
     debut = fin;
   }
 
   bloc_.resize(octetsBloc + 64);
-  fins_.resize(blocs_);
+  fins_.resize(tranches_.size() * blocs_);
   const double bits = std::log2(static_cast<double>(m_)) + 0.5 * (NTL::log(base.kn) / std::log(2.0) - 1);
   const long seuil = std::lround((bits - parametres.tolerance) * base.echelle);
   initial_ = static_cast<uint8_t>(128 - std::clamp(seuil, 0L, 127L));
@@ -257,9 +260,8 @@ std::vector<uint8_t> Crible::sommes(const PreparationA& a, uint32_t numero, uint
 }
 
 void Crible::ranger(uint32_t i, uint32_t r) {
-  Tranche& t = tranches_[trancheDe_[i - premierGrand_]];
-  const uint32_t bloc = r >> bitsPlace;
-  t.entrees[bloc * t.capacite + t.compte[bloc]++] = ((i - t.debut) << 16) | (r & masquePlace);
+  const uint32_t j = i - premierEnorme_;
+  *fins_[trancheDe_[j] * blocs_ + (r >> bitsPlace)]++ = rangDe_[j] | (r & masquePlace);
 }
 
 void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite) {
@@ -300,11 +302,13 @@ void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite
   uint32_t* const r1s = racine1_.data();
   uint32_t* const r2s = racine2_.data();
   const uint32_t longueur = longueur_;  // a local: the stores below could stand for a member
-  uint32_t** const fins = fins_.data();
-  for (Tranche& t : tranches_) {
-    uint32_t* const entrees = t.entrees.get();
-    // The next entry of each block.
-    for (uint32_t b = 0; b < blocs_; ++b) fins[b] = entrees + static_cast<size_t>(b) * t.capacite;
+  // The next entry of each slice's blocks, slice after slice.
+  for (size_t k = 0; k < tranches_.size(); ++k)
+    for (uint32_t b = 0; b < blocs_; ++b)
+      fins_[k * blocs_ + b] = tranches_[k].entrees.get() + static_cast<size_t>(b) * tranches_[k].capacite;
+  for (size_t k = 0; k < tranches_.size(); ++k) {
+    const Tranche& t = tranches_[k];
+    uint32_t** const fins = fins_.data() + k * blocs_;
     const uint32_t debut = t.debut, fin = std::min(t.fin, premierEnorme_);
     for (uint32_t i = debut; i < fin; ++i) {
       const uint32_t p = premiers[i];
@@ -317,12 +321,14 @@ void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite
       for (; r1 < longueur; r1 += p) *fins[r1 >> bitsPlace]++ = rang | (r1 & masquePlace);
       for (; r2 < longueur; r2 += p) *fins[r2 >> bitsPlace]++ = rang | (r2 & masquePlace);
     }
-    for (uint32_t b = 0; b < blocs_; ++b)
-      t.compte[b] = static_cast<uint32_t>(fins[b] - (entrees + static_cast<size_t>(b) * t.capacite));
   }
   // Above it, one hit a root at most.
   if (vecteurs_ == Vecteurs::avx2) enormesAvx2(delta, moins);
   else enormesPortable(delta, moins);
+  for (size_t k = 0; k < tranches_.size(); ++k)
+    for (uint32_t b = 0; b < blocs_; ++b)
+      tranches_[k].compte[b] = static_cast<uint32_t>(
+          fins_[k * blocs_ + b] - (tranches_[k].entrees.get() + static_cast<size_t>(b) * tranches_[k].capacite));
   placerSentinelles();
   mpz_set(bz_, Mpz(NTL::abs(b_)).get());
   if (b_ < 0) mpz_neg(bz_, bz_);
@@ -346,6 +352,11 @@ __attribute__((target("avx2"))) void Crible::enormesAvx2(const uint32_t* delta, 
   const uint32_t* const premiers = premiers_.data();
   // r < longueur, signed: the roots and the sentinel are below 2^31.
   const __m256i longueur = _mm256_set1_epi32(static_cast<int>(longueur_));
+  // Locals, indexed from lane 0: the stores could stand for the members.
+  uint32_t** const fins = fins_.data();
+  const uint32_t* const tranche = trancheDe_.data() - premierEnorme_;
+  const uint32_t* const rang = rangDe_.data() - premierEnorme_;
+  const uint32_t blocs = blocs_;
   for (uint32_t i = premierEnorme_; i < taille_; i += 8) {
     __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1s + i));
     __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r2s + i));
@@ -363,12 +374,12 @@ __attribute__((target("avx2"))) void Crible::enormesAvx2(const uint32_t* delta, 
     auto m1 = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(longueur, v1))));
     auto m2 = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(longueur, v2))));
     for (; m1; m1 &= m1 - 1) {
-      const uint32_t j = i + static_cast<uint32_t>(__builtin_ctz(m1));
-      ranger(j, r1s[j]);
+      const uint32_t j = i + static_cast<uint32_t>(__builtin_ctz(m1)), r = r1s[j];
+      *fins[tranche[j] * blocs + (r >> bitsPlace)]++ = rang[j] | (r & masquePlace);
     }
     for (; m2; m2 &= m2 - 1) {
-      const uint32_t j = i + static_cast<uint32_t>(__builtin_ctz(m2));
-      ranger(j, r2s[j]);
+      const uint32_t j = i + static_cast<uint32_t>(__builtin_ctz(m2)), r = r2s[j];
+      *fins[tranche[j] * blocs + (r >> bitsPlace)]++ = rang[j] | (r & masquePlace);
     }
   }
 }

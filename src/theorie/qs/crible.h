@@ -88,7 +88,8 @@ private:
   void preparerPolynome(const PreparationA& a, uint32_t numero, bool suite);
   void enormesPortable(const uint32_t* delta, bool moins);
   void enormesAvx2(const uint32_t* delta, bool moins);
-  // Puts the hit of the large prime i at position r into its bucket.
+  // Puts the hit at position r of the prime i above the interval into its
+  // bucket.
   void ranger(uint32_t i, uint32_t r);
   void cribleBloc(uint32_t bloc);
   void examinerBloc(uint32_t bloc, std::vector<Relation>& trouvees);
@@ -113,11 +114,11 @@ private:
   std::vector<uint32_t> premiers_, inverses_, limites_;
   std::vector<uint8_t> logs_;
   std::vector<Tranche> tranches_;
-  std::vector<uint16_t> trancheDe_;
-  std::vector<uint32_t*> fins_;      // while a slice fills: the next entry of each block
-  uint32_t poubelle_ = 0;            // where the hits past the interval go
-  // The hits of a root that are sure: the interval's length over p.
-  std::vector<uint8_t> garantis_;  // the slice of each large prime, from premierGrand_
+  // For the primes above the interval, from premierEnorme_: the slice of
+  // each, and its rank there as a bucket entry holds it.
+  std::vector<uint32_t> trancheDe_, rangDe_;
+  // As the buckets fill: the next entry of each block of each slice.
+  std::vector<uint32_t*> fins_;
 
   const PreparationA* a_ = nullptr;    // the current a
   std::vector<uint32_t> sansRacine2_;  // the primes of k: one root
