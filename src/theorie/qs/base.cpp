@@ -88,6 +88,7 @@ Base construireBase(const NTL::ZZ& n, uint32_t k, uint32_t premiers, double eche
     else if (puissanceModulaire(r, (p - 1) / 2, p) == 1) ajouter(p, racineModulaire(r, p));
   }
   b.logs[0] = 0;
+  for (uint32_t p : b.premiers) b.barrett.push_back(UINT64_MAX / p);
   return b;
 }
 

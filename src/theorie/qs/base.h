@@ -8,6 +8,8 @@
 // Shanks' method.
 #pragma once
 
+#include "theorie/arith64.h"
+
 #include <NTL/ZZ.h>
 
 #include <cstdint>
@@ -32,7 +34,17 @@ struct Base {
   // of no use: n has a factor at hand), or 0.
   uint32_t diviseur = 0;
 
+  // floor((2^64 - 1) / p), for reductions modulo p without a division.
+  std::vector<uint64_t> barrett;
+
   uint32_t taille() const { return static_cast<uint32_t>(premiers.size()); }
+  // x mod p_i, by Barrett's method: the quotient from x (2^64 / p) is at
+  // most one short.
+  uint32_t modulo(uint64_t x, uint32_t i) const {
+    const uint64_t p = premiers[i];
+    const uint64_t r = x - static_cast<uint64_t>((static_cast<u128>(x) * barrett[i]) >> 64) * p;
+    return static_cast<uint32_t>(r >= p ? r - p : r);
+  }
   uint32_t plusGrand() const { return premiers.back(); }
 };
 

@@ -16,19 +16,23 @@ struct Entree {
   Parametres p;
 };
 
-// One entry a size, each measured on this machine (a 15-core Zen 3, 32 KB
-// of first-level cache a core) by `bench/banc.py siqs`, as the best of
-// several settings tried around it; the measures stand beside each entry.
+// One entry a size, each chosen on this machine (a 15-core Zen 3, 32 KB
+// of first-level cache a core, shared with other work) as the fastest of
+// the settings tried around it, by bench/siqs on balanced semiprimes of
+// that size, fixed seeds: the processor seconds a number, summed over the
+// threads, best of two runs. Beside each entry, its measure and those of
+// the settings it was weighed against.
 const Entree table[] = {
-    {20, {80, 1, 20, 0, 12.0, 1}},
-    {30, {200, 1, 30, 1, 14.0, 30}},
-    {40, {500, 1, 40, 1, 16.0, 50}},
-    {50, {1300, 2, 50, 1, 18.0, 80}},
-    {60, {3200, 3, 60, 2, 26.0, 120}},
-    {70, {8000, 4, 70, 2, 30.0, 180}},
-    {80, {22000, 6, 80, 2, 34.0, 256}},
-    {90, {50000, 8, 100, 2, 38.0, 256}},
-    {100, {110000, 10, 120, 2, 42.0, 256}},
+    // premiers, blocs, multipleGrand, grands, tolerance, petitCrible
+    {20, {80, 1, 20, 0, 12.0, 1}},      // 2 ms; 100 primes, one large: 2.5 ms
+    {30, {200, 1, 30, 1, 14.0, 30}},    // 4 ms; 250 primes, two large: the same
+    {40, {650, 1, 40, 2, 26.0, 50}},    // 19 ms; 500 primes, one large: 37 ms; 900: 24 ms
+    {50, {2000, 2, 50, 2, 34.0, 150}},  // 0.15 s; 1300 primes, one large: 0.36 s; 2500: 0.16 s
+    {60, {5000, 3, 60, 2, 44.0, 256}},  // 1.47 s; 4000 primes: 1.58 s; 6500: 1.54 s; one large: 2.1 s
+    {70, {20000, 5, 80, 2, 50.0, 256}}, // 11.3 s; 8000 primes: 16 s; 16000: 11.3 s; 25000 on 6: 11.4 s
+    {80, {50000, 8, 80, 2, 58.0, 256}}, // 101 s; 40000 primes: 119 s; 60000: 123 s
+    {90, {60000, 10, 100, 2, 60.0, 256}},   // 969 s
+    {100, {110000, 12, 120, 2, 64.0, 256}}, // the sizes of 90 digits grown as from 80 to 90
 };
 
 double entre(double a, double b, double t) { return a + (b - a) * t; }

@@ -20,11 +20,6 @@ uint32_t indiceDe(const Base& base, double p) {
       base.premiers.begin());
 }
 
-uint32_t reste(const NTL::ZZ& x, uint32_t p) {
-  const long r = NTL::rem(x, static_cast<long>(p));
-  return static_cast<uint32_t>(r < 0 ? r + p : r);
-}
-
 bool utilisable(const Base& base, uint32_t i) { return i >= 2 && i < base.taille() && base.racines[i] != 0; }
 
 }  // namespace
@@ -92,6 +87,7 @@ CoefficientA choisirA(const Base& base, const ChoixA& choix, uint64_t graine, ui
     uint64_t g = static_cast<uint64_t>(base.racines[i]) * inverseModulaire(reste, q) % q;
     if (g > q / 2) g = q - g;
     meilleur.B.push_back(sansQ * static_cast<long>(g));
+    meilleur.g.push_back(static_cast<uint32_t>(g));
   }
   return meilleur;
 }
@@ -121,18 +117,29 @@ PreparationA preparerA(const Base& base, CoefficientA a, uint32_t m) {
   prep.voies = voies(base);
   prep.racine1.assign(prep.voies, sansRacine);
   prep.racine2.assign(prep.voies, sansRacine);
-  prep.deltas.assign(static_cast<size_t>(a.s()) * prep.voies, 0);
-  const NTL::ZZ b = premierB(a);
+  const uint32_t s = a.s();
+  prep.deltas.assign(static_cast<size_t>(s) * prep.voies, 0);
+  // Modulo each p, from the q_l and the g_l alone, with no division of a
+  // long integer: a/q_l = the product of the other q, B_l = (a/q_l) g_l,
+  // b_0 = the sum of the B_l.
+  std::vector<uint64_t> avant(s + 1), apres(s + 1);
   for (uint32_t i = 2; i < base.taille(); ++i) {
     if (std::find(a.indices.begin(), a.indices.end(), i) != a.indices.end()) continue;
     const uint32_t p = base.premiers[i];
-    const uint64_t inverse = inverseModulaire(reste(a.a, p), p);
-    const uint64_t bp = reste(b, p), t = base.racines[i], decalage = m % p;
-    prep.racine1[i] = static_cast<uint32_t>((inverse * ((t + p - bp) % p) + decalage) % p);
-    if (t != 0) prep.racine2[i] = static_cast<uint32_t>((inverse * ((2 * p - t - bp) % p) + decalage) % p);
-    for (uint32_t l = 0; l < a.s(); ++l)
-      prep.deltas[static_cast<size_t>(l) * prep.voies + i] =
-          static_cast<uint32_t>(2 * reste(a.B[l], p) % p * inverse % p);
+    avant[0] = apres[s] = 1;
+    for (uint32_t l = 0; l < s; ++l) avant[l + 1] = base.modulo(avant[l] * base.modulo(base.premiers[a.indices[l]], i), i);
+    for (uint32_t l = s; l-- > 0;) apres[l] = base.modulo(apres[l + 1] * base.modulo(base.premiers[a.indices[l]], i), i);
+    const uint64_t inverse = inverseModulaire(static_cast<uint32_t>(avant[s]), p);
+    uint64_t bp = 0;
+    for (uint32_t l = 0; l < s; ++l) {
+      const uint64_t Bl = base.modulo(base.modulo(avant[l] * apres[l + 1], i) * base.modulo(a.g[l], i), i);
+      bp += Bl;
+      prep.deltas[static_cast<size_t>(l) * prep.voies + i] = base.modulo(base.modulo(2 * Bl, i) * inverse, i);
+    }
+    bp = base.modulo(bp, i);
+    const uint64_t t = base.racines[i], decalage = base.modulo(m, i);
+    prep.racine1[i] = base.modulo(base.modulo(inverse * base.modulo(t + p - bp, i), i) + decalage, i);
+    if (t != 0) prep.racine2[i] = base.modulo(base.modulo(inverse * base.modulo(2 * p - t - bp, i), i) + decalage, i);
   }
   prep.a = std::move(a);
   return prep;

@@ -28,6 +28,8 @@ struct CoefficientA {
   // B_l = (a / q_l) g_l, with g_l = t_l (a / q_l)^-1 mod q_l taken at most
   // q_l / 2: B_l^2 = kN mod q_l and B_l = 0 mod the other q.
   std::vector<NTL::ZZ> B;
+  std::vector<uint32_t> g;  // the g_l
+
 
   uint32_t s() const { return static_cast<uint32_t>(indices.size()); }
   // The values of b that this a serves.
