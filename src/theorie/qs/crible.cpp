@@ -352,11 +352,12 @@ __attribute__((target("avx2"))) void Crible::enormesAvx2(const uint32_t* delta, 
   const uint32_t* const premiers = premiers_.data();
   // r < longueur, signed: the roots and the sentinel are below 2^31.
   const __m256i longueur = _mm256_set1_epi32(static_cast<int>(longueur_));
-  // Locals, indexed from lane 0: the stores could stand for the members.
+  // Locals, indexed from premierEnorme_: the stores could stand for the
+  // members.
   uint32_t** const fins = fins_.data();
-  const uint32_t* const tranche = trancheDe_.data() - premierEnorme_;
-  const uint32_t* const rang = rangDe_.data() - premierEnorme_;
-  const uint32_t blocs = blocs_;
+  const uint32_t* const tranche = trancheDe_.data();
+  const uint32_t* const rang = rangDe_.data();
+  const uint32_t blocs = blocs_, debut = premierEnorme_;
   for (uint32_t i = premierEnorme_; i < taille_; i += 8) {
     __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1s + i));
     __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r2s + i));
@@ -375,11 +376,11 @@ __attribute__((target("avx2"))) void Crible::enormesAvx2(const uint32_t* delta, 
     auto m2 = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(longueur, v2))));
     for (; m1; m1 &= m1 - 1) {
       const uint32_t j = i + static_cast<uint32_t>(__builtin_ctz(m1)), r = r1s[j];
-      *fins[tranche[j] * blocs + (r >> bitsPlace)]++ = rang[j] | (r & masquePlace);
+      *fins[tranche[j - debut] * blocs + (r >> bitsPlace)]++ = rang[j - debut] | (r & masquePlace);
     }
     for (; m2; m2 &= m2 - 1) {
       const uint32_t j = i + static_cast<uint32_t>(__builtin_ctz(m2)), r = r2s[j];
-      *fins[tranche[j] * blocs + (r >> bitsPlace)]++ = rang[j] | (r & masquePlace);
+      *fins[tranche[j - debut] * blocs + (r >> bitsPlace)]++ = rang[j - debut] | (r & masquePlace);
     }
   }
 }

@@ -102,6 +102,13 @@ std::set<std::string> relations(qs::Crible& crible, const qs::Base& base, const 
 
 const qs::Vecteurs chemins[] = {qs::Vecteurs::portable, qs::Vecteurs::avx2};
 
+// The unoptimised builds (Debug, and the sanitizers') look at fewer cases.
+#ifdef NDEBUG
+constexpr bool optimise = true;
+#else
+constexpr bool optimise = false;
+#endif
+
 bool disponible(qs::Vecteurs v) { return v == qs::Vecteurs::portable || qs::vecteursDisponibles() == v; }
 
 const char* nom(qs::Vecteurs v) { return v == qs::Vecteurs::avx2 ? "avx2" : "portable"; }
@@ -124,7 +131,7 @@ TEST(CribleQuadratique, ChaqueOctetSommeLesLogarithmesDesPremiersQuiDivisent) {
       for (uint32_t bloc : {0u, 1u}) {
         const std::vector<uint8_t> octets = crible.sommes(a, numero, bloc);
         int constante = -1;
-        for (uint32_t place = numero; place < qs::octetsBloc; place += 11) {
+        for (uint32_t place = numero; place < qs::octetsBloc; place += optimise ? 11 : 37) {
           const i128 x = static_cast<i128>(bloc) * qs::octetsBloc + place - banc.m();
           const i128 valeur = g.g(x);
           int somme = 0;
@@ -177,10 +184,11 @@ TEST(CribleQuadratique, SansSeuilTrouveChaqueValeurLisse) {
   const Banc banc(120, 1, 30, 1000);
   const ZZ produit = produitDe(banc.base);
   for (qs::Vecteurs v : chemins) {
-    if (!disponible(v)) continue;
+    // Every place is divided out: the unoptimised builds keep to one path.
+    if (!disponible(v) || (!optimise && v != qs::Vecteurs::portable)) continue;
     SCOPED_TRACE(nom(v));
     qs::Crible crible(banc.base, banc.p, v);
-    for (uint64_t numero : {0, 1, 2}) {
+    for (uint64_t numero = 0; numero < (optimise ? 3u : 1u); ++numero) {
       const qs::PreparationA a = banc.a(numero);
       std::set<std::string> attendus;
       for (uint32_t i = 0; i < a.a.polynomes(); ++i) {

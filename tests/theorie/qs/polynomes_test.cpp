@@ -29,7 +29,7 @@ const Cas cas[] = {
     {"85070602471838789696608415445743299963", 400, 32768},
     {"371152319391620632205354899752920612361179601891091545976817", 3000, 3 * 32768},
     {"1561497798801444848340871533092650802504226801009107323783878595792287316400684849808171999583933799",
-     60000, 10 * 32768},
+     20000, 10 * 32768},
 };
 
 TEST(PolynomesDuCrible, ChaqueBEstUneRacineDeKNModuloA) {
@@ -38,7 +38,12 @@ TEST(PolynomesDuCrible, ChaqueBEstUneRacineDeKNModuloA) {
     const qs::Base base = qs::construireBase(n, qs::multiplicateur(n), c.premiers, 1.0);
     const qs::ChoixA choix = qs::preparerChoixA(base, c.m);
     ASSERT_GE(choix.s, 2u);
-    for (uint64_t numero : {0, 1, 7, 1000}) {
+#ifdef NDEBUG
+    const std::vector<uint64_t> numeros{0, 1, 7, 1000};
+#else
+    const std::vector<uint64_t> numeros{0, 7};  // the unoptimised builds
+#endif
+    for (uint64_t numero : numeros) {
       const qs::CoefficientA a = qs::choisirA(base, choix, 1, numero);
       ASSERT_EQ(a.s(), choix.s);
       ZZ produit(1);

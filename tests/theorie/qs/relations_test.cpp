@@ -142,7 +142,12 @@ TEST(CyclesDesGrandsPremiers, LesRelationsPartiellesCombineesSeRemultiplient) {
   qs::Crible crible(base, p);
   const std::atomic<bool> jamais{false};
   qs::Collection c;
-  for (uint64_t numero = 0; numero < 40; ++numero) {
+#ifdef NDEBUG
+  const uint64_t nombreDeA = 40;
+#else
+  const uint64_t nombreDeA = 15;  // the unoptimised builds
+#endif
+  for (uint64_t numero = 0; numero < nombreDeA; ++numero) {
     std::vector<qs::Relation> trouvees;
     const qs::PreparationA a = qs::preparerA(base, qs::choisirA(base, choix, 1, numero), p.blocs * qs::octetsBloc);
     ASSERT_TRUE(crible.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
