@@ -32,17 +32,18 @@ private:
 
 }  // namespace
 
-NTL::ZZ diviseurDeDependance(const Base& base, const std::vector<Relation>& relations,
-                             const std::vector<uint32_t>& indices) {
+NTL::ZZ diviseurDeDependance(const Base& base, const Collection& relations, const std::vector<uint32_t>& indices) {
   const NTL::ZZ& n = base.n;
   std::vector<uint32_t> exposants(base.taille(), 0);
   std::vector<uint64_t> grands;
+  std::vector<uint32_t> facteurs;
   NTL::ZZ x(1);
   for (uint32_t i : indices) {
-    const Relation& r = relations[i];
-    x = NTL::MulMod(x, r.u % n, n);
-    for (uint32_t f : r.facteurs) ++exposants[f];
-    for (uint64_t l : {r.grand1, r.grand2})
+    x = NTL::MulMod(x, relations.relation(i).u % n, n);
+    facteurs.clear();
+    relations.facteurs(i, facteurs);
+    for (uint32_t f : facteurs) ++exposants[f];
+    for (uint64_t l : {relations.grand1(i), relations.grand2(i)})
       if (l != 1) grands.push_back(l);
   }
   std::sort(grands.begin(), grands.end());

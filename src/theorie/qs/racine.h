@@ -19,10 +19,10 @@
 
 namespace qs {
 
-// gcd(X - Y, n) for the relations of `indices` (a relation may come more
-// than once: it counts as often); 0 when their product is no square (a
-// fault of the algebra) or X^2 != Y^2 mod n (a fault of a relation).
-NTL::ZZ diviseurDeDependance(const Base& base, const std::vector<Relation>& relations,
-                             const std::vector<uint32_t>& indices);
+// gcd(X - Y, n) for the relations of `indices` in `relations` (a relation
+// may come more than once: it counts as often); 0 when their product is no
+// square (a fault of the algebra) or X^2 != Y^2 mod n (a fault of a
+// relation).
+NTL::ZZ diviseurDeDependance(const Base& base, const Collection& relations, const std::vector<uint32_t>& indices);
 
 }  // namespace qs

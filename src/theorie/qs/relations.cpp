@@ -1,9 +1,12 @@
 // Relations, large primes and cycles (see relations.h).
 #include "theorie/qs/relations.h"
 
+#include "console/interruption.h"
 #include "theorie/primalite.h"
 #include "theorie/qs/blocs.h"
 #include "theorie/rho.h"
+
+#include <NTL/ZZ_limbs.h>
 
 #include <algorithm>
 
@@ -58,10 +61,53 @@ bool grandsPremiers(uint64_t c, uint64_t borne, uint64_t borneCarre, bool deux, 
   return l2 <= borne;
 }
 
+namespace {
+
+size_t place(uint64_t cle, size_t masque) { return static_cast<size_t>((cle * 0x9e3779b97f4a7c15ULL) >> 20) & masque; }
+
+}  // namespace
+
+uint32_t Table::obtenir(uint64_t cle, uint32_t nouvelle, bool& ajoutee) {
+  if (2 * (taille_ + 1) > cles_.size()) agrandir();
+  const size_t masque = cles_.size() - 1;
+  size_t i = place(cle, masque);
+  while (cles_[i] != 0 && cles_[i] != cle) i = (i + 1) & masque;
+  ajoutee = cles_[i] == 0;
+  if (ajoutee) {
+    cles_[i] = cle;
+    valeurs_[i] = nouvelle;
+    ++taille_;
+  }
+  return valeurs_[i];
+}
+
+uint32_t Table::valeur(uint64_t cle) const {
+  const size_t masque = cles_.size() - 1;
+  size_t i = place(cle, masque);
+  while (cles_[i] != cle) i = (i + 1) & masque;
+  return valeurs_[i];
+}
+
+void Table::agrandir() {
+  std::vector<uint64_t> cles(std::max<size_t>(64, 2 * cles_.size()), 0);
+  std::vector<uint32_t> valeurs(cles.size());
+  const size_t masque = cles.size() - 1;
+  for (size_t j = 0; j < cles_.size(); ++j) {
+    if (cles_[j] == 0) continue;
+    size_t i = place(cles_[j], masque);
+    while (cles[i] != 0) i = (i + 1) & masque;
+    cles[i] = cles_[j];
+    valeurs[i] = valeurs_[j];
+  }
+  cles_ = std::move(cles);
+  valeurs_ = std::move(valeurs);
+}
+
 uint32_t Collection::sommet(uint64_t grand) {
-  const auto [ici, nouveau] = sommets_.try_emplace(grand, static_cast<uint32_t>(parents_.size()));
-  if (nouveau) parents_.push_back(ici->second);
-  return ici->second;
+  bool nouveau = false;
+  const uint32_t s = sommets_.obtenir(grand, static_cast<uint32_t>(parents_.size()), nouveau);
+  if (nouveau) parents_.push_back(s);
+  return s;
 }
 
 uint32_t Collection::racine(uint32_t s) {
@@ -72,8 +118,22 @@ uint32_t Collection::racine(uint32_t s) {
   return s;
 }
 
-void Collection::ajouter(Relation r) {
-  if (!vus_.try_emplace(empreinte(r.u), 1).second) return;
+void Collection::ajouter(const Relation& r) {
+  uint8_t octets[8 * 64];
+  size_t n = 0;
+  uint32_t avant = 0;
+  for (uint32_t x : r.facteurs) {
+    for (uint32_t d = x - avant;; d >>= 7) {
+      if (n == sizeof octets) return;  // far more primes than a sieve value has
+      octets[n++] = static_cast<uint8_t>((d & 127) | (d >= 128 ? 128 : 0));
+      if (d < 128) break;
+    }
+    avant = x;
+  }
+  bool nouvelle = false;
+  const uint64_t h = empreinte(r.u);
+  vus_.obtenir(h == 0 ? 1 : h, 1, nouvelle);
+  if (!nouvelle) return;
   if (r.pleine()) {
     ++pleines_;
   } else {
@@ -82,24 +142,55 @@ void Collection::ajouter(Relation r) {
     if (a == b) ++cycles_;
     else parents_[std::max(a, b)] = std::min(a, b);
   }
-  relations_.push_back(std::move(r));
+  Fiche f{};
+  f.facteurs = facteurs_.ajouter(octets, n);
+  f.octets = static_cast<uint16_t>(n);
+  f.limbes = static_cast<uint8_t>(r.u.size());
+  f.u = limbes_.ajouter(reinterpret_cast<const uint64_t*>(NTL::ZZ_limbs_get(r.u)), f.limbes);
+  f.grand1 = static_cast<uint32_t>(r.grand1);
+  f.grand2 = static_cast<uint32_t>(r.grand2);
+  fiches_.push_back(f);
+}
+
+void Collection::facteurs(uint32_t i, std::vector<uint32_t>& sortie) const {
+  const Fiche& f = fiches_[i];
+  const uint8_t* octets = facteurs_.lire(f.facteurs);
+  uint32_t x = 0;
+  for (uint32_t k = 0; k < f.octets;) {
+    uint32_t d = 0;
+    for (uint32_t decalage = 0;; decalage += 7) {
+      d |= static_cast<uint32_t>(octets[k] & 127) << decalage;
+      if (!(octets[k++] & 128)) break;
+    }
+    x += d;
+    sortie.push_back(x);
+  }
+}
+
+Relation Collection::relation(uint32_t i) const {
+  const Fiche& f = fiches_[i];
+  Relation r;
+  NTL::ZZ_limbs_set(r.u, reinterpret_cast<const NTL::ZZ_limb_t*>(limbes_.lire(f.u)), f.limbes);
+  facteurs(i, r.facteurs);
+  r.grand1 = f.grand1;
+  r.grand2 = f.grand2;
+  return r;
 }
 
 std::vector<std::vector<uint32_t>> Collection::combiner() const {
   std::vector<std::vector<uint32_t>> colonnes;
-  // The graph of the partial relations: vertices numbered as they come.
-  std::unordered_map<uint64_t, uint32_t> numeros{{1, 0}};
-  auto numero = [&](uint64_t l) { return numeros.try_emplace(l, static_cast<uint32_t>(numeros.size())).first->second; };
+  // The graph of the partial relations, on the union-find's vertices.
   struct Arete {
     uint32_t a, b, relation;
   };
   std::vector<Arete> aretes;
-  for (uint32_t i = 0; i < relations_.size(); ++i) {
-    const Relation& r = relations_[i];
-    if (r.pleine()) colonnes.push_back({i});
-    else aretes.push_back({numero(r.grand1), numero(r.grand2), i});
+  for (uint32_t i = 0; i < fiches_.size(); ++i) {
+    if (i % 65536 == 0) interruption::verifier();
+    const Fiche& f = fiches_[i];
+    if (f.grand2 == 1) colonnes.push_back({i});
+    else aretes.push_back({sommets_.valeur(f.grand1), sommets_.valeur(f.grand2), i});
   }
-  const auto sommets = static_cast<uint32_t>(numeros.size());
+  const auto sommets = static_cast<uint32_t>(parents_.size());
   std::vector<uint32_t> debut(sommets + 1, 0);
   for (const Arete& e : aretes) {
     ++debut[e.a + 1];
@@ -118,6 +209,7 @@ std::vector<std::vector<uint32_t>> Collection::combiner() const {
   std::vector<bool> dansForet(aretes.size(), false);
   std::vector<uint32_t> file;
   for (uint32_t depart = 0; depart < sommets; ++depart) {
+    if (depart % 65536 == 0) interruption::verifier();
     if (parent[depart] != aucun) continue;
     parent[depart] = depart;
     file.assign(1, depart);
@@ -136,6 +228,7 @@ std::vector<std::vector<uint32_t>> Collection::combiner() const {
     }
   }
   for (uint32_t j = 0; j < aretes.size(); ++j) {
+    if (j % 65536 == 0) interruption::verifier();
     if (dansForet[j]) continue;
     std::vector<uint32_t> cycle{aretes[j].relation};
     uint32_t x = aretes[j].a, y = aretes[j].b;

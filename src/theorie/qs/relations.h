@@ -18,7 +18,9 @@
 #include <NTL/ZZ.h>
 
 #include <cstdint>
-#include <unordered_map>
+#include <algorithm>
+#include <deque>
+#include <memory>
 #include <vector>
 
 namespace qs {
@@ -43,34 +45,100 @@ bool verifierRelation(const Base& base, const Relation& r);
 // two such primes, given in l1 <= l2 (1 where there is none).
 bool grandsPremiers(uint64_t c, uint64_t borne, uint64_t borneCarre, bool deux, uint64_t& l1, uint64_t& l2);
 
+// Values kept by runs in chunks that never move, so that the store grows
+// without copying what it holds (a vector's doubling would want twice the
+// memory for a moment).
+template <class T>
+class Reserve {
+public:
+  static constexpr size_t paquet = size_t{1} << 20;
+
+  // Appends the n (at most `paquet`) values of v; returns where they are.
+  uint64_t ajouter(const T* v, size_t n) {
+    if (paquets_.empty() || plein_ + n > paquet) {
+      paquets_.emplace_back(new T[paquet]);
+      plein_ = 0;
+    }
+    std::copy(v, v + n, paquets_.back().get() + plein_);
+    const uint64_t ici = (paquets_.size() - 1) * paquet + plein_;
+    plein_ += n;
+    return ici;
+  }
+  const T* lire(uint64_t ici) const { return paquets_[ici / paquet].get() + ici % paquet; }
+
+private:
+  std::vector<std::unique_ptr<T[]>> paquets_;
+  size_t plein_ = paquet;
+};
+
+// A table of 64-bit keys (never 0) to 32-bit values, by open addressing:
+// 12 bytes a slot, half of them free at most.
+class Table {
+public:
+  // The value of `cle`, given `nouvelle` when it had none; `ajoutee` says.
+  uint32_t obtenir(uint64_t cle, uint32_t nouvelle, bool& ajoutee);
+  // The value of a key it holds.
+  uint32_t valeur(uint64_t cle) const;
+  size_t taille() const { return taille_; }
+
+private:
+  void agrandir();
+  std::vector<uint64_t> cles_;
+  std::vector<uint32_t> valeurs_;
+  size_t taille_ = 0;
+};
+
 // The relations found so far, in the order they were given, and the count
-// of the full relations they make up.
+// of the full relations they make up. They are kept packed: about 80 bytes
+// a relation of 100 digits.
 class Collection {
 public:
   // Keeps r unless it repeats one kept (the same u).
-  void ajouter(Relation r);
+  void ajouter(const Relation& r);
 
   // Full relations and cycles: the columns that the relations make.
   uint64_t colonnes() const { return pleines_ + cycles_; }
   uint64_t pleines() const { return pleines_; }
   uint64_t cycles() const { return cycles_; }
-  uint64_t partielles() const { return relations_.size() - pleines_; }
+  uint64_t partielles() const { return fiches_.size() - pleines_; }
+  uint32_t taille() const { return static_cast<uint32_t>(fiches_.size()); }
 
-  // The columns: each the indices, in `relations()`, of the relations whose
-  // product is a full relation times the square of its large primes.
+  // Relation i as it was given.
+  Relation relation(uint32_t i) const;
+  // Appends the indices of its primes of the base to `sortie`.
+  void facteurs(uint32_t i, std::vector<uint32_t>& sortie) const;
+  // Its large primes.
+  uint64_t grand1(uint32_t i) const { return fiches_[i].grand1; }
+  uint64_t grand2(uint32_t i) const { return fiches_[i].grand2; }
+
+  // The columns: each the indices of the relations whose product is a
+  // full relation times the square of its large primes. Throws
+  // CommandeInterrompue when the command is abandoned.
   std::vector<std::vector<uint32_t>> combiner() const;
 
-  const std::vector<Relation>& relations() const { return relations_; }
-
 private:
+  // The indices of a relation's primes are kept as their differences, 7
+  // bits a byte, the high bit set on all bytes of one but the last: most
+  // take one or two bytes.
+  struct Fiche {
+    uint64_t facteurs;  // where in facteurs_
+    uint64_t u;         // where in limbes_
+    uint32_t grand1, grand2;
+    uint16_t octets;    // of the primes
+    uint8_t limbes;
+  };
+  // The vertex of a large prime (1 for none) in the union-find, made when
+  // new.
   uint32_t sommet(uint64_t grand);
   uint32_t racine(uint32_t s);
 
-  std::vector<Relation> relations_;
-  std::unordered_map<uint64_t, uint32_t> vus_;  // a hash of u -> 1
+  std::deque<Fiche> fiches_;
+  Reserve<uint8_t> facteurs_;
+  Reserve<uint64_t> limbes_;
+  Table vus_;  // a hash of each u
   uint64_t pleines_ = 0, cycles_ = 0;
   // The union-find of the large primes; vertex 0 is 1.
-  std::unordered_map<uint64_t, uint32_t> sommets_;
+  Table sommets_;
   std::vector<uint32_t> parents_;
 };
 

@@ -48,7 +48,7 @@ public:
     enAttente_.emplace(numero, std::make_pair(std::move(relations), polynomes));
     while (!assez_ && !enAttente_.empty() && enAttente_.begin()->first == prochain_) {
       auto& [lot, combien] = enAttente_.begin()->second;
-      for (Relation& r : lot) collection_.ajouter(std::move(r));
+      for (const Relation& r : lot) collection_.ajouter(r);
       polynomes_ += combien;
       ++prochain_;
       enAttente_.erase(enAttente_.begin());
@@ -222,15 +222,16 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
 
 // The matrix of the columns: column j has a 1 in row i when prime i of the
 // base divides the product of its relations to an odd power.
-MatriceCreuse matrice(const Base& base, const std::vector<Relation>& relations,
+MatriceCreuse matrice(const Base& base, const Collection& relations,
                       const std::vector<std::vector<uint32_t>>& colonnes) {
   MatriceCreuse m;
   m.lignes = base.taille();
   m.colonnes.reserve(colonnes.size());
   std::vector<uint32_t> tous;
   for (const std::vector<uint32_t>& colonne : colonnes) {
+    if (m.colonnes.size() % 4096 == 0) interruption::verifier();
     tous.clear();
-    for (uint32_t r : colonne) tous.insert(tous.end(), relations[r].facteurs.begin(), relations[r].facteurs.end());
+    for (uint32_t r : colonne) relations.facteurs(r, tous);
     std::sort(tous.begin(), tous.end());
     std::vector<uint32_t> impairs;
     for (size_t i = 0; i < tous.size();) {
@@ -263,7 +264,7 @@ void raffiner(std::vector<NTL::ZZ>& pieces, const NTL::ZZ& d) {
 // The pieces that the dependencies split n into.
 std::vector<NTL::ZZ> carres(const Base& base, const Collection& collection, uint64_t graine, Bilan& bilan) {
   const std::vector<std::vector<uint32_t>> colonnes = collection.combiner();
-  const MatriceCreuse m = matrice(base, collection.relations(), colonnes);
+  const MatriceCreuse m = matrice(base, collection, colonnes);
   bilan.lignes = m.lignes;
   bilan.colonnes = static_cast<uint32_t>(m.colonnes.size());
   const std::vector<uint64_t> mots = dependances(m, graine, [] { return interruption::demandee(); });
@@ -271,12 +272,13 @@ std::vector<NTL::ZZ> carres(const Base& base, const Collection& collection, uint
   std::vector<NTL::ZZ> pieces{base.n};
   if (mots.size() != colonnes.size()) return pieces;
   for (int d = 0; d < 64; ++d) {
+    interruption::verifier();
     std::vector<uint32_t> indices;
     for (size_t j = 0; j < colonnes.size(); ++j)
       if ((mots[j] >> d) & 1) indices.insert(indices.end(), colonnes[j].begin(), colonnes[j].end());
     if (indices.empty()) continue;
     ++bilan.dependances;
-    const NTL::ZZ g = diviseurDeDependance(base, collection.relations(), indices);
+    const NTL::ZZ g = diviseurDeDependance(base, collection, indices);
     if (g > 1 && g < base.n) raffiner(pieces, g);
     // Pieces all prime: the others can split nothing more.
     if (pieces.size() >= 2 && std::all_of(pieces.begin(), pieces.end(), [](const NTL::ZZ& x) { return estPremier(x); }))

@@ -93,6 +93,12 @@ TEST(CyclesDesGrandsPremiers, LeCompteEgaleAretesMoinsSommetsPlusComposantes) {
       const std::vector<qs::Relation> relations = graphe(sommets, aretes, sommets * 7919 + aretes);
       qs::Collection c;
       for (const qs::Relation& r : relations) c.ajouter(r);
+      for (uint32_t i = 0; i < c.taille(); ++i) {
+        const qs::Relation r = c.relation(i);  // kept as given
+        ASSERT_EQ(r.u, relations[i].u);
+        ASSERT_EQ(r.grand1, relations[i].grand1);
+        ASSERT_EQ(r.grand2, relations[i].grand2);
+      }
       ASSERT_EQ(c.cycles(), cyclesDuGraphe(relations)) << sommets << " " << aretes;
       EXPECT_EQ(c.pleines(), 0u);
       EXPECT_EQ(c.colonnes(), c.cycles());
@@ -101,8 +107,8 @@ TEST(CyclesDesGrandsPremiers, LeCompteEgaleAretesMoinsSommetsPlusComposantes) {
       for (const auto& colonne : colonnes) {
         std::map<uint64_t, int> fois;
         for (uint32_t i : colonne) {
-          ++fois[c.relations()[i].grand1];
-          ++fois[c.relations()[i].grand2];
+          ++fois[c.grand1(i)];
+          ++fois[c.grand2(i)];
         }
         for (const auto& [l, f] : fois) {
           if (l != 1) {
@@ -121,7 +127,7 @@ TEST(CyclesDesGrandsPremiers, UneRelationRepeteeNeCompteQuUneFois) {
   r.grand2 = 1009;
   c.ajouter(r);
   c.ajouter(r);  // the same u: the same relation, found twice
-  EXPECT_EQ(c.relations().size(), 1u);
+  EXPECT_EQ(c.taille(), 1u);
   EXPECT_EQ(c.cycles(), 0u);
   r.u = 12346;
   c.ajouter(r);
@@ -142,6 +148,7 @@ TEST(CyclesDesGrandsPremiers, LesRelationsPartiellesCombineesSeRemultiplient) {
   qs::Crible crible(base, p);
   const std::atomic<bool> jamais{false};
   qs::Collection c;
+  std::vector<qs::Relation> toutes;
 #ifdef NDEBUG
   const uint64_t nombreDeA = 40;
 #else
@@ -151,20 +158,30 @@ TEST(CyclesDesGrandsPremiers, LesRelationsPartiellesCombineesSeRemultiplient) {
     std::vector<qs::Relation> trouvees;
     const qs::PreparationA a = qs::preparerA(base, qs::choisirA(base, choix, 1, numero), p.blocs * qs::octetsBloc);
     ASSERT_TRUE(crible.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
-    for (qs::Relation& r : trouvees) c.ajouter(std::move(r));
+    for (const qs::Relation& r : trouvees) c.ajouter(r);
+    toutes.insert(toutes.end(), trouvees.begin(), trouvees.end());
   }
   ASSERT_GT(c.cycles(), 5u);
+  // Kept as they were given, their primes packed.
+  ASSERT_EQ(c.taille(), toutes.size());
+  for (uint32_t i = 0; i < c.taille(); ++i) {
+    const qs::Relation r = c.relation(i);
+    ASSERT_EQ(r.u, toutes[i].u);
+    ASSERT_EQ(r.facteurs, toutes[i].facteurs);
+    ASSERT_EQ(r.grand1, toutes[i].grand1);
+    ASSERT_EQ(r.grand2, toutes[i].grand2);
+  }
   const auto colonnes = c.combiner();
   ASSERT_EQ(colonnes.size(), c.colonnes());
   size_t longues = 0;  // the columns made of partial relations
   for (const auto& colonne : colonnes) {
-    if (c.relations()[colonne[0]].pleine()) continue;
+    if (c.relation(colonne[0]).pleine()) continue;
     ++longues;
     std::map<uint64_t, int> fois;
     for (uint32_t i : colonne) {
-      EXPECT_FALSE(c.relations()[i].pleine());
-      ++fois[c.relations()[i].grand1];
-      ++fois[c.relations()[i].grand2];
+      EXPECT_FALSE(c.relation(i).pleine());
+      ++fois[c.grand1(i)];
+      ++fois[c.grand2(i)];
     }
     for (const auto& [l, f] : fois) {
       if (l != 1) {
@@ -174,7 +191,7 @@ TEST(CyclesDesGrandsPremiers, LesRelationsPartiellesCombineesSeRemultiplient) {
     std::vector<uint32_t> deuxFois = colonne;
     deuxFois.insert(deuxFois.end(), colonne.begin(), colonne.end());
     // A square taken twice: X = +-Y, so the gcd is 1 or n, never 0.
-    const ZZ g = qs::diviseurDeDependance(base, c.relations(), deuxFois);
+    const ZZ g = qs::diviseurDeDependance(base, c, deuxFois);
     EXPECT_TRUE(g == 1 || g == n) << g;
   }
   EXPECT_EQ(longues, c.cycles());
