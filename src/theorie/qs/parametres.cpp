@@ -95,14 +95,29 @@ uint32_t multiplicateur(const NTL::ZZ& n) {
   std::vector<int> deN(impairs.size());
   for (size_t j = 0; j < impairs.size(); ++j)
     deN[j] = legendre(static_cast<uint64_t>(NTL::rem(n, static_cast<long>(impairs[j]))), impairs[j]);
+  // (q|p) for the odd primes q below 100 (the rows), and each p.
+  std::vector<uint32_t> petits;
+  for (uint32_t q : impairs)
+    if (q < plusGrandK) petits.push_back(q);
+  std::vector<std::vector<int>> deQ(petits.size(), std::vector<int>(impairs.size()));
+  for (size_t a = 0; a < petits.size(); ++a)
+    for (size_t j = 0; j < impairs.size(); ++j) deQ[a][j] = legendre(petits[a], impairs[j]);
   const long n8 = NTL::rem(n, 8);
   uint32_t meilleur = 1;
   double meilleure = -1e300;
+  std::vector<int> deK(impairs.size());
   for (uint32_t k = 1; k < plusGrandK; ++k) {
     bool sansCarre = true;
     for (uint32_t d = 2; d * d <= k; ++d)
       if (k % (d * d) == 0) sansCarre = false;
     if (!sansCarre) continue;
+    // (k|p): the product of (q|p) over the odd q of k; a factor 2 of k
+    // gives (2|p), +1 when p = +-1 mod 8.
+    for (size_t j = 0; j < impairs.size(); ++j)
+      deK[j] = k % 2 == 0 && (impairs[j] % 8 == 3 || impairs[j] % 8 == 5) ? -1 : 1;
+    for (size_t a = 0; a < petits.size(); ++a)
+      if (k % petits[a] == 0)
+        for (size_t j = 0; j < impairs.size(); ++j) deK[j] *= deQ[a][j];
     // kN mod 8 decides how often 2 divides the sieve values.
     const long mod8 = (n8 * k) % 8;
     double f = -0.5 * std::log(static_cast<double>(k));
@@ -111,7 +126,7 @@ uint32_t multiplicateur(const NTL::ZZ& n) {
       const uint32_t p = impairs[j];
       const double lp = std::log(static_cast<double>(p));
       if (k % p == 0) f += lp / p;
-      else if (legendre(k, p) * deN[j] == 1) f += 2 * lp / (p - 1);
+      else if (deK[j] * deN[j] == 1) f += 2 * lp / (p - 1);
     }
     if (f > meilleure) {
       meilleure = f;

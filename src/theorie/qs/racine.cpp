@@ -39,7 +39,7 @@ NTL::ZZ diviseurDeDependance(const Base& base, const Collection& relations, cons
   std::vector<uint32_t> facteurs;
   NTL::ZZ x(1);
   for (uint32_t i : indices) {
-    x = NTL::MulMod(x, relations.relation(i).u % n, n);
+    x = NTL::MulMod(x, relations.u(i) % n, n);
     facteurs.clear();
     relations.facteurs(i, facteurs);
     for (uint32_t f : facteurs) ++exposants[f];

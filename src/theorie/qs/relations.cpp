@@ -167,10 +167,16 @@ void Collection::facteurs(uint32_t i, std::vector<uint32_t>& sortie) const {
   }
 }
 
+NTL::ZZ Collection::u(uint32_t i) const {
+  NTL::ZZ u;
+  NTL::ZZ_limbs_set(u, reinterpret_cast<const NTL::ZZ_limb_t*>(limbes_.lire(fiches_[i].u)), fiches_[i].limbes);
+  return u;
+}
+
 Relation Collection::relation(uint32_t i) const {
   const Fiche& f = fiches_[i];
   Relation r;
-  NTL::ZZ_limbs_set(r.u, reinterpret_cast<const NTL::ZZ_limb_t*>(limbes_.lire(f.u)), f.limbes);
+  r.u = u(i);
   facteurs(i, r.facteurs);
   r.grand1 = f.grand1;
   r.grand2 = f.grand2;

@@ -103,8 +103,9 @@ public:
   uint64_t partielles() const { return fiches_.size() - pleines_; }
   uint32_t taille() const { return static_cast<uint32_t>(fiches_.size()); }
 
-  // Relation i as it was given.
+  // Relation i as it was given, and its u alone.
   Relation relation(uint32_t i) const;
+  NTL::ZZ u(uint32_t i) const;
   // Appends the indices of its primes of the base to `sortie`.
   void facteurs(uint32_t i, std::vector<uint32_t>& sortie) const;
   // Its large primes.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -70,6 +71,41 @@ TEST(BaseDuCrible, RacinesEtInversesModulairesSurDesPremiersDeToutesFormes) {
       const uint32_t inverse = qs::inverseModulaire(x, p);
       ASSERT_EQ(static_cast<uint64_t>(inverse) * x % p, 1u) << p << " " << x;
     }
+  }
+}
+
+// Knuth's function, literally: the Jacobi symbol of kN itself modulo each
+// odd prime up to 2000.
+uint32_t multiplicateurLitteral(const ZZ& n) {
+  uint32_t meilleur = 1;
+  double meilleure = -1e300;
+  for (uint32_t k = 1; k < 100; ++k) {
+    bool sansCarre = true;
+    for (uint32_t d = 2; d * d <= k; ++d) sansCarre = sansCarre && k % (d * d) != 0;
+    if (!sansCarre) continue;
+    const ZZ kn = n * k;
+    const long mod8 = NTL::rem(kn, 8);
+    double f = -0.5 * std::log(k) + (mod8 == 1 ? 2.0 : mod8 == 5 ? 1.0 : 0.5) * std::log(2.0);
+    for (int64_t p : oracle::premiersJusqua(2000)) {
+      if (p == 2) continue;
+      if (k % p == 0) f += std::log(p) / p;
+      else if (NTL::Jacobi(kn % NTL::conv<ZZ>(p), NTL::conv<ZZ>(p)) == 1) f += 2 * std::log(p) / (p - 1);
+    }
+    if (f > meilleure) {
+      meilleure = f;
+      meilleur = k;
+    }
+  }
+  return meilleur;
+}
+
+TEST(BaseDuCrible, MultiplicateurCommeLaFonctionDeKnuth) {
+  std::mt19937_64 alea(99);
+  for (int i = 0; i < 20; ++i) {
+    // Odd: an odd product plus 2.
+    const ZZ n = NTL::conv<ZZ>(static_cast<unsigned long>(alea() | 1)) *
+                     NTL::conv<ZZ>(static_cast<unsigned long>(alea() | 1)) + 2;
+    EXPECT_EQ(qs::multiplicateur(n), multiplicateurLitteral(n)) << n;
   }
 }
 
