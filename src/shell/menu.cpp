@@ -9,14 +9,17 @@
 #include "console/controle.h"
 #include "console/dialogue.h"
 #include "console/ecran.h"
+#include "console/epuisement.h"
 #include "console/interruption.h"
 #include "factor/decomp.h"
 #include "listing/liste.h"
 #include "listing/premier.h"
 #include "table/fichiers.h"
+#include "table/memoire.h"
 #include "table/table.h"
 
 #include <csignal>
+#include <new>
 #include <string>
 
 RegistresMenu menu;
@@ -48,7 +51,8 @@ void demarrer() {
 }
 
 // Runs the dialogue of the choice. Each dialogue catches Ctrl-C where its
-// command ends; one that would escape it ends the dialogue only.
+// command ends; one that would escape it ends the dialogue only, and so
+// does memory that runs out where the dialogue does not catch it.
 void lancerChoix() {
   try {
     switch (menu.choix) {
@@ -64,6 +68,8 @@ void lancerChoix() {
     }
   } catch (const CommandeInterrompue&) {
     interruption::annoncer();
+  } catch (const std::bad_alloc&) {
+    epuisement::signaler();
   }
 }
 
@@ -120,6 +126,10 @@ int programme() {
   std::signal(SIGXFSZ, SIG_IGN);
   // Ctrl-C abandons the command being run (see interruption.h).
   interruption::installer();
+  // Memory that runs out ends the command, never the program; a number too
+  // long for it is refused as it is read.
+  epuisement::installer();
+  epuisement::mesurerAvec(memoire::disponible);
   try {
     demarrer();
     boucleMenu();

@@ -125,12 +125,15 @@ size_t espaceRestant() {
   return r.rlim_cur > utilise ? static_cast<size_t>(r.rlim_cur - utilise) : 0;
 }
 
-bool permet(size_t octets) {
-  if (octets == 0) return true;
-  const size_t adresses = espaceRestant();
-  if (adresses != SIZE_MAX && (adresses < margeAdresses || octets > adresses - margeAdresses)) return false;
-  const size_t reste = std::min(resteDuCgroupe(), resteDeLaMachine());
-  return reste != SIZE_MAX ? reste >= margeTueuse && octets <= reste - margeTueuse : true;
+size_t disponible() {
+  size_t octets = SIZE_MAX;
+  if (const size_t adresses = espaceRestant(); adresses != SIZE_MAX)
+    octets = adresses > margeAdresses ? adresses - margeAdresses : 0;
+  if (const size_t reste = std::min(resteDuCgroupe(), resteDeLaMachine()); reste != SIZE_MAX)
+    octets = std::min(octets, reste > margeTueuse ? reste - margeTueuse : 0);
+  return octets;
 }
+
+bool permet(size_t octets) { return octets == 0 || octets <= disponible(); }
 
 }  // namespace memoire

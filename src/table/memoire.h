@@ -18,4 +18,9 @@ bool permet(size_t octets);
 // when it is not limited.
 size_t espaceRestant();
 
+// What the process may still take under every cap, each margin kept, or
+// SIZE_MAX when nothing caps it: the room of a command's own work (a long
+// number read and factored).
+size_t disponible();
+
 }  // namespace memoire

@@ -1,6 +1,7 @@
 // The quadratic sieve in a child process (see crible.h).
 #include "theorie/crible.h"
 
+#include "console/decimal.h"
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "theorie/ecm.h"
@@ -63,11 +64,17 @@ std::string factorisationPari(const NTL::ZZ& n) {
 }
 
 // In the child: sieves, writes the factors in decimal, one per line, and
-// ends without running the parent's exit handlers.
+// ends without running the parent's exit handlers. Whatever it throws
+// (memory that ran out) ends it too: unwound, it would go on as a second
+// copy of the program, reading the parent's input.
 [[noreturn]] void cribler(const NTL::ZZ& n, int sortie) {
   signal(SIGINT, SIG_IGN);  // the parent decides, and ends this process
-  const std::string texte = chiffresDecimaux(n) <= chiffresMaxPari ? factorisationPari(n) : qsieveFlint(n);
-  _exit(ecrireTout(sortie, texte) ? 0 : 1);
+  try {
+    const std::string texte = chiffresDecimaux(n) <= chiffresMaxPari ? factorisationPari(n) : qsieveFlint(n);
+    _exit(ecrireTout(sortie, texte) ? 0 : 1);
+  } catch (...) {
+    _exit(2);
+  }
 }
 
 // Ends the child and collects it.
@@ -87,11 +94,7 @@ std::vector<NTL::ZZ> lire(const std::string& texte) {
 
 }  // namespace
 
-long chiffresDecimaux(const NTL::ZZ& n) {
-  std::ostringstream decimal;
-  decimal << n;
-  return static_cast<long>(decimal.str().size());
-}
+long chiffresDecimaux(const NTL::ZZ& n) { return decimal::chiffres(n); }
 
 // A directory of its own for the child: FLINT's sieve keeps its relations
 // in a file of the working directory, which a child ended halfway would

@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,16 +90,55 @@ std::string scriptDeMontage(const Limites& limites) {
          "for f in liste2.txt NN2.txt; do [ -e \"$f\" ] && cp -P \"$f\" \"$d/\"; done; exit $s";
 }
 
-// In the child: becomes the program, inside its namespace when a mount is asked.
-[[noreturn]] void executerProgramme(const Limites& limites) {
+// How unshare gives a process a mount namespace here, tried once: its
+// options, or empty with the reason in `raison`.
+struct Isolement {
+  std::string options, raison;
+};
+
+// Mounts a small file system in a namespace made with `options`: empty when
+// that worked, else what unshare or mount said.
+std::optional<std::string> essayerIsolement(const std::string& options) {
+  DossierTemporaire essai;
+  const std::string commande = "unshare " + options + " sh -c 'mount -t tmpfs -o size=65536 none \"$1\"' sh '" +
+                               essai.chemin() + "' 2>&1";
+  FILE* tube = popen(commande.c_str(), "r");
+  if (tube == nullptr) return "popen: " + std::string(std::strerror(errno));
+  std::string dit;
+  char bloc[512];
+  for (size_t n; (n = fread(bloc, 1, sizeof bloc, tube)) > 0;) dit.append(bloc, n);
+  const int statut = pclose(tube);
+  if (statut == 0) return std::nullopt;
+  while (!dit.empty() && (dit.back() == '\n' || dit.back() == ' ')) dit.pop_back();
+  return "unshare " + options + ": " + (dit.empty() ? "exit status " + std::to_string(statut) : dit);
+}
+
+const Isolement& isolement() {
+  static const Isolement i = [] {
+    const std::optional<std::string> sansPrivilege = essayerIsolement("-rm");
+    if (!sansPrivilege) return Isolement{"-rm", ""};
+    // A chroot refuses user namespaces to its processes; root needs none
+    // (but its mounts must be kept from the rest of the system, which a
+    // root that is no mount point of its own does not allow).
+    if (geteuid() != 0) return Isolement{"", *sansPrivilege};
+    const std::optional<std::string> enRoot = essayerIsolement("-m");
+    if (!enRoot) return Isolement{"-m", ""};
+    return Isolement{"", *sansPrivilege + "; " + *enRoot};
+  }();
+  return i;
+}
+
+// In the child: becomes the program, inside its namespace (unshare with
+// `options`) when a mount is asked.
+[[noreturn]] void executerProgramme(const Limites& limites, const std::string& options) {
   if (limites.montage == Montage::aucun) {
     execl(PROGRAMME, PROGRAMME, static_cast<char*>(nullptr));
-  } else {
+  } else if (!options.empty()) {
     const std::string script = scriptDeMontage(limites);
-    execlp("unshare", "unshare", "-rm", "sh", "-c", script.c_str(), "sh", PROGRAMME, static_cast<char*>(nullptr));
-    _exit(sansNamespace);
+    execlp("unshare", "unshare", options.c_str(), "sh", "-c", script.c_str(), "sh", PROGRAMME,
+           static_cast<char*>(nullptr));
   }
-  _exit(127);
+  _exit(limites.montage == Montage::aucun ? 127 : sansNamespace);
 }
 
 // Forks the program in `dossier`, its standard input the read end of a new
@@ -106,6 +148,7 @@ pid_t lancerProcessus(const std::string& dossier, const std::string& sortie, con
   int tube[2];
   if (pipe(tube) != 0) throw std::runtime_error("pipe");
   signal(SIGPIPE, SIG_IGN);
+  const std::string options = limites.montage == Montage::aucun ? "" : isolement().options;
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dossier.c_str()) != 0) _exit(127);
@@ -124,7 +167,7 @@ pid_t lancerProcessus(const std::string& dossier, const std::string& sortie, con
       rlimit r{static_cast<rlim_t>(limites.octetsMemoire), static_cast<rlim_t>(limites.octetsMemoire)};
       setrlimit(RLIMIT_AS, &r);
     }
-    executerProgramme(limites);
+    executerProgramme(limites, options);
   }
   close(tube[0]);
   ecriture = tube[1];
@@ -165,6 +208,8 @@ Session executer(const std::string& dossier, const std::string& entree, const Li
   s.apres.NN2 = lireFichier(fs::path(dossier) / "NN2.txt");
   return s;
 }
+
+const std::string& raisonSansNamespace() { return isolement().raison; }
 
 Session lancer(const std::string& entree, const DonneesFichiers& avant, const Limites& limites) {
   DossierTemporaire dossier;

@@ -114,16 +114,14 @@ namespace fs = std::filesystem;
 // The session on sound files, for the screen to compare with.
 std::string ecranSain(const std::string& entree) { return lancer(entree, fichiersNeufs()).sortie; }
 
-#define SAUTER_SANS_NAMESPACE(s) \
-  if ((s).statut == sansNamespace) GTEST_SKIP() << "no user and mount namespace here"
-
 TEST(FichiersAcces, LectureSeuleLitPuisCalculeEnMemoire) {
+  SAUTER_SANS_NAMESPACE();
   const std::string entree = lignes({"2", "=1000", "=100000", "0", "0"});
   const DonneesFichiers avant = fichiersAvecPremiers(78498);  // the primes below 10^6
   Limites limites;
   limites.montage = Montage::lectureSeule;
   const Session s = lancer(entree, avant, limites);
-  SAUTER_SANS_NAMESPACE(s);
+  SAUTER_SI_MONTAGE_REFUSE(s);
   EXPECT_TRUE(memesOctets(ecranSain(entree), s.sortie));
   EXPECT_EQ(s.statut, 1);
   EXPECT_EQ(s.apres.liste2, avant.liste2);
@@ -133,12 +131,13 @@ TEST(FichiersAcces, LectureSeuleLitPuisCalculeEnMemoire) {
 }
 
 TEST(FichiersAcces, DisquePleinCompteExactEtReponseJuste) {
+  SAUTER_SANS_NAMESPACE();
   const std::string entree = lignes({"2", "=1000000", "=1000005", "0", "0"});
   Limites limites;
   limites.montage = Montage::disque;
   limites.octetsDisque = 2L << 20;
   const Session s = lancer(entree, fichiersNeufs(), limites);
-  SAUTER_SANS_NAMESPACE(s);
+  SAUTER_SI_MONTAGE_REFUSE(s);
   EXPECT_TRUE(memesOctets(ecranSain(entree), s.sortie));
   ASSERT_TRUE(s.apres.NN2 && s.apres.liste2);
   const long compte = std::stol(*s.apres.NN2);
