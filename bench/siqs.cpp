@@ -78,11 +78,11 @@ int main(int argc, char** argv) {
       produit *= x;
     }
     std::cout << (d.size() >= 2 && produit == n ? "ok" : "ECHEC") << " secondes " << s << " processeur "
-              << processeur() - cpuAvant << " crible "
-              << b.secondesCrible << " algebre " << b.secondesAlgebre << " k " << b.k << " base " << b.premiers
-              << " pmax " << b.plusGrand << " a " << b.coefficientsA << " polynomes " << b.polynomes << " pleines "
-              << b.pleines << " partielles " << b.partielles << " cycles " << b.cycles << " matrice " << b.lignes
-              << "x" << b.colonnes << " dependances " << b.dependances << std::endl;
+              << processeur() - cpuAvant << " crible " << b.secondesCrible << " algebre " << b.secondesAlgebre
+              << " k " << b.k << " base " << b.premiers << " pmax " << b.plusGrand << " a " << b.coefficientsA
+              << " polynomes " << b.polynomes << " candidats " << b.candidats << " pleines " << b.pleines
+              << " partielles " << b.partielles << " cycles " << b.cycles << " matrice " << b.lignes << "x"
+              << b.colonnes << " dependances " << b.dependances << std::endl;
   }
   return 0;
 }

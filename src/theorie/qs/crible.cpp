@@ -339,7 +339,8 @@ void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite
 }
 
 void Crible::enormesPortable(const uint32_t* delta, bool moins) {
-  if (delta) deplacerPortable(racine1_.data(), racine2_.data(), premiers_.data(), delta, premierEnorme_, taille_, moins);
+  if (delta)
+    deplacerPortable(racine1_.data(), racine2_.data(), premiers_.data(), delta, premierEnorme_, taille_, moins);
   for (uint32_t i = premierEnorme_; i < taille_; ++i) {
     if (racine1_[i] < longueur_) ranger(i, racine1_[i]);
     if (racine2_[i] < longueur_) ranger(i, racine2_[i]);

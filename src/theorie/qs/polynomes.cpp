@@ -127,8 +127,9 @@ PreparationA preparerA(const Base& base, CoefficientA a, uint32_t m) {
     if (std::find(a.indices.begin(), a.indices.end(), i) != a.indices.end()) continue;
     const uint32_t p = base.premiers[i];
     avant[0] = apres[s] = 1;
-    for (uint32_t l = 0; l < s; ++l) avant[l + 1] = base.modulo(avant[l] * base.modulo(base.premiers[a.indices[l]], i), i);
-    for (uint32_t l = s; l-- > 0;) apres[l] = base.modulo(apres[l + 1] * base.modulo(base.premiers[a.indices[l]], i), i);
+    auto q = [&](uint32_t l) { return base.modulo(base.premiers[a.indices[l]], i); };
+    for (uint32_t l = 0; l < s; ++l) avant[l + 1] = base.modulo(avant[l] * q(l), i);
+    for (uint32_t l = s; l-- > 0;) apres[l] = base.modulo(apres[l + 1] * q(l), i);
     const uint64_t inverse = inverseModulaire(static_cast<uint32_t>(avant[s]), p);
     uint64_t bp = 0;
     for (uint32_t l = 0; l < s; ++l) {

@@ -17,11 +17,13 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <future>
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace qs {
@@ -161,12 +163,13 @@ struct Contexte {
   uint32_t polynomesParLot, lotsParA;
   uint32_t avance;  // the a's made ready ahead
   std::atomic<uint64_t> suivant{0};
+  std::atomic<uint64_t> candidats{0};  // sieve places divided out, all threads
 };
 
 void sieverJusquAuBout(Contexte& c) {
   try {
     Crible crible(c.base, c.parametres);
-    while (!c.recolte.arret.load()) {
+    while (!c.recolte.arret.load() && !interruption::demandee()) {
       const uint64_t lot = c.suivant.fetch_add(1);
       const uint64_t numeroA = lot / c.lotsParA;
       const auto rang = static_cast<uint32_t>(lot % c.lotsParA);
@@ -179,14 +182,32 @@ void sieverJusquAuBout(Contexte& c) {
       if (!crible.cribler(*a, debut, debut + c.polynomesParLot, trouvees, c.recolte.arret)) break;
       c.recolte.deposer(lot, std::move(trouvees), c.polynomesParLot);
     }
+    c.candidats += crible.candidats();
   } catch (...) {
     c.recolte.echouer(std::current_exception());
   }
 }
 
-std::string detailReste(double secondes) {
-  return "reste " + std::to_string(static_cast<long long>(std::ceil(secondes))) + " s";
-}
+// The time left, from the columns made over the last ten seconds or so:
+// the cycles of the partial relations come faster and faster, so that the
+// rate since the start would overstate it.
+class Estimation {
+public:
+  std::string detail(uint64_t faites, uint64_t besoin) {
+    const double t = secondesDepuis(debut_);
+    releves_.emplace_back(t, faites);
+    while (releves_.size() > 2 && t - releves_[1].first >= 10) releves_.pop_front();
+    const auto& [t0, f0] = releves_.front();
+    if (faites <= f0 || t <= t0) return "";
+    const double rythme = static_cast<double>(faites - f0) / (t - t0);
+    return "reste " + std::to_string(static_cast<long long>(
+                          std::ceil(static_cast<double>(besoin - std::min(besoin, faites)) / rythme))) + " s";
+  }
+
+private:
+  const Horloge::time_point debut_ = Horloge::now();
+  std::deque<std::pair<double, uint64_t>> releves_;
+};
 
 // Sieves on `fils` threads until the relations make `besoin` columns.
 void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
@@ -199,18 +220,27 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
     equipe.clear();
   };
   try {
-    for (int i = 0; i < fils; ++i) equipe.push_back(lancerFilMasque([&c] { sieverJusquAuBout(c); }));
+    for (int i = 0; i < fils; ++i) {
+      try {
+        equipe.push_back(lancerFilMasque([&c] { sieverJusquAuBout(c); }));
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: those started do the work
+      }
+    }
+    // Not even one: the sieve runs here, and looks at Ctrl-C between lots.
+    if (equipe.empty()) {
+      sieverJusquAuBout(c);
+      interruption::verifier();
+      c.recolte.attendre(std::chrono::milliseconds(0));
+      return;
+    }
     Progression suivi("Crible quadratique, relations");
-    const Horloge::time_point debut = Horloge::now();
-    const uint64_t auDepart = c.recolte.colonnes();
+    Estimation estimation;
     while (!c.recolte.attendre(std::chrono::milliseconds(20))) {
       if (interruption::demandee()) break;
       if (!Progression::due()) continue;
       const uint64_t faites = c.recolte.colonnes();
-      const double rythme = static_cast<double>(faites - auDepart) / std::max(secondesDepuis(debut), 1e-3);
-      const std::string detail =
-          faites > auDepart ? detailReste(static_cast<double>(besoin - std::min(besoin, faites)) / rythme) : "";
-      suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), detail);
+      suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), estimation.detail(faites, besoin));
     }
   } catch (...) {
     joindre();
@@ -327,6 +357,7 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
     b.pleines = recolte.collection().pleines();
     b.partielles = recolte.collection().partielles();
     b.cycles = recolte.collection().cycles();
+    b.candidats = c.candidats.load();
     if (pieces.size() >= 2) return pieces;
     // No dependency split n: a few more relations make other ones.
     besoin += std::max<uint64_t>(reglages.surplus, base.taille() / 20);

@@ -32,6 +32,7 @@ struct Bilan {
   uint32_t plusGrand = 0;     // its largest prime
   uint64_t coefficientsA = 0; // the a's whose relations were kept
   uint64_t polynomes = 0;     // their polynomials
+  uint64_t candidats = 0;     // sieve places divided out, by every thread
   uint64_t pleines = 0;       // full relations
   uint64_t partielles = 0;    // partial relations kept
   uint64_t cycles = 0;        // full relations made of partial ones

@@ -42,7 +42,8 @@ TEST(BaseDuCrible, LesPremiersOuKNEstUnCarreEtLeursRacines) {
     const ZZ kn = n * k;
     std::vector<uint32_t> attendus{1, 2};
     for (int64_t p : oracle::premiersJusqua(b.plusGrand()))
-      if (p > 2 && (k % p == 0 || carreModulo(kn, static_cast<uint32_t>(p)))) attendus.push_back(static_cast<uint32_t>(p));
+      if (p > 2 && (k % p == 0 || carreModulo(kn, static_cast<uint32_t>(p))))
+        attendus.push_back(static_cast<uint32_t>(p));
     EXPECT_EQ(b.premiers, attendus) << texte;
     for (uint32_t i = 1; i < b.taille(); ++i) {
       const uint32_t p = b.premiers[i], t = b.racines[i];
