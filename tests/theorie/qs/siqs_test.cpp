@@ -61,22 +61,34 @@ TEST(SIQS, TroisPremiers) {
   for (const ZZ& x : d) EXPECT_TRUE(x == a || x == b || x == c || x == a * b || x == a * c || x == b * c) << x;
 }
 
-// The relations kept and the divisors do not depend on the threads.
-TEST(SIQS, LesMemesFacteursSurUnEtSurPlusieursFils) {
-  std::mt19937_64 alea(45);
-  const ZZ n = nombres::premierDe(alea, 22) * nombres::premierDe(alea, 23);
-  qs::Bilan un, quatre;
+// The relations kept and the divisors do not depend on the threads: one,
+// three, and as many as the machine gives; 45 digits, and 56 in the
+// optimised build, where hundreds of lots of polynomials go to the threads.
+void memesFacteursSurUnEtSurPlusieursFils(int chiffres) {
+  std::mt19937_64 alea(static_cast<uint64_t>(chiffres));
+  const ZZ n = nombres::premierDe(alea, chiffres / 2) * nombres::premierDe(alea, chiffres - chiffres / 2);
+  qs::Bilan un;
   qs::Reglages r;
   r.fils = 1;
   const std::vector<ZZ> d1 = qs::diviseurs(n, r, &un);
-  r.fils = 4;
-  const std::vector<ZZ> d4 = qs::diviseurs(n, r, &quatre);
-  EXPECT_EQ(d1, d4);
-  EXPECT_EQ(un.coefficientsA, quatre.coefficientsA);
-  EXPECT_EQ(un.pleines, quatre.pleines);
-  EXPECT_EQ(un.partielles, quatre.partielles);
-  EXPECT_EQ(un.cycles, quatre.cycles);
-  EXPECT_EQ(un.colonnes, quatre.colonnes);
+  for (int fils : {3, 0}) {
+    qs::Bilan plusieurs;
+    r.fils = fils;
+    EXPECT_EQ(qs::diviseurs(n, r, &plusieurs), d1) << fils;
+    EXPECT_EQ(plusieurs.coefficientsA, un.coefficientsA);
+    EXPECT_EQ(plusieurs.polynomes, un.polynomes);
+    EXPECT_EQ(plusieurs.pleines, un.pleines);
+    EXPECT_EQ(plusieurs.partielles, un.partielles);
+    EXPECT_EQ(plusieurs.cycles, un.cycles);
+    EXPECT_EQ(plusieurs.colonnes, un.colonnes);
+  }
+}
+
+TEST(SIQS, LesMemesFacteursSurUnEtSurPlusieursFils) {
+  memesFacteursSurUnEtSurPlusieursFils(45);
+#ifdef NDEBUG
+  memesFacteursSurUnEtSurPlusieursFils(56);
+#endif
 }
 
 TEST(SIQS, CtrlCArreteLeCrible) {
