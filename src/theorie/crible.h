@@ -1,11 +1,11 @@
-// The quadratic sieve: the method for a composite of up to about 100 digits
-// with no factor that ECM finds quickly; its time depends on the size of n
-// alone. Two libraries have one, and each wins at its own sizes (measured
-// side by side by the bench's "crible"): up to chiffresMaxPari digits PARI's
-// factorization (its MPQS, on one thread, after a short ECM of its own) ends
-// two to three times sooner than FLINT's qsieve, which gains nothing there
-// from more threads; beyond, FLINT's self-initialising sieve on
-// filsDeCalcul() threads ends sooner, three times at 60 digits.
+// The quadratic sieves of the libraries at hand, which the factorization no
+// longer takes (its own, theorie/qs/siqs.h, ends 4 to 7 times sooner from 60
+// digits on every core): they stay as the tests' peers. Each wins at its own
+// sizes (measured side by side by the bench's "crible"): up to
+// chiffresMaxPari digits PARI's factorization (its MPQS, on one thread, after
+// a short ECM of its own) ends two to three times sooner than FLINT's qsieve,
+// which gains nothing there from more threads; beyond, FLINT's
+// self-initialising sieve on filsDeCalcul() threads ends sooner.
 #pragma once
 
 #include <NTL/ZZ.h>
@@ -17,9 +17,6 @@ long chiffresDecimaux(const NTL::ZZ& n);
 
 // Up to this many digits the child asks PARI, beyond it FLINT.
 inline constexpr long chiffresMaxPari = 55;
-
-// Beyond this many digits the sieve would run for hours: it is not tried.
-inline constexpr long chiffresMaxCrible = 100;
 
 // Divisors of the composite n (no perfect power) whose product is n, at
 // least two: PARI's prime factors up to chiffresMaxPari digits, FLINT's
