@@ -39,9 +39,12 @@ double secondesCrible(long D) {
   return 1.5 * std::exp2(static_cast<double>(D - 60) / 3.33) / filsDeCalcul();
 }
 
+double secondesCourbe(const NiveauECM& niveau, long D) {
+  return 6.4e-7 * niveau.B1 * std::pow(static_cast<double>(D) / 40.0, 1.6);
+}
+
 double secondesNiveau(const NiveauECM& niveau, long D) {
-  const double parCourbe = 6.4e-7 * niveau.B1 * std::pow(static_cast<double>(D) / 40.0, 1.6);
-  return parCourbe * static_cast<double>(niveau.courbes) / filsDeCalcul();
+  return secondesCourbe(niveau, D) * static_cast<double>(niveau.courbes) / filsDeCalcul();
 }
 
 // A proper divisor of the composite n (no perfect power, no factor below
@@ -60,14 +63,21 @@ ZZ diviseur(const ZZ& n) {
   // Before the sieve, ECM runs the levels whose curves all together cost a
   // fraction of what the sieve would: a tenth up to 75 digits, where the
   // sieve takes seconds, half beyond, where it takes minutes to hours and a
-  // factor of 25 to 35 digits is the likelier way out.
+  // factor of 25 to 35 digits is the likelier way out; and of the next
+  // level, the curves that the rest of that fraction pays for.
   const double budget = (D <= 75 ? 0.1 : 0.5) * secondesCrible(D);
   double depense = 0;
   for (int i = 0; i < combien; ++i) {
-    depense += secondesNiveau(niveaux[i], D);
-    if (crible && depense > budget) break;
-    d = diviseurECM(n, niveaux[i].B1, niveaux[i].courbes);
+    const double niveau = secondesNiveau(niveaux[i], D);
+    long courbes = niveaux[i].courbes;
+    // The curves run a round on every thread at a time.
+    if (crible && depense + niveau > budget)
+      courbes = static_cast<long>((budget - depense) / secondesCourbe(niveaux[i], D)) * filsDeCalcul();
+    if (courbes < 1) break;
+    depense += niveau;
+    d = diviseurECM(n, niveaux[i].B1, courbes);
     if (d != 0) return d;
+    if (courbes < niveaux[i].courbes) break;
   }
   if (crible) {
     const std::vector<ZZ> parts = qs::diviseurs(n);
