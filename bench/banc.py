@@ -4,11 +4,12 @@ tool in the same run, printing times, ratios and peak memory.
 
     bench/banc.py [--build DIR] [--repeat N] [--scale] [NAMES...]
 
-NAMES are among: calcul, lecture, factor, listing, liste, decomp (beside the
-build of --avant when given), facteurs (default: all); run by hand: concat
-(the literal reference takes minutes); crible (the two quadratic sieves at
-hand, FLINT's and PARI's, side by side); siqs (our quadratic sieve through
-[1] on all cores and on one, beside gp and FLINT, --chiffres 40 ... 100); table, the prime table's own
+NAMES are among: calcul, lecture, factor, listing, liste, decomp and
+facteurs (both beside the build of --avant when given) (default: all); run
+by hand: concat (the literal reference takes minutes); crible (the two
+quadratic sieves at hand, FLINT's and PARI's, side by side); siqs (our
+quadratic sieve through [1] on all cores and on one, beside gp and FLINT:
+siqs --chiffres 40 ... 100, the names first); table, the prime table's own
 figures side by side in one run (computing and reading 10^7 and 10^8
 primes against primesieve and wc -w, the peak memory of 10^8, the browser's
 runs at a fixed gap over 10^8 primes and prem in the concatenation search
@@ -1001,16 +1002,17 @@ def pilote_flint():
     return sortie
 
 
-def banc_facteurs(prog, repeat, limite=60):
+def banc_facteurs(prog, repeat, limite=60, avant=None):
     """[1] on each number from a fresh directory, against gp's factor and
-    FLINT's fmpz_factor on all threads; each answer checked against gp's
-    first (a number gp does not finish within `limite` seconds is checked by
-    multiplying back). Best of `repeat` runs of each; the runs that check
-    count among them."""
+    FLINT's fmpz_factor on all threads, and the build of --avant when given;
+    each answer checked against gp's first (a number gp does not finish
+    within `limite` seconds is checked by multiplying back). Best of
+    `repeat` runs of each; the runs that check count among them."""
     installer_pair("pari-gp", "gp")
     pilote = pilote_flint()
     fils = os.cpu_count()
-    print(f"{'number':44s} {'premiers':>10s} {'gp':>10s} {'FLINT x' + str(fils):>10s}   ratio to the faster")
+    print(f"{'number':44s} {'premiers':>10s} {'gp':>10s} {'FLINT x' + str(fils):>10s}   ratio to the faster"
+          + ("   before  ratio" if avant else ""))
     for nom, n in cas_facteurs():
         gp = [facteurs_gp(n, limite) for _ in range(repeat)]
         nous = [facteurs_premiers(prog, n, 10 * limite) for _ in range(repeat)]
@@ -1030,7 +1032,15 @@ def banc_facteurs(prog, repeat, limite=60):
         meilleurs = [x for x in (tg, tf) if x is not None]
         montrer = lambda x: f"{x:9.3f}s" if x is not None else f"  >{limite:4d} s"
         ratio = f"{t / min(meilleurs):6.2f}" if meilleurs else "   -"
-        print(f"{nom:44s} {montrer(t)} {montrer(tg)} {montrer(tf)}   {ratio}", flush=True)
+        ligne_ = f"{nom:44s} {montrer(t)} {montrer(tg)} {montrer(tf)}   {ratio}"
+        if avant:
+            eux = [facteurs_premiers(avant, n, 10 * limite) for _ in range(repeat)]
+            if eux[0][0] is not None and sorted(eux[0][0]) != sorted(obtenu):
+                sys.exit(f"facteurs: {nom}: the build before gives {eux[0][0]}")
+            ta = None if None in [x[1] for x in eux] else min(x[1] for x in eux)
+            ligne_ += f"  {montrer(ta) if ta is not None else '  >' + str(10 * limite) + ' s'}"
+            ligne_ += f" {t / ta:6.2f}" if ta else ""
+        print(ligne_, flush=True)
 
 
 def banc_crible(repeat):
@@ -1243,7 +1253,10 @@ def main():
         elif nom == "croisement":
             banc_croisement(args.build)
         elif nom == "facteurs":
-            banc_facteurs(prog, args.repeat)
+            avant = args.avant
+            if avant and not os.path.isfile(avant):
+                avant = construire_revision(avant)
+            banc_facteurs(prog, args.repeat, avant=avant)
         elif nom == "crible":
             banc_crible(args.repeat)
         elif nom == "siqs":
