@@ -4,12 +4,12 @@ tool in the same run, printing times, ratios and peak memory.
 
     bench/banc.py [--build DIR] [--repeat N] [--scale] [NAMES...]
 
-NAMES are among: calcul, lecture, factor, listing, liste, decomp and
-facteurs (both beside the build of --avant when given) (default: all); run
-by hand: concat (the literal reference takes minutes); crible (the two
-quadratic sieves at hand, FLINT's and PARI's, side by side); siqs (our
-quadratic sieve through [1] on all cores and on one, beside gp and FLINT:
-siqs --chiffres 40 ... 100, the names first); table, the prime table's own
+NAMES are among: calcul, lecture, decomp and facteurs (beside the build of
+--avant when given), factor, listing, liste (default: all); run by hand:
+concat (the literal reference takes minutes); crible (the two quadratic
+sieves at hand, FLINT's and PARI's, side by side); siqs (our quadratic sieve
+through [1] on all cores and on one, beside gp and FLINT: siqs --chiffres
+40 ... 100, the names first); table, the prime table's own
 figures side by side in one run (computing and reading 10^7 and 10^8
 primes against primesieve and wc -w, the peak memory of 10^8, the browser's
 runs at a fixed gap over 10^8 primes and prem in the concatenation search
@@ -42,6 +42,9 @@ REFERENCE = "376f063"
 AVANT = "e2b2222"
 # The machine is shared: builds take 8 cores at most.
 TRAVAUX = str(min(8, os.cpu_count() or 1))
+# The program keeps a reserve of free space on the disk of its files; the
+# figures are not to depend on how full the bench machine's disk is.
+os.environ["PREMIERS_RESERVE_DISQUE"] = "0"
 
 
 def installer_pair(paquet, programme):
@@ -170,14 +173,28 @@ def banc_calcul(prog, n, repeat, quel=""):
     shutil.rmtree(d)
 
 
-def banc_lecture(prog, n, repeat):
-    """A run reaching rank n by reading a prepared file, against wc -w."""
+def banc_lecture(prog, n, repeat, avant=None):
+    """A run reaching rank n by reading a prepared file, against wc -w; with
+    `avant`, beside that build too, the runs of the two taken in turn (every
+    value read is checked against a sieve since 94b491a: this times the
+    check)."""
     d = dossier_neuf()
     fichiers_premiers(d, n)
     entree = f"2\n={n}\n0\n0\n"
-    t, mem = meilleur(repeat, None, [prog], entree=entree, cwd=d)
+    if avant:
+        mesures = {"nouveau": [], "avant": []}
+        for _ in range(repeat):
+            for nom, programme in (("nouveau", prog), ("avant", avant)):
+                mesures[nom].append(mesurer([programme], entree=entree, cwd=d, avec_cpu=True))
+        t = {nom: min(m[0] for m in ms) for nom, ms in mesures.items()}
+        cpu = {nom: min(m[2] for m in ms) for nom, ms in mesures.items()}
+        mem = max(m[1] for m in mesures["nouveau"])
+        ligne(f"lecture: [2] ={n} from file", t["nouveau"], t["avant"], "the same, build before", mem)
+        ligne(f"lecture: [2] ={n} from file, cpu", cpu["nouveau"], cpu["avant"], "the same, build before")
+    else:
+        t, mem = meilleur(repeat, None, [prog], entree=entree, cwd=d)
     ref, _ = meilleur(repeat, None, ["wc", "-w", os.path.join(d, "liste2.txt")])
-    ligne(f"lecture: [2] ={n} from file", t, ref, "wc -w liste2.txt", mem)
+    ligne(f"lecture: [2] ={n} from file", t["nouveau"] if avant else t, ref, "wc -w liste2.txt", mem)
     shutil.rmtree(d)
 
 
@@ -874,7 +891,7 @@ def banc_table(prog, avant, repeat):
         banc_calcul(prog, n, repeat)
     banc_calcul(avant, 10 ** 8, 1, "build before")
     for n in (10 ** 7, 10 ** 8):
-        banc_lecture(prog, n, repeat)
+        banc_lecture(prog, n, repeat, avant)
     banc_series(prog, avant, 10 ** 8, repeat)
     for bornes in ((1, 10 ** 6), (10 ** 6, 2 * 10 ** 6)):
         banc_prem(prog, avant, bornes, repeat)
@@ -1223,8 +1240,11 @@ def main():
             for n in tailles:
                 banc_calcul(prog, n, args.repeat if n < 10 ** 8 else 1)
         elif nom == "lecture":
+            avant = args.avant
+            if avant and not os.path.isfile(avant):
+                avant = construire_revision(avant)
             for n in tailles:
-                banc_lecture(prog, n, args.repeat if n < 10 ** 8 else 1)
+                banc_lecture(prog, n, args.repeat if n < 10 ** 8 or avant else 1, avant)
         elif nom == "factor":
             banc_factor(prog, 10 ** 7, args.repeat)
         elif nom == "listing":

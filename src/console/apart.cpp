@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -32,32 +33,18 @@ int64_t maintenant() {
 }
 
 // The child: computes, writes the result, ends without running anything of
-// the parent's (no buffer flushed, no destructor).
+// the parent's (no buffer flushed, no destructor). The terminal's Ctrl-C
+// ends it as any program.
 [[noreturn]] void executerEnfant(const std::function<uint64_t()>& calcul, int tube, pid_t parent) {
-  signal(SIGINT, SIG_DFL);
-  signal(SIGALRM, SIG_DFL);
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != parent) _exit(1);  // the parent died before the line above
-  // Standard input and output stay the parent's alone: a program reading
-  // its output sees the end of it when the parent ends.
-  const int nul = open("/dev/null", O_RDWR);
-  for (int fd = 0; fd <= 2 && nul >= 0; ++fd) dup2(nul, fd);
+  for (int s : {SIGINT, SIGALRM, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+  tube = apart::preparerEnfant(parent, tube, SIGKILL);
   uint64_t resultat = 0;
   try {
     resultat = calcul();
   } catch (...) {
     _exit(2);
   }
-  const char* p = reinterpret_cast<const char*>(&resultat);
-  size_t reste = sizeof resultat;
-  while (reste > 0) {
-    const ssize_t n = write(tube, p, reste);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) _exit(3);
-    p += n;
-    reste -= static_cast<size_t>(n);
-  }
-  _exit(0);
+  _exit(apart::ecrireTout(tube, &resultat, sizeof resultat) ? 0 : 3);
 }
 
 // A thread that takes no signal: Ctrl-C stays with the thread that asks
@@ -77,6 +64,38 @@ std::future<uint64_t> lancerFil(const std::function<uint64_t()>& calcul) {
 }
 
 }  // namespace
+
+int apart::preparerEnfant(pid_t parent, int tube, int signalDeMort) {
+  prctl(PR_SET_PDEATHSIG, signalDeMort);
+  // The parent died before the line above: the signal would never come.
+  if (getppid() != parent) {
+    raise(signalDeMort);
+    _exit(1);
+  }
+  int nul = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (nul < 0) nul = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO && nul >= 0; ++fd) dup2(nul, fd);
+  // The pipe just above them, every other descriptor closed.
+  constexpr int garde = STDERR_FILENO + 1;
+  if (tube != garde && dup2(tube, garde) < 0) _exit(1);
+  if (close_range(garde + 1, ~0U, 0) != 0) {
+    const long plafond = std::min(sysconf(_SC_OPEN_MAX), 1L << 16);
+    for (int fd = garde + 1; fd < plafond; ++fd) close(fd);
+  }
+  return garde;
+}
+
+bool apart::ecrireTout(int fd, const void* texte, size_t n) {
+  const char* p = static_cast<const char*>(texte);
+  while (n > 0) {
+    const ssize_t ecrit = write(fd, p, n);
+    if (ecrit < 0 && errno == EINTR) continue;
+    if (ecrit <= 0) return false;
+    p += ecrit;
+    n -= static_cast<size_t>(ecrit);
+  }
+  return true;
+}
 
 CalculApart::CalculApart(std::function<uint64_t()> calcul, double dureeEstimee, std::string_view travail)
     : calcul_(std::move(calcul)), dureeEstimee_(dureeEstimee), debut_(maintenant()) {

@@ -14,11 +14,29 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <optional>
 #include <string_view>
+
+namespace apart {
+
+// What a child process forked to compute apart does first. It dies with
+// the program: `signalDeMort` is sent to it when the program ends, however
+// it ends, and is raised at once when the program (`parent`) is already
+// gone. It keeps none of the program's descriptors but its pipe `tube`:
+// standard input, output and error lead to /dev/null, so that a program
+// reading the output sees its end when the program ends, and no lock of the
+// data files stays held. Returns the pipe's new descriptor.
+int preparerEnfant(pid_t parent, int tube, int signalDeMort);
+
+// Writes all of the `n` bytes at `texte` to `fd`, resuming after a signal;
+// false when the descriptor refused them.
+bool ecrireTout(int fd, const void* texte, size_t n);
+
+}  // namespace apart
 
 class CalculApart {
 public:

@@ -55,13 +55,16 @@ void installer() {
   // The blocks of long numbers are mapped apart and given back whole when
   // freed, so that memory a command took, or failed to take, is the next
   // command's again: above this size glibc would otherwise raise its own
-  // threshold and keep them in a heap that seldom shrinks.
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  // threshold and keep them in a heap that seldom shrinks. Under a capped
+  // address space, from its first size on: the lots of the table's work
+  // ahead (half a megabyte and more) are then given back when it gives way.
+  rlimit adresses{};
+  const bool plafonne = getrlimit(RLIMIT_AS, &adresses) == 0 && adresses.rlim_cur != RLIM_INFINITY;
+  mallopt(M_MMAP_THRESHOLD, plafonne ? 128 << 10 : 1 << 20);
   // Each thread's heap of its own reserves 64 MB of address space: under a
   // capped address space the computing threads would take it all before
   // computing anything. They share the main heap then.
-  rlimit adresses{};
-  if (getrlimit(RLIMIT_AS, &adresses) == 0 && adresses.rlim_cur != RLIM_INFINITY) mallopt(M_ARENA_MAX, 1);
+  if (plafonne) mallopt(M_ARENA_MAX, 1);
   mp_set_memory_functions(allouer, reallouerGmp, libererGmp);
   __flint_set_memory_functions(allouer, allouerZeros, reallouer, liberer);
   surCeFil();

@@ -1,6 +1,6 @@
-// The abandon request (see interruption.h). The SIGINT handler only reads
-// and writes lock-free atomics, and ends the program by the signal's own
-// default action, so that it is safe wherever the signal comes.
+// The abandon request (see interruption.h). The handlers only read and
+// write lock-free atomics, and end the program by the signal's own default
+// action, so that they are safe wherever the signal comes.
 #include "console/interruption.h"
 
 #include "console/ecran.h"
@@ -27,8 +27,10 @@ std::atomic<int64_t> instantDemande{0};
 std::atomic<bool> aLInvite{false};
 // Recordings of abandoned passes under way.
 std::atomic<int> enregistrements{0};
-// A second Ctrl-C came: the program ends as soon as nothing is lost by it.
-std::atomic<bool> finDemandee{false};
+// The signal the program is to end by as soon as nothing is lost by it: a
+// second Ctrl-C, SIGTERM or SIGHUP; 0 while none came.
+std::atomic<int> signalDeFin{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the handlers set it");
 
 int64_t maintenant() {
   timespec t;
@@ -36,18 +38,28 @@ int64_t maintenant() {
   return static_cast<int64_t>(t.tv_sec) * uneSeconde + t.tv_nsec;
 }
 
-// Ends the process as an unhandled SIGINT does. Safe in the handler.
+// Ends the process as the unhandled signal that asked for the end does
+// (SIGINT when it was Ctrl-C at a question). Safe in the handlers.
 [[noreturn]] void finir() {
+  const int fin = signalDeFin.load();
+  const int signal = fin != 0 ? fin : SIGINT;
   struct sigaction defaut {};
   defaut.sa_handler = SIG_DFL;
   sigemptyset(&defaut.sa_mask);
-  sigaction(SIGINT, &defaut, nullptr);
+  sigaction(signal, &defaut, nullptr);
   sigset_t seul;
   sigemptyset(&seul);
-  sigaddset(&seul, SIGINT);
+  sigaddset(&seul, signal);
   pthread_sigmask(SIG_UNBLOCK, &seul, nullptr);
-  raise(SIGINT);
-  _exit(128 + SIGINT);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+// The first of the signals that ask for the end is the one the program
+// ends by.
+void demanderFin(int signal) {
+  int aucun = 0;
+  signalDeFin.compare_exchange_strong(aucun, signal);
 }
 
 // A second Ctrl-C within a second of the first, while the command has not
@@ -58,11 +70,25 @@ void surCtrlC(int) {
   const int64_t instant = maintenant();
   if (aLInvite.load()) finir();
   if (etat::demande.load() && instant - instantDemande.load() < uneSeconde) {
-    finDemandee.store(true);
+    demanderFin(SIGINT);
     alarm(1);
   }
   instantDemande.store(instant);
   etat::demande.store(true);
+  errno = erreur;
+}
+
+// SIGTERM or SIGHUP: the program ends as at the end of input, the command
+// being run abandoned as by Ctrl-C and its pass recorded, so that the count
+// matches the values on disk; then by the signal, as a shell expects. At a
+// question no pass is open: it ends at once. Work that does not stop within
+// a second is ended as by a second Ctrl-C.
+void surFin(int signal) {
+  const int erreur = errno;
+  demanderFin(signal);
+  if (aLInvite.load()) finir();
+  etat::demande.store(true);
+  alarm(1);
   errno = erreur;
 }
 
@@ -96,6 +122,9 @@ void installer() {
   sigaction(SIGINT, &action, nullptr);
   action.sa_handler = surDelai;
   sigaction(SIGALRM, &action, nullptr);
+  action.sa_handler = surFin;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 void effacer() { etat::demande.store(false); }
@@ -123,7 +152,7 @@ void direApres(std::string_view texte) {
 void annoncer() {
   ecran.vider();
   Progression::effacer();
-  if (finDemandee.load()) finir();
+  if (signalDeFin.load() != 0) finir();
   direApres("Commande interrompue.");
   effacer();
 }
@@ -137,7 +166,7 @@ void abandonner(std::string_view raison) {
 AttenteReponse::AttenteReponse() {
   aLInvite.store(true);
   // A Ctrl-C that came while the question was being written.
-  if (demandee() || finDemandee.load()) finir();
+  if (demandee() || signalDeFin.load() != 0) finir();
 }
 
 AttenteReponse::~AttenteReponse() { aLInvite.store(false); }
@@ -145,7 +174,7 @@ AttenteReponse::~AttenteReponse() { aLInvite.store(false); }
 Enregistrement::Enregistrement() { enregistrements.fetch_add(1); }
 
 Enregistrement::~Enregistrement() {
-  if (enregistrements.fetch_sub(1) == 1 && finDemandee.load()) {
+  if (enregistrements.fetch_sub(1) == 1 && signalDeFin.load() != 0) {
     ecran.vider();
     finir();
   }

@@ -12,6 +12,11 @@
 // has been recorded, or a second later if the work does not reach a place
 // where it asks (the files are then as after a kill: whole, with at most
 // some primes after the count, which the next run takes back).
+//
+// SIGTERM and SIGHUP end the program the same way, at once at a question,
+// else once the command has stopped and its pass is recorded (the count
+// then matches the values on disk, and the children are ended): killed by
+// that signal, as a shell or a service manager expects.
 #pragma once
 
 #include <atomic>
@@ -39,7 +44,7 @@ inline void verifier() {
   if (demandee()) lever();
 }
 
-// Installs the SIGINT handler (at start-up).
+// Installs the handlers of SIGINT, SIGTERM and SIGHUP (at start-up).
 void installer();
 
 // Clears the request: a new question is being asked.

@@ -18,6 +18,10 @@
 #include "table/memoire.h"
 #include "table/table.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <new>
 #include <string>
@@ -38,6 +42,23 @@ void ecrireMenu() {
         << "\n \n \t \t [4] - Concatenation de nombres premiers ? "
         << "\n \n \t \t [5] - Afficher des explications ? "
         << "\n \n \t \t [0] - Fermer le programme ? ";
+}
+
+// A standard descriptor left closed by whoever started the program would be
+// given to the first file it opens: the screen or the lines of standard
+// error would then be written into liste2.txt. Each closed one is opened on
+// /dev/null (or, without it, on the root directory, where writes fail).
+void ouvrirDescripteursStandard() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor: this one, those below being open.
+    int ouvert = open("/dev/null", O_RDWR);
+    if (ouvert < 0) ouvert = open("/", O_RDONLY | O_DIRECTORY);
+    if (ouvert >= 0 && ouvert != fd) {
+      dup2(ouvert, fd);
+      close(ouvert);
+    }
+  }
 }
 
 // Start-up: both files afresh when liste2.txt is missing, then the seeded
@@ -121,6 +142,7 @@ void explications() {
 }
 
 int programme() {
+  ouvrirDescripteursStandard();
   // A file grown past the size the system allows is a failed append, which
   // the table reports, not a reason to end.
   std::signal(SIGXFSZ, SIG_IGN);

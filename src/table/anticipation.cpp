@@ -18,7 +18,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace parallele {
 
@@ -29,12 +31,15 @@ Reglages& reglages() {
 
 namespace {
 
-// Address space a worker may take: its stack, and the malloc arena it gets.
-constexpr size_t espaceParFil = size_t{96} << 20;
+// Address space a worker may take: its stack, and the lots it works on
+// (under an address-space limit, every thread allocates from one arena).
+constexpr size_t espaceParFil = size_t{8} << 20;
 // The table's own thread takes the lots one value at a time and is the
 // slowest step: past a few workers, more only take the cores it and the
-// writer need on a busy machine (measured: 3 as fast as 14).
-constexpr int plusDeFils = 4;
+// writer need on a busy machine (measured: 3 as fast as 14 before the
+// values read were checked against a sieve; with the check, a prepared
+// liste2.txt of 10^8 primes is read as fast as before by 6, not by 4).
+constexpr int plusDeFils = 6;
 
 int coeurs() {
   cpu_set_t ensemble;
@@ -44,21 +49,74 @@ int coeurs() {
 
 }  // namespace
 
-std::thread lancerFil(std::function<void()> corps) {
+namespace {
+
+constexpr size_t pileDesFils = size_t{1} << 20;
+
+// What one stack maps: glibc adds its guard page to the size asked.
+size_t espaceDUnePile() { return pileDesFils + static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
+
+// The table's threads alive, and the most of them alive at once: their
+// stacks stay mapped for the next ones.
+std::atomic<int> filsVivants{0};
+std::atomic<int> plusDeFilsVivants{0};
+
+void* executerFil(void* corps) {
+  const std::unique_ptr<std::function<void()>> f(static_cast<std::function<void()>*>(corps));
+  try {
+    (*f)();
+  } catch (...) {
+    std::terminate();  // as a std::thread would
+  }
+  filsVivants.fetch_sub(1);
+  return nullptr;
+}
+
+}  // namespace
+
+Fil::Fil(std::function<void()> corps) {
+  auto f = std::make_unique<std::function<void()>>(std::move(corps));
+  pthread_attr_t attributs;
+  pthread_attr_init(&attributs);
+  pthread_attr_setstacksize(&attributs, pileDesFils);
   sigset_t signaux, avant;
   sigemptyset(&signaux);
-  for (int s : {SIGINT, SIGALRM, SIGWINCH}) sigaddset(&signaux, s);
+  for (int s : {SIGINT, SIGALRM, SIGWINCH, SIGTERM, SIGHUP}) sigaddset(&signaux, s);
   // A new thread inherits the mask of the one that starts it.
   pthread_sigmask(SIG_BLOCK, &signaux, &avant);
-  std::thread fil;
-  try {
-    fil = std::thread(std::move(corps));
-  } catch (...) {
-    pthread_sigmask(SIG_SETMASK, &avant, nullptr);
-    throw;
+  const int vivants = filsVivants.fetch_add(1) + 1;
+  int plus = plusDeFilsVivants.load();
+  while (vivants > plus && !plusDeFilsVivants.compare_exchange_weak(plus, vivants)) {
   }
+  memoire::noterPiles(static_cast<size_t>(std::max(vivants, plus)) * espaceDUnePile());
+  const int erreur = pthread_create(&id_, &attributs, executerFil, f.get());
   pthread_sigmask(SIG_SETMASK, &avant, nullptr);
-  return fil;
+  pthread_attr_destroy(&attributs);
+  if (erreur != 0) {
+    filsVivants.fetch_sub(1);
+    throw std::system_error(erreur, std::generic_category(), "pthread_create");
+  }
+  f.release();  // the thread owns it now
+  lance_ = true;
+}
+
+Fil::Fil(Fil&& autre) noexcept : id_(autre.id_), lance_(std::exchange(autre.lance_, false)) {}
+
+Fil& Fil::operator=(Fil&& autre) noexcept {
+  if (this != &autre) {
+    join();
+    id_ = autre.id_;
+    lance_ = std::exchange(autre.lance_, false);
+  }
+  return *this;
+}
+
+Fil::~Fil() { join(); }
+
+void Fil::join() {
+  if (!lance_) return;
+  pthread_join(id_, nullptr);
+  lance_ = false;
 }
 
 int fils() {
@@ -105,7 +163,7 @@ public:
       taches_.clear();
     }
     reveil_.notify_all();
-    for (std::thread& fil : fils_) fil.join();
+    for (parallele::Fil& fil : fils_) fil.join();
   }
 
 private:
@@ -116,7 +174,7 @@ private:
     demarre_ = true;
     const int n = parallele::fils();
     try {
-      for (int k = 0; k < n; ++k) fils_.push_back(parallele::lancerFil([this] { travailler(); }));
+      for (int k = 0; k < n; ++k) fils_.emplace_back([this] { travailler(); });
     } catch (...) {
       // Fewer threads than asked: the ones started will do.
     }
@@ -137,7 +195,7 @@ private:
   }
 
   bool demarre_ = false;
-  std::vector<std::thread> fils_;
+  std::vector<parallele::Fil> fils_;
   std::mutex mutex_;
   std::condition_variable reveil_;
   std::deque<std::function<void()>> taches_;
@@ -202,7 +260,7 @@ FileDeLots::~FileDeLots() {
 
 void FileDeLots::ajouter(std::shared_ptr<Lot> lot) {
   lots_.push_back(lot);
-  Ateliers::instance().soumettre([etat = etat_, lot, travail = travail_] {
+  Ateliers::instance().soumettre([etat = etat_, lot, travail = travail_]() mutable {
     {
       std::lock_guard<std::mutex> verrou(etat->mutex);
       if (etat->abandonnee) return;
@@ -216,6 +274,9 @@ void FileDeLots::ajouter(std::shared_ptr<Lot> lot) {
     {
       std::lock_guard<std::mutex> verrou(etat->mutex);
       lot->pret = true;
+      // Let go before the lot is told done: a queue that drops its lots
+      // frees their memory once none is being worked on.
+      lot.reset();
       --etat->enCours;
     }
     etat->fini.notify_all();
@@ -232,6 +293,88 @@ std::shared_ptr<Lot> FileDeLots::prendre() {
   lots_.pop_front();
   return lot;
 }
+
+// ---------------------------------------------------------------------------
+// The lots' buffers
+// ---------------------------------------------------------------------------
+
+// A lot's offsets and text, and what a worker reads of the file, take a
+// megabyte or two each: allocated afresh for every lot, they would be
+// mapped and unmapped every time (the program's allocator maps such blocks
+// apart), with a page fault for every page and the unmapping felt on every
+// core, which costs the work ahead as much as its work. They go from one
+// lot to the next instead, as long as the work goes on; once it ends, what
+// is kept is freed and nothing more is kept, so that the work ahead gives
+// all its memory back when it gives way to the table.
+class Tampons {
+public:
+  // Buffers for a new lot, used ones when there are.
+  void garnir(Lot& lot) {
+    std::lock_guard<std::mutex> verrou(mutex_);
+    lot.ecarts = prendreDans(ecarts_);
+    lot.texte = prendreDans(textes_);
+  }
+  // What a lot that goes had.
+  void reprendre(Lot& lot) {
+    lot.ecarts.clear();
+    std::lock_guard<std::mutex> verrou(mutex_);
+    garderDans(ecarts_, std::move(lot.ecarts));
+    garderDans(textes_, std::move(lot.texte));
+  }
+  // A buffer to read part of the file into, and back.
+  std::string lecture() {
+    std::lock_guard<std::mutex> verrou(mutex_);
+    return prendreDans(lectures_);
+  }
+  void rendreLecture(std::string&& tampon) {
+    std::lock_guard<std::mutex> verrou(mutex_);
+    garderDans(lectures_, std::move(tampon));
+  }
+  // The work has ended.
+  void fermer() {
+    std::lock_guard<std::mutex> verrou(mutex_);
+    ouverts_ = false;
+    ecarts_.clear();
+    textes_.clear();
+    lectures_.clear();
+  }
+
+private:
+  // As many as the lots worked on and waiting for the disk at once.
+  static constexpr size_t plafond = 24;
+
+  template <class T>
+  static T prendreDans(std::vector<T>& gardes) {
+    if (gardes.empty()) return T{};
+    T t = std::move(gardes.back());
+    gardes.pop_back();
+    return t;
+  }
+  template <class T>
+  void garderDans(std::vector<T>& gardes, T&& t) {
+    if (ouverts_ && gardes.size() < plafond && t.capacity() > 0) gardes.push_back(std::move(t));
+  }
+
+  std::mutex mutex_;
+  bool ouverts_ = true;
+  std::vector<std::vector<uint32_t>> ecarts_;
+  std::vector<std::string> textes_;
+  std::vector<std::string> lectures_;
+};
+
+namespace {
+
+// A new lot with used buffers, which it gives back when it goes.
+std::shared_ptr<Lot> nouveauLot(const std::shared_ptr<Tampons>& tampons) {
+  auto* lot = new Lot;
+  tampons->garnir(*lot);
+  return std::shared_ptr<Lot>(lot, [tampons](Lot* l) {
+    tampons->reprendre(*l);
+    delete l;
+  });
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Computing ahead
@@ -312,7 +455,10 @@ void calculerLot(Lot& lot) {
 }  // namespace
 
 Production::Production(int64_t dernier)
-    : file_(calculerLot), prochainDebut_(dernier + 1), dernierPris_(dernier) {}
+    : tampons_(std::make_shared<Tampons>()), file_(calculerLot), prochainDebut_(dernier + 1), dernierPris_(dernier) {}
+
+// The buffers are freed as the lots worked on end (file_ waits for them).
+Production::~Production() { tampons_->fermer(); }
 
 void Production::remplir() {
   const parallele::Reglages& r = parallele::reglages();
@@ -322,7 +468,7 @@ void Production::remplir() {
     const int64_t voulus = rang >= 40 ? r.plusGrandLotCalcule : std::min(r.premierLotCalcule << rang, r.plusGrandLotCalcule);
     // About `voulus` primes: they lie ln(x) apart around x.
     const double largeur = static_cast<double>(voulus) * std::log(static_cast<double>(prochainDebut_) + 2) + 64;
-    auto lot = std::make_shared<Lot>();
+    std::shared_ptr<Lot> lot = nouveauLot(tampons_);
     lot->debut = prochainDebut_;
     lot->fin = std::min<int64_t>(limiteDesLots, prochainDebut_ + static_cast<int64_t>(largeur));
     prochainDebut_ = lot->fin;
@@ -364,11 +510,13 @@ bool lireTout(int fd, char* tampon, size_t n, int64_t position) {
 // Parses the values whose first digit lies in [lot.debut, lot.fin), in the
 // usual form only: digits without a leading zero, each value followed by
 // exactly one space, increasing. Stops at the first thing that is not.
-void lireLot(Lot& lot, int fd, int64_t taille) {
+void lireLot(Lot& lot, int fd, int64_t taille, std::string& tampon) {
   const int64_t debut = lot.debut - 1;  // the byte before tells where a value begins
   const int64_t fin = std::min(taille, lot.fin + debordement);
-  std::vector<char> tampon(static_cast<size_t>(fin - debut) + 1, '\0');
-  if (!lireTout(fd, tampon.data(), static_cast<size_t>(fin - debut), debut)) {
+  const auto n = static_cast<size_t>(fin - debut);
+  if (tampon.size() < n + 1) tampon.resize(n + 1);
+  tampon[n] = '\0';
+  if (!lireTout(fd, tampon.data(), n, debut)) {
     lot.echec = true;
     return;
   }
@@ -406,6 +554,33 @@ void lireLot(Lot& lot, int fd, int64_t taille) {
   lot.complet = true;
 }
 
+// No two consecutive primes below 2^64 lie further apart: the prime before
+// a lot's first value is within this distance of it.
+constexpr uint64_t ecartMaximal = 1550;
+
+// Each value parsed must be the prime after the one before it: the primes
+// of the lot's range, sieved here, are compared with them one by one, and
+// the lot ends before the first that differs, for the careful reader of the
+// table to meet it and mend the file. The same sieve, started a little
+// lower, finds the prime before the first value. Done on the worker that
+// parsed the lot, beside the table.
+void verifierLot(Lot& lot) {
+  const size_t n = lot.taille();
+  if (n == 0) return;
+  const auto base = static_cast<uint64_t>(lot.base);
+  primesieve::iterator crible(base > ecartMaximal ? base - ecartMaximal : 0, static_cast<uint64_t>(lot.valeur(n - 1)));
+  uint64_t p = crible.next_prime(), avant = 0;
+  for (; p < base; p = crible.next_prime()) avant = p;
+  lot.precedent = static_cast<int64_t>(avant);
+  for (size_t k = 0; k < n; ++k, p = crible.next_prime()) {
+    if (p != static_cast<uint64_t>(lot.valeur(k))) {
+      lot.ecarts.resize(k);
+      lot.complet = false;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 LectureAnticipee::LectureAnticipee(int fd, int64_t depuis, int64_t taille)
@@ -414,12 +589,22 @@ LectureAnticipee::LectureAnticipee(int fd, int64_t depuis, int64_t taille)
             if (*d >= 0) ::close(*d);
             delete d;
           }),
-      file_([fd = fd_, taille](Lot& lot) {
-        if (*fd < 0) lot.echec = true;
-        else lireLot(lot, *fd, taille);
+      tampons_(std::make_shared<Tampons>()),
+      file_([fd = fd_, taille, tampons = tampons_](Lot& lot) {
+        if (*fd < 0) {
+          lot.echec = true;
+          return;
+        }
+        std::string tampon = tampons->lecture();
+        lireLot(lot, *fd, taille, tampon);
+        tampons->rendreLecture(std::move(tampon));
+        verifierLot(lot);
       }),
       prochainOctet_(depuis + 1),
       taille_(taille) {}
+
+// The buffers are freed as the lots worked on end (file_ waits for them).
+LectureAnticipee::~LectureAnticipee() { tampons_->fermer(); }
 
 void LectureAnticipee::remplir() {
   const parallele::Reglages& r = parallele::reglages();
@@ -427,7 +612,7 @@ void LectureAnticipee::remplir() {
   while (static_cast<int64_t>(file_.enAttente()) < fenetre && prochainOctet_ < taille_) {
     const int64_t rang = pris_ + static_cast<int64_t>(file_.enAttente());
     const int64_t octets = rang >= 40 ? r.plusGrandLotLu : std::min(r.premierLotLu << rang, r.plusGrandLotLu);
-    auto lot = std::make_shared<Lot>();
+    std::shared_ptr<Lot> lot = nouveauLot(tampons_);
     lot->debut = prochainOctet_;
     lot->fin = std::min(taille_, prochainOctet_ + octets);
     prochainOctet_ = lot->fin;
@@ -465,7 +650,7 @@ public:
       if (!demarre_) {
         demarre_ = true;
         try {
-          fil_ = parallele::lancerFil([this] { travailler(); });
+          fil_ = parallele::Fil([this] { travailler(); });
         } catch (...) {
           return;
         }
@@ -512,7 +697,7 @@ private:
   std::deque<std::pair<char*, size_t>> zones_;
   bool demarre_ = false;
   bool fin_ = false;
-  std::thread fil_;
+  parallele::Fil fil_;
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 // and a pass that needs a hundred million keeps every core busy.
 #pragma once
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -22,10 +24,28 @@
 
 namespace parallele {
 
-// Starts a thread of the table's that takes none of the signals the console
-// handles (Ctrl-C, its alarm, a resized terminal): they stay with the
-// program's own thread, whose handler and reader expect them there.
-std::thread lancerFil(std::function<void()> corps);
+// A thread of the table's. It takes none of the signals the console
+// handles (Ctrl-C, its alarm, a resized terminal, the end asked by SIGTERM
+// or SIGHUP): they stay with the program's own thread, whose handler and
+// reader expect them there. It runs short functions over buffers of the
+// heap, so its stack is small, and counted in the memory budget
+// (memoire.h): under an address-space limit, every megabyte of it is one
+// the table cannot have. Joined when it goes, if not before.
+class Fil {
+public:
+  Fil() = default;
+  // Starts `corps`; throws std::system_error when no thread can be had.
+  explicit Fil(std::function<void()> corps);
+  Fil(Fil&& autre) noexcept;
+  Fil& operator=(Fil&& autre) noexcept;
+  ~Fil();
+  bool joinable() const { return lance_; }
+  void join();
+
+private:
+  pthread_t id_{};
+  bool lance_ = false;
+};
 
 // How the work ahead is cut; the tests make the lots small to reach their
 // edges on small files.
@@ -77,9 +97,14 @@ struct Lot {
   // parsing stopped when there is none.
   int64_t debutTexte = 0;
   // Values read: false when parsing stopped before `fin` at something not
-  // of the usual form (or not fit for offsets): the careful reader of the
-  // table takes over just after the last value of the lot.
+  // of the usual form (or not fit for offsets), or at a value that is not
+  // the prime after the one before it: the careful reader of the table
+  // takes over just after the last value of the lot.
   bool complet = true;
+  // Values read: the prime before the first value (0 before 2, or when the
+  // first value is no prime), which must be the largest prime of the table
+  // when the lot's first value is taken.
+  int64_t precedent = 0;
   // The work could not be done (memory, sieve).
   bool echec = false;
   bool pret = false;
@@ -112,12 +137,19 @@ private:
   Travail travail_;
 };
 
+// The large buffers of the lots, handed from one lot to the next while the
+// work goes on (see anticipation.cpp).
+class Tampons;
+
 // The primes after a given one, sieved, written out and checked ahead.
 class Production {
 public:
   // Primes after `dernier`, up to the range where sieving ahead pays
   // (beyond it, the table computes one prime at a time).
   explicit Production(int64_t dernier);
+  ~Production();
+  Production(const Production&) = delete;
+  Production& operator=(const Production&) = delete;
   // The largest prime of the lots taken so far (`dernier` before any).
   int64_t dernierPris() const { return dernierPris_; }
   // The next lot in order; nullptr when it failed or lies beyond the range.
@@ -126,6 +158,7 @@ public:
 private:
   void remplir();
 
+  std::shared_ptr<Tampons> tampons_;
   FileDeLots file_;
   int64_t prochainDebut_;
   int64_t dernierPris_;
@@ -138,6 +171,9 @@ public:
   // Values after the one that ends just before byte `depuis`, in a file of
   // `taille` bytes open as `fd` (kept open by a duplicate of its own).
   LectureAnticipee(int fd, int64_t depuis, int64_t taille);
+  ~LectureAnticipee();
+  LectureAnticipee(const LectureAnticipee&) = delete;
+  LectureAnticipee& operator=(const LectureAnticipee&) = delete;
   // The next lot in order; nullptr past the end of the file or on failure.
   std::shared_ptr<Lot> prendre();
 
@@ -145,6 +181,7 @@ private:
   void remplir();
 
   std::shared_ptr<int> fd_;
+  std::shared_ptr<Tampons> tampons_;
   FileDeLots file_;
   int64_t prochainOctet_;
   int64_t taille_;

@@ -8,12 +8,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <condition_variable>
 #include <deque>
@@ -164,12 +166,35 @@ void signaler(const std::string& texte) {
 
 namespace {
 
-// Writes `n` bytes at `position`; returns how many reached the file, the
-// errno of the refusal in `erreur` when not all did.
+// How many of `n` bytes may be appended at `position`, where the file ends
+// as its stream knows it: none when it no longer ends there (cut short or
+// lengthened by another hand: writing would leave a hole of NUL bytes, or
+// write over what is there), and no more than leaves the file system its
+// reserve of free space. `erreur` says why when not all may be.
+size_t octetsPermis(int fd, int64_t position, size_t n, int& erreur) {
+  struct stat etat;
+  if (::fstat(fd, &etat) == 0 && etat.st_size != position) {
+    erreur = fichiers::fichierChange;
+    return 0;
+  }
+  struct statvfs disque;
+  if (::fstatvfs(fd, &disque) != 0) return n;
+  const uint64_t reserve = fichiers::reserveDuDisque(static_cast<uint64_t>(disque.f_blocks) * disque.f_frsize);
+  if (reserve == 0) return n;  // a full disk refuses the write itself
+  const uint64_t libres = static_cast<uint64_t>(disque.f_bavail) * disque.f_frsize;
+  const uint64_t permis = libres > reserve ? libres - reserve : 0;
+  if (permis >= n) return n;
+  erreur = fichiers::reserveAtteinte;
+  return static_cast<size_t>(permis);
+}
+
+// Writes `n` bytes at `position`, the end of the file; returns how many
+// reached it, the reason of the refusal in `erreur` when not all did.
 size_t ecrireA(int fd, const char* texte, size_t n, int64_t position, int& erreur) {
+  const size_t permis = octetsPermis(fd, position, n, erreur);
   size_t ecrits = 0;
-  while (ecrits < n) {
-    ssize_t k = ::pwrite(fd, texte + ecrits, n - ecrits, position + static_cast<int64_t>(ecrits));
+  while (ecrits < permis) {
+    ssize_t k = ::pwrite(fd, texte + ecrits, permis - ecrits, position + static_cast<int64_t>(ecrits));
     if (k < 0 && errno == EINTR) continue;
     if (k <= 0) {
       erreur = k < 0 ? errno : ENOSPC;
@@ -195,6 +220,23 @@ size_t jusquaLaDerniereEntiere(const char* texte, size_t ecrits) {
   return espace == std::string_view::npos ? 0 : espace + 1;
 }
 
+// Appends `n` bytes of text holding `valeurs` whole values at `position`,
+// the end of the file. Only whole values count: when not all of the text
+// reached the file, a partial value is cut away (should that fail too, the
+// count leaves it out and the next pass cuts it as an incomplete end).
+// Returns the bytes kept, and in `valeurs` the whole values among them.
+size_t ajouterA(int fd, const char* texte, size_t n, int64_t position, int64_t& valeurs, int& erreur) {
+  const size_t ecrits = ecrireA(fd, texte, n, position, erreur);
+  if (ecrits == n) return n;
+  const size_t gardes = jusquaLaDerniereEntiere(texte, ecrits);
+  if (gardes < ecrits) {
+    const bool coupee = ::ftruncate(fd, position + static_cast<int64_t>(gardes)) == 0;
+    static_cast<void>(coupee);
+  }
+  valeurs = valeursEntieres(texte, gardes);
+  return gardes;
+}
+
 }  // namespace
 
 // The thread that writes large appends in order while the table goes on.
@@ -202,7 +244,7 @@ size_t jusquaLaDerniereEntiere(const char* texte, size_t ecrits) {
 // drops what follows; the file learns it when it waits.
 class FichierListe::Ecrivain {
 public:
-  explicit Ecrivain(int fd) : fd_(fd), fil_(parallele::lancerFil([this] { travailler(); })) {}
+  explicit Ecrivain(int fd) : fd_(fd), fil_([this] { travailler(); }) {}
   ~Ecrivain() {
     {
       std::lock_guard<std::mutex> verrou(mutex_);
@@ -260,15 +302,10 @@ private:
       occupe_ = true;
       verrou.unlock();
       int erreur = 0;
-      size_t ecrits = ecrireA(fd_, e.texte.data(), e.texte.size(), e.position, erreur);
       int64_t valeurs = e.valeurs;
+      const size_t ecrits = ajouterA(fd_, e.texte.data(), e.texte.size(), e.position, valeurs, erreur);
       const bool complet = ecrits == e.texte.size();
-      if (!complet) {
-        ecrits = jusquaLaDerniereEntiere(e.texte.data(), ecrits);
-        const bool coupee = ::ftruncate(fd_, e.position + static_cast<int64_t>(ecrits)) == 0;
-        static_cast<void>(coupee);  // either way the count leaves the partial value out
-        valeurs = valeursEntieres(e.texte.data(), ecrits);
-      }
+      e.garde.reset();  // the text's memory is given back before the wait ends
       verrou.lock();
       enFile_ -= e.texte.size();
       valeurs_ += valeurs;
@@ -295,7 +332,7 @@ private:
   int erreur_ = 0;
   int64_t valeurs_ = 0;
   int64_t finReelle_ = 0;
-  std::thread fil_;
+  parallele::Fil fil_;
 };
 
 FichierListe::FichierListe() = default;
@@ -446,6 +483,11 @@ bool convertir(const char* debut, const char* fin, int64_t& valeur) {
 
 namespace {
 
+// The longest numeral read as a value: 19 digits hold every 64-bit value,
+// and one leading zero is allowed. A longer one is unreadable, whatever it
+// holds.
+constexpr ptrdiff_t chiffresAuPlus = 20;
+
 // White space as formatted extraction skips it in the "C" locale.
 bool estBlanc(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
@@ -520,15 +562,24 @@ bool FichierListe::lire(int64_t& valeur) {
     auto [arret, erreur] = std::from_chars(chiffres, finDuBloc, v);
     if (arret < finDuBloc) {
       curseur_ = static_cast<size_t>(arret - bloc_.data());
-      if (erreur != std::errc()) return false;
+      if (erreur != std::errc() || arret - chiffres > chiffresAuPlus) return false;
       valeur = v;
       return true;
     }
   }
-  // The numeral runs on into the next block, or is not one.
-  std::string texte(1, bloc_[curseur_++]);
-  while (octetDisponible() && estChiffre(bloc_[curseur_])) texte.push_back(bloc_[curseur_++]);
-  return convertir(texte.data(), texte.data() + texte.size(), valeur);
+  // The numeral runs on into the next block, or is not one. A run of digits
+  // longer than any value can be is not read to its end: it may fill the
+  // whole file.
+  char texte[chiffresAuPlus + 2];
+  size_t n = 0;
+  texte[n++] = bloc_[curseur_++];
+  while (octetDisponible() && estChiffre(bloc_[curseur_])) {
+    if (n == sizeof texte) return false;
+    texte[n++] = bloc_[curseur_++];
+  }
+  const bool signe = texte[0] == '+' || texte[0] == '-';
+  if (static_cast<ptrdiff_t>(n) - (signe ? 1 : 0) > chiffresAuPlus) return false;
+  return convertir(texte, texte + n, valeur);
 }
 
 int64_t FichierListe::taille() {
@@ -562,6 +613,13 @@ bool FichierListe::tronquer(int64_t position) {
   oublierBloc();
   finBloc_ = 0;
   if (fd_ < 0 || !ecrivable_) return false;
+  // A cut never lengthens the file: NUL bytes would stand where values
+  // belong.
+  struct stat etat;
+  if (::fstat(fd_, &etat) == 0 && etat.st_size < position) {
+    erreur_ = fichiers::fichierChange;
+    return false;
+  }
   if (::ftruncate(fd_, position) != 0) {
     erreur_ = errno;
     return false;
@@ -626,26 +684,34 @@ bool FichierListe::ecrireAuBout(const char* texte, size_t n, int64_t valeurs) {
     return false;
   }
   const int64_t depart = taille();
-  size_t ecrits = ecrireA(fd_, texte, n, depart, erreur_);
-  const bool complet = ecrits == n;
-  if (complet) {
-    valeursEcrites_ += valeurs;
-  } else {
-    // Only whole values count. The partial one is cut away; should that
-    // fail too, the count will not include it and the next pass cuts it as
-    // an incomplete end.
-    ecrits = jusquaLaDerniereEntiere(texte, ecrits);
-    const bool coupee = ::ftruncate(fd_, depart + static_cast<int64_t>(ecrits)) == 0;
-    static_cast<void>(coupee);  // either way the count leaves the partial value out
-    valeursEcrites_ += valeursEntieres(texte, ecrits);
-  }
+  const size_t ecrits = ajouterA(fd_, texte, n, depart, valeurs, erreur_);
+  valeursEcrites_ += valeurs;
   finFichier_ = depart + static_cast<int64_t>(ecrits);
-  return complet;
+  return ecrits == n;
 }
 
 
+std::optional<FichierListe::Empreinte> FichierListe::empreinte() const {
+  struct stat etat;
+  if (fd_ < 0 || ::fstat(fd_, &etat) != 0) return std::nullopt;
+  return Empreinte{static_cast<uint64_t>(etat.st_dev), static_cast<uint64_t>(etat.st_ino),
+                   static_cast<int64_t>(etat.st_size)};
+}
+
+uint64_t fichiers::reserveDuDisque(uint64_t taille) {
+  if (const char* texte = std::getenv(variableReserve)) {
+    uint64_t octets = 0;
+    const char* fin = texte + std::strlen(texte);
+    auto [arret, erreur] = std::from_chars(texte, fin, octets);
+    if (erreur == std::errc() && arret == fin && arret != texte) return octets;
+  }
+  return std::max(uint64_t{1} << 30, taille / 20);
+}
+
 std::string fichiers::raisonEcriture(int erreur) {
   switch (erreur) {
+    case reserveAtteinte: return "reserve d'espace libre du disque atteinte";
+    case fichierChange: return "fichier modifie par un autre programme";
     case EROFS: return "systeme de fichiers en lecture seule";
     case EACCES:
     case EPERM: return "ecriture refusee";

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,8 +64,22 @@ bool ecrireCompte(int64_t n);
 // One line on standard error, saying what the program did about its files.
 void signaler(const std::string& texte);
 
-// A short French phrase for why a write failed (an errno).
+// Why a write was refused, besides an errno: the file system would be left
+// with less than its reserve of free space, or liste2.txt no longer ends
+// where its stream left it (another hand cut it short or wrote to it).
+inline constexpr int reserveAtteinte = -1;
+inline constexpr int fichierChange = -2;
+
+// A short French phrase for why a write failed (an errno or one of the two
+// above).
 std::string raisonEcriture(int erreur);
+
+// liste2.txt stops growing while the file system would keep less free
+// space than this, for a file system of `taille` bytes: 1 GiB or 5 % of it,
+// whichever is more, or the number of bytes that the environment variable
+// below gives (0: none, the disk may be filled).
+inline constexpr const char* variableReserve = "PREMIERS_RESERVE_DISQUE";
+uint64_t reserveDuDisque(uint64_t taille);
 
 }  // namespace fichiers
 
@@ -103,6 +118,13 @@ public:
   int descripteur() const { return fd_; }
   // False when the file was opened for reading only.
   bool ecrivable() const { return ecrivable_; }
+  // Which file it is and its size on disk (appends still pending left out).
+  struct Empreinte {
+    uint64_t appareil = 0;
+    uint64_t inode = 0;
+    int64_t taille = 0;
+  };
+  std::optional<Empreinte> empreinte() const;
   // Whether the file begins with the bytes `tete` (at most 16), read apart
   // from the block in hand.
   bool commencePar(std::string_view tete);
@@ -127,7 +149,8 @@ public:
   // Size of the file, appends pending included.
   int64_t taille();
 
-  // Cuts the file at `octet`; pending appends are dropped.
+  // Cuts the file at `octet`, never past its end; pending appends are
+  // dropped.
   bool tronquer(int64_t octet);
 
   // Writes `valeur` and one space at the end of the file; false when the
@@ -167,8 +190,9 @@ public:
   bool ajouterValeurs(std::string_view texte, int64_t valeurs, std::shared_ptr<const void> garde = {});
 
   // Makes every value appended so far reach the file. When the file refuses
-  // them (disk full, no right to write), what did not reach it is cut back
-  // to the last whole value and the call returns false.
+  // them (disk full or at its reserve, no right to write, the file changed
+  // by another hand), what did not reach it is cut back to the last whole
+  // value and the call returns false.
   bool vider();
   // Number of whole values appended that have reached the file since it was
   // opened.

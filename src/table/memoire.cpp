@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -116,6 +117,14 @@ size_t resteDeLaMachine() {
 
 }  // namespace
 
+namespace {
+
+std::atomic<size_t> piles{0};
+
+}  // namespace
+
+void noterPiles(size_t octets) { piles.store(octets, std::memory_order_relaxed); }
+
 size_t espaceRestant() {
   rlimit r{};
   if (getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
@@ -125,15 +134,23 @@ size_t espaceRestant() {
   return r.rlim_cur > utilise ? static_cast<size_t>(r.rlim_cur - utilise) : 0;
 }
 
-size_t disponible() {
+namespace {
+
+// What every cap leaves, each margin kept, the address space counted with
+// `rendu` bytes more.
+size_t laisse(size_t rendu) {
   size_t octets = SIZE_MAX;
   if (const size_t adresses = espaceRestant(); adresses != SIZE_MAX)
-    octets = adresses > margeAdresses ? adresses - margeAdresses : 0;
+    octets = adresses + rendu > margeAdresses ? adresses + rendu - margeAdresses : 0;
   if (const size_t reste = std::min(resteDuCgroupe(), resteDeLaMachine()); reste != SIZE_MAX)
     octets = std::min(octets, reste > margeTueuse ? reste - margeTueuse : 0);
   return octets;
 }
 
-bool permet(size_t octets) { return octets == 0 || octets <= disponible(); }
+}  // namespace
+
+size_t disponible() { return laisse(0); }
+
+bool permet(size_t octets) { return octets == 0 || octets <= laisse(piles.load(std::memory_order_relaxed)); }
 
 }  // namespace memoire

@@ -3,7 +3,9 @@
 // machine has left. Past the first, allocations fail and the table can say
 // so; past the other two the kernel kills the process instead. So the table
 // asks before each growth, and stops while a margin is left for the rest of
-// the program (its buffers, the sieves, the dialogues' work).
+// the program (its buffers, the sieves, the dialogues' work). The work ahead
+// of the table gives way before the table does: the table drops it and asks
+// again before it stops.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +13,9 @@
 namespace memoire {
 
 // True when `octets` more of memory for the table leave that margin under
-// every cap.
+// every cap. The stacks of the table's own threads count as the table's:
+// they come out of the margin, so that the table may grow as far on many
+// cores as on one.
 bool permet(size_t octets);
 
 // The address space the process may still map under RLIMIT_AS, or SIZE_MAX
@@ -22,5 +26,9 @@ size_t espaceRestant();
 // SIZE_MAX when nothing caps it: the room of a command's own work (a long
 // number read and factored).
 size_t disponible();
+
+// The address space the stacks of the table's threads take (the most of
+// them alive at once, whose stacks stay mapped for the next ones).
+void noterPiles(size_t octets);
 
 }  // namespace memoire

@@ -47,7 +47,10 @@ void TablePremiers::ouvrirtable(Placement placement) {
   if (placement == Placement::depart) np = 2;
   fermerFenetre();
   arret_ = false;
-  lectureArretee_ = false;
+  // Without workers the values are read one at a time from the start: the
+  // lots are not looked for at every value.
+  lectureArretee_ = parallele::fils() == 0;
+  sansTravailDevant_ = false;
   lecturesPasAPas_ = 0;
   ajoutsPrets_ = false;
   queue_ = -1;
@@ -56,6 +59,7 @@ void TablePremiers::ouvrirtable(Placement placement) {
   ouvrirListe();
   NN = compteOuReparation();
   compteFichier_ = NN;
+  if (fichierChange()) verifierDepuisLeDebut();
   verifierTete();
   if (NN < npmax && !enMemoire_) {
     const int64_t compteAvant = NN;
@@ -119,7 +123,7 @@ int64_t TablePremiers::compteOuReparation() {
   const fichiers::Compte compte = fichiers::lireCompte();
   if (!liste_.ouverte()) return 0;
   if (compte.etat == fichiers::EtatCompte::lu) return compte.valeur;
-  const int64_t n = compterValeursValides();
+  const int64_t n = compterValeursValides(INT64_MAX, nullptr);
   if (compte.etat == fichiers::EtatCompte::pasOrdinaire) {
     passerEnMemoire(fichiers::compte, "pas un fichier ordinaire");
     return n;
@@ -133,24 +137,54 @@ int64_t TablePremiers::compteOuReparation() {
 }
 
 // Counts the values of liste2.txt, from its start, that are exactly the
-// successive primes, each followed by white space, and notes whether they
-// have the usual form.
-int64_t TablePremiers::compterValeursValides() {
+// successive primes, each followed by white space, up to `plafond` of
+// them, and notes whether they have the usual form; `fin` is set to the
+// offset just after the last of them.
+int64_t TablePremiers::compterValeursValides(int64_t plafond, int64_t* fin) {
   primesieve::iterator verif;
   liste_.placerLecture(0);
   int64_t n = 0, valeur = 0, attendu = 0;
   bool usuel = true;
-  while (liste_.lire(valeur)) {
+  if (fin) *fin = 0;
+  while (n < plafond && liste_.lire(valeur)) {
     if (static_cast<uint64_t>(valeur) != verif.next_prime()) break;
     const int suivant = liste_.octet(liste_.positionLecture());
     if (suivant != ' ' && suivant != '\n' && suivant != '\t' && suivant != '\r') break;
     usuel = usuel && suivant == ' ' && liste_.debutDerniereLecture() == attendu;
     attendu = liste_.positionLecture() + 1;
+    if (fin) *fin = liste_.positionLecture();
     liste_.placerLecture(liste_.positionLecture());
     ++n;
   }
   canonique_ = usuel;
   return n;
+}
+
+// True when liste2.txt is not the file the last pass left: another file
+// in its place, or the same one shorter. Grown is fine: another program
+// appends to it in its own passes.
+bool TablePremiers::fichierChange() const {
+  if (!laisse_ || enMemoire_ || !liste_.ouverte()) return false;
+  const std::optional<FichierListe::Empreinte> ici = liste_.empreinte();
+  return !ici || ici->appareil != laisse_->appareil || ici->inode != laisse_->inode || ici->taille < laisse_->taille;
+}
+
+// liste2.txt changed behind the table's back (cut short while the program
+// waited at a question, or replaced): nothing of it is taken on trust. It
+// is read from the start, as at start-up, while its values are the primes
+// memory holds; after the last of them it is cut, and the ranks memory
+// holds beyond are written back, with their count. It is never written
+// past its end.
+void TablePremiers::verifierDepuisLeDebut() {
+  int64_t fin = 0;
+  const int64_t intacts = compterValeursValides(npmax, &fin);
+  if (intacts >= npmax) {
+    if (npmax < NN) pos = fin;
+    return;
+  }
+  if (reecrireDepuis(intacts))
+    dire(std::string(fichiers::liste) + " : modifie depuis la derniere commande ; reecrit depuis la memoire a partir du rang " +
+         nombre(intacts + 1) + " (" + nombre(npmax) + " nombres premiers).");
 }
 
 // The offsets that the usual form gives are trusted only once the file is
@@ -252,9 +286,13 @@ bool TablePremiers::lirePrime() {
   if (const std::optional<bool> pris = prendreLu()) return *pris;
   const int64_t finPrecedente = liste_.positionLecture();
   int64_t valeur;
-  const bool lu = liste_.lire(valeur) && valeur > Nprem[static_cast<size_t>(np)] &&
-                  (np >= npmax || valeur == Nprem[static_cast<size_t>(np) + 1]);
-  if (!lu) return reparerLecture();
+  if (!liste_.lire(valeur)) return reparerLecture("valeur illisible au rang " + nombre(np + 1));
+  // The value must be the prime after the one before it: the one memory
+  // holds, or the next one the sieve finds.
+  const int64_t attendu = np < npmax ? Nprem[static_cast<size_t>(np) + 1] : premierVerifie(Npremmax);
+  if (valeur != attendu)
+    return reparerLecture("valeur fausse au rang " + nombre(np + 1) + " (" + nombre(valeur) + " au lieu de " +
+                          (attendu < 0 ? std::string("aucune") : nombre(attendu)) + ")");
   if (!faireDeLaPlace(valeur)) return false;
   placer(np + 1, valeur);
   // The usual form: one separator, then the digits alone (a new largest
@@ -265,32 +303,57 @@ bool TablePremiers::lirePrime() {
   return true;
 }
 
-// Room in memory for `valeur` at rank np + 1.
+// Room in memory for `valeur` at rank np + 1. The work ahead gives way
+// before the table does, so that the table grows as far on many cores as
+// on one: when memory is short, the lots are dropped and the room asked
+// again.
 bool TablePremiers::faireDeLaPlace(int64_t valeur) {
-  try {
-    if (static_cast<size_t>(np) + 1 >= Nprem.size()) Nprem.reserverPour(valeur);
-    return true;
-  } catch (const std::bad_alloc&) {
-    arreter("memoire epuisee");
-    return false;
+  if (static_cast<size_t>(np) + 1 < Nprem.size()) return true;
+  for (bool cede = false;; cede = true) {
+    try {
+      Nprem.reserverPour(valeur);
+      return true;
+    } catch (const std::bad_alloc&) {
+      if (cede || !cederLaPlace()) break;
+    }
   }
+  arreter("memoire epuisee");
+  return false;
 }
 
-// The counted value of rank np + 1 cannot be read: the file is cut just
-// after rank np, the ranks the memory holds beyond are written back, the
-// count is mended, and the pass goes on from there. A file that cannot be
-// written is left as it is and read no further.
-bool TablePremiers::reparerLecture() {
+// The primes taken from the work ahead are written, and every lot is
+// dropped, the one in hand too. The table is then near the end of its
+// memory: it computes and reads alone for the rest of the pass, so that no
+// lot takes the room again, nor leaves the heap in pieces by coming and
+// going. True when there was work ahead.
+bool TablePremiers::cederLaPlace() {
+  if (!production_ && !calcul_.lot && !lecture_ && !lu_.lot) return false;
+  sansTravailDevant_ = true;
+  fermerFenetre();
+  ecrireCalcules();
+  calcul_ = LotEnCours{};
+  production_.reset();
+  if (lecture_ || lu_.lot) arreterLectureAnticipee();
+  // The texts of the lots waiting for the disk are held until written.
+  if (!liste_.vider()) passerEnMemoire(fichiers::liste, fichiers::raisonEcriture(liste_.erreurEcriture()));
+  return true;
+}
+
+// The counted value of rank np + 1 cannot be read, or is not the prime of
+// that rank (`defaut` says which): the file is cut just after rank np, the
+// ranks the memory holds beyond are written back, the count is mended, and
+// the pass goes on from there. A file that cannot be written is left as it
+// is and read no further.
+bool TablePremiers::reparerLecture(const std::string& defaut) {
   const int64_t compteAvant = NN;
   const int64_t rang = np;
   if (!reecrireDepuis(rang)) {
-    dire(std::string(fichiers::liste) + " : valeur illisible au rang " + nombre(rang + 1) +
-         " ; la suite vient de la memoire vive.");
+    dire(std::string(fichiers::liste) + " : " + defaut + " ; la suite vient de la memoire vive.");
     NN = rang;
     rangLu_ = np;
     return premiersuivant();
   }
-  std::string texte = std::string(fichiers::liste) + " : valeur illisible au rang " + nombre(rang + 1) + " ; ";
+  std::string texte = std::string(fichiers::liste) + " : " + defaut + " ; ";
   if (rang < npmax) texte += "les rangs suivants sont reecrits depuis la memoire et ";
   dire(texte + fichiers::compte + " passe de " + nombre(compteAvant) + " a " + nombre(compteFichier_) + ".");
   if (np >= npmax) NN = compteFichier_;
@@ -332,6 +395,15 @@ bool TablePremiers::calculerPrime() {
   return true;
 }
 
+// The prime after `p` that a value read must be, from a sieve of its own
+// that follows the reading; -1 beyond 2^63 - 1.
+int64_t TablePremiers::premierVerifie(int64_t p) {
+  if (dernierVerifie_ != p) verificateur_.jump_to(static_cast<uint64_t>(p) + 1);
+  const uint64_t c = verificateur_.next_prime();
+  dernierVerifie_ = c > static_cast<uint64_t>(INT64_MAX) ? 0 : static_cast<int64_t>(c);
+  return c > static_cast<uint64_t>(INT64_MAX) ? -1 : dernierVerifie_;
+}
+
 // The next prime after Nprem[np], or -1 beyond 2^63 - 1.
 int64_t TablePremiers::prochainPremier() {
   const int64_t p = Nprem[static_cast<size_t>(np)];
@@ -359,8 +431,15 @@ void TablePremiers::preparerAjouts() {
     return;
   }
   // Counted values that cannot be read again are written from memory.
-  const int64_t fin = finVerifiee(np);
+  int64_t fin = finVerifiee(np);
   if (fin < 0) return;
+  const std::optional<FichierListe::Empreinte> ici = liste_.empreinte();
+  if (ici && ici->taille < fin) {
+    // Cut short since the pass opened: mended first, never lengthened.
+    verifierDepuisLeDebut();
+    fin = enMemoire_ ? -1 : finVerifiee(np);
+    if (fin < 0) return;
+  }
   const int64_t taille = liste_.taille();
   if (taille > fin + 1 && liste_.octet(fin) == ' ') {
     queue_ = fin + 1;
@@ -499,6 +578,7 @@ std::optional<bool> TablePremiers::prendreCalcule() {
   if (!(calcul_.reste() && calcul_.dernierPris() == Npremmax) && !lotCalculeSuivant()) return std::nullopt;
   const int64_t c = calcul_.lot->valeur(calcul_.pris);
   if (!faireDeLaPlace(c)) return false;
+  if (!calcul_.reste()) return std::nullopt;  // the work ahead gave way: c is computed here
   ++calcul_.pris;
   Npremnp = c;
   placer(np + 1, c);
@@ -513,7 +593,7 @@ std::optional<bool> TablePremiers::prendreCalcule() {
 bool TablePremiers::lotCalculeSuivant() {
   ecrireCalcules();
   calcul_ = LotEnCours{};
-  if (parallele::fils() == 0) return false;
+  if (parallele::fils() == 0 || sansTravailDevant_) return false;
   if (production_ && production_->dernierPris() != Npremmax) production_.reset();
   try {
     if (!production_) {
@@ -552,17 +632,21 @@ void TablePremiers::ecrireCalcules() {
 
 // Read case, np = npmax: the next value from the lots parsed ahead, which
 // are checked as the careful reader checks each value (one space before
-// it, above the one before); nothing when there are none, or none of the
-// usual form any more: the careful reader then goes on at the file's cursor.
+// it, the prime after the one before); nothing when there are none, or
+// none of the usual form any more: the careful reader then goes on at the
+// file's cursor.
 std::optional<bool> TablePremiers::prendreLu() {
   if (lectureArretee_ || np < npmax) return std::nullopt;
   if (!lu_.reste() && !lotLuSuivant()) return std::nullopt;
   const int64_t c = lu_.lot->valeur(lu_.pris);
-  if (lu_.pris == 0 && (lu_.lot->debutTexte != attenduLu_ || c <= Npremmax)) {
+  // Within a lot, the workers checked each value against a sieve; the
+  // first one must follow the largest prime of the table.
+  if (lu_.pris == 0 && (lu_.lot->debutTexte != attenduLu_ || lu_.lot->precedent != Npremmax)) {
     arreterLectureAnticipee();
     return std::nullopt;
   }
   if (!faireDeLaPlace(c)) return false;
+  if (!lu_.reste()) return std::nullopt;  // the work ahead gave way: c is read here
   ++lu_.pris;
   placer(np + 1, c);
   ouvrirFenetre(lu_, std::min(lu_.lot->taille(), lu_.pris + static_cast<size_t>(NN - np)), false);
@@ -708,6 +792,11 @@ void TablePremiers::fermerpasse() {
   fermerFenetre();
   ecrireCalcules();
   arreterLectureAnticipee();
+  laisse_.reset();
+  if (liste_.ouverte()) {
+    liste_.vider();
+    laisse_ = liste_.empreinte();
+  }
   liste_.fermer();
 }
 

@@ -133,6 +133,7 @@ private:
   void ouvrirFenetre(LotEnCours& lot, size_t fin, bool calcul);
   void fermerFenetre();
   bool faireDeLaPlace(int64_t valeur);
+  bool cederLaPlace();
   bool reprendreQueue(int64_t c);
   void signalerQueue(bool coupee);
   void placer(int64_t rang, int64_t premier);
@@ -143,12 +144,15 @@ private:
   // Mending of the files.
   void ouvrirListe();
   int64_t compteOuReparation();
-  int64_t compterValeursValides();
+  int64_t compterValeursValides(int64_t plafond, int64_t* fin);
+  bool fichierChange() const;
+  void verifierDepuisLeDebut();
   void verifierTete();
   int64_t finVerifiee(int64_t rang);
   void recreerListe();
   bool reecrireDepuis(int64_t rang);
-  bool reparerLecture();
+  bool reparerLecture(const std::string& defaut);
+  int64_t premierVerifie(int64_t p);
   void preparerAjouts();
   int64_t valeursSurDisque() const;
   void enregistrerCompte();
@@ -165,6 +169,9 @@ private:
   bool canonique_ = true;
   // The count NN2.txt holds, as last read or written.
   int64_t compteFichier_ = -1;
+  // liste2.txt as the last pass left it, to see at the next one whether
+  // another hand cut it short or replaced it meanwhile.
+  std::optional<FichierListe::Empreinte> laisse_;
   // The pass brings in no more primes.
   bool arret_ = false;
   // Writing has stopped for the rest of the run (read-only or full disk, a
@@ -190,12 +197,16 @@ private:
   // The next primes after the largest one computed so far.
   primesieve::iterator generateur_;
   int64_t dernierGenere_ = 0;
+  // The primes that the values read one by one must be, and the last one.
+  primesieve::iterator verificateur_;
+  int64_t dernierVerifie_ = 0;
 
   // The work ahead: primes computed on the other cores, and the values of
   // liste2.txt parsed there in a pass that reads many.
   std::unique_ptr<Production> production_;
   LotEnCours calcul_;
   int64_t calculsPasAPas_ = 0;  // primes computed one by one since the lots stopped
+  bool sansTravailDevant_ = false;  // it gave way to the table in this pass
   std::unique_ptr<LectureAnticipee> lecture_;
   LotEnCours lu_;
   int64_t attenduLu_ = 0;        // offset where the next value of a lot must begin

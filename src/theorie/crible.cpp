@@ -1,6 +1,7 @@
 // The quadratic sieve in a child process (see crible.h).
 #include "theorie/crible.h"
 
+#include "console/apart.h"
 #include "console/decimal.h"
 #include "console/interruption.h"
 #include "console/progres.h"
@@ -11,6 +12,8 @@
 #include <flint/flint.h>
 #include <flint/fmpz_factor.h>
 #include <flint/qsieve.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -24,20 +27,6 @@
 #include <string>
 
 namespace {
-
-
-// Writes all of `texte` to `sortie`; false when the pipe failed.
-bool ecrireTout(int sortie, const std::string& texte) {
-  const char* p = texte.data();
-  size_t reste = texte.size();
-  while (reste > 0) {
-    const ssize_t ecrit = write(sortie, p, reste);
-    if (ecrit <= 0) return false;
-    p += ecrit;
-    reste -= static_cast<size_t>(ecrit);
-  }
-  return true;
-}
 
 std::string qsieveFlint(const NTL::ZZ& n) {
   flint_set_num_threads(filsDeCalcul());
@@ -63,15 +52,57 @@ std::string factorisationPari(const NTL::ZZ& n) {
   return texte;
 }
 
-// In the child: sieves, writes the factors in decimal, one per line, and
-// ends without running the parent's exit handlers. Whatever it throws
-// (memory that ran out) ends it too: unwound, it would go on as a second
-// copy of the program, reading the parent's input.
-[[noreturn]] void cribler(const NTL::ZZ& n, int sortie) {
+// The child's folder, which it empties and removes when it is told to end
+// (the program ended, however it ended): only the parent could otherwise,
+// and it may be gone.
+char dossierDeLEnfant[4096];
+
+// Removes what the folder holds, then the folder; the sieve's threads may
+// still be writing to it, hence a few tries. Safe in a signal handler:
+// system calls only.
+void viderDossier(const char* chemin) {
+  for (int essai = 0; essai < 20; ++essai) {
+    const int dossier = open(chemin, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dossier < 0) return;
+    alignas(8) char entrees[4096];
+    ssize_t n;
+    while ((n = getdents64(dossier, entrees, sizeof entrees)) > 0) {
+      for (ssize_t o = 0; o < n;) {
+        const auto* e = reinterpret_cast<const dirent64*>(entrees + o);
+        const bool point = e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0));
+        if (!point) unlinkat(dossier, e->d_name, 0);
+        o += e->d_reclen;
+      }
+    }
+    close(dossier);
+    if (rmdir(chemin) == 0 || errno == ENOENT) return;
+  }
+}
+
+void finirEnfant(int) {
+  viderDossier(dossierDeLEnfant);
+  _exit(1);
+}
+
+// In the child, in its folder: sieves, writes the factors in decimal, one
+// per line, and ends without running the parent's exit handlers. The
+// program's end, or SIGTERM or SIGHUP sent to it, ends it with its folder.
+// Whatever it throws (memory that ran out) ends it too: unwound, it would
+// go on as a second copy of the program, reading the parent's input.
+[[noreturn]] void cribler(const NTL::ZZ& n, int sortie, pid_t parent, const std::string& dossier) {
   signal(SIGINT, SIG_IGN);  // the parent decides, and ends this process
+  signal(SIGALRM, SIG_DFL);
+  if (dossier.size() >= sizeof dossierDeLEnfant) _exit(1);
+  dossier.copy(dossierDeLEnfant, dossier.size());
+  struct sigaction fin {};
+  fin.sa_handler = finirEnfant;
+  sigfillset(&fin.sa_mask);
+  for (int s : {SIGTERM, SIGHUP}) sigaction(s, &fin, nullptr);
+  sortie = apart::preparerEnfant(parent, sortie, SIGTERM);
+  if (chdir(dossier.c_str()) != 0) _exit(1);
   try {
     const std::string texte = chiffresDecimaux(n) <= chiffresMaxPari ? factorisationPari(n) : qsieveFlint(n);
-    _exit(ecrireTout(sortie, texte) ? 0 : 1);
+    _exit(apart::ecrireTout(sortie, texte.data(), texte.size()) ? 0 : 1);
   } catch (...) {
     _exit(2);
   }
@@ -98,7 +129,8 @@ long chiffresDecimaux(const NTL::ZZ& n) { return decimal::chiffres(n); }
 
 // A directory of its own for the child: FLINT's sieve keeps its relations
 // in a file of the working directory, which a child ended halfway would
-// leave behind among the user's files. Removed with what it holds.
+// leave behind among the user's files. Removed with what it holds, by the
+// parent, or by the child when the parent is gone.
 class DossierDuCrible {
 public:
   DossierDuCrible() {
@@ -121,18 +153,15 @@ std::vector<NTL::ZZ> diviseursCrible(const NTL::ZZ& n) {
   const DossierDuCrible dossier;
   if (dossier.chemin().empty()) return {};
   int tube[2];
-  if (pipe(tube) != 0) return {};
+  if (pipe2(tube, O_CLOEXEC) != 0) return {};
+  const pid_t parent = getpid();
   const pid_t enfant = fork();
   if (enfant < 0) {
     close(tube[0]);
     close(tube[1]);
     return {};
   }
-  if (enfant == 0) {
-    close(tube[0]);
-    if (chdir(dossier.chemin().c_str()) != 0) _exit(1);
-    cribler(n, tube[1]);
-  }
+  if (enfant == 0) cribler(n, tube[1], parent, dossier.chemin());
   close(tube[1]);
   Progression suivi("Crible quadratique, secondes");
   const auto debut = std::chrono::steady_clock::now();

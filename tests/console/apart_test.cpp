@@ -5,6 +5,9 @@
 
 #include "console/interruption.h"
 
+#include "support/harness.h"
+#include "support/processus.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +16,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -54,29 +60,67 @@ TEST(CalculApart, ExceptionDuFilTransmise) {
   EXPECT_THROW(calcul.attendre(), std::bad_alloc);
 }
 
+// The pid the child writes into the file at `chemin` (it keeps none of the
+// test's descriptors), once it is there.
+pid_t pidEcrit(const std::string& chemin) {
+  for (int essai = 0; essai < 2000; ++essai) {
+    std::ifstream f(chemin);
+    pid_t pid = 0;
+    if (f >> pid && pid > 0) return pid;
+    std::this_thread::sleep_for(5ms);
+  }
+  return -1;
+}
+
+[[noreturn]] void ecrirePidPuisAttendre(const std::string& chemin) {
+  const std::string provisoire = chemin + ".t";
+  std::ofstream(provisoire) << getpid();
+  std::rename(provisoire.c_str(), chemin.c_str());
+  sleep(60);
+  _exit(0);
+}
+
 // Abandoned without a wait (the command was interrupted before it needed
 // the result): the child is ended, not left computing.
 TEST(CalculApart, AbandonTermineLEnfant) {
-  int tube[2];
-  ASSERT_EQ(pipe(tube), 0);
+  const DossierTemporaire dossier;
+  const std::string chemin = dossier.chemin() + "/pid";
+  pid_t enfant = -1;
   {
-    CalculApart calcul(
-        [&tube] {
-          const pid_t moi = getpid();
-          if (write(tube[1], &moi, sizeof moi) != sizeof moi) _exit(1);
-          sleep(60);
-          return uint64_t{0};
-        },
-        long_, "Essai");
-    pid_t enfant = 0;
-    ASSERT_EQ(read(tube[0], &enfant, sizeof enfant), static_cast<ssize_t>(sizeof enfant));
+    CalculApart calcul([chemin]() -> uint64_t { ecrirePidPuisAttendre(chemin); }, long_, "Essai");
+    enfant = pidEcrit(chemin);
+    ASSERT_GT(enfant, 0);
     EXPECT_EQ(kill(enfant, 0), 0);
   }
-  close(tube[1]);
-  pid_t reste = 0;
-  // The child wrote its pid once: the pipe ends there (all writers gone).
-  EXPECT_EQ(read(tube[0], &reste, sizeof reste), 0);
+  // Ended and collected.
+  EXPECT_EQ(kill(enfant, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+}
+
+// The child holds none of the process's descriptors but its own pipe (a
+// reader of the program's output would wait for it, and the data files'
+// lock would stay held), and dies with the process however that one ends.
+TEST(CalculApart, EnfantSansDescripteurNiSurvie) {
+  const DossierTemporaire dossier;
+  const std::string chemin = dossier.chemin() + "/pid";
+  int tube[2];
+  ASSERT_EQ(pipe(tube), 0);  // inherited by the child, which must not keep it
+  const processus::Adoptant adoptant;
+  const pid_t parent = fork();
+  if (parent == 0) {
+    CalculApart calcul([chemin]() -> uint64_t { ecrirePidPuisAttendre(chemin); }, long_, "Essai");
+    calcul.attendre();
+    _exit(0);
+  }
+  const std::string herite = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(tube[1])).string();
+  const pid_t enfant = pidEcrit(chemin);
+  ASSERT_GT(enfant, 0);
+  EXPECT_TRUE(processus::seulementSesPropresDescripteurs(enfant, {herite}, {}));
   close(tube[0]);
+  close(tube[1]);
+  kill(parent, SIGKILL);
+  waitpid(parent, nullptr, 0);
+  EXPECT_TRUE(processus::disparu(enfant, 2));
 }
 
 // Ctrl-C while the command waits for a child that would compute for a

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -25,6 +26,8 @@
 class DossierDeTravail : public ::testing::Test {
 protected:
   void SetUp() override {
+    // The passes write whatever room the test machine's disk has left.
+    setenv("PREMIERS_RESERVE_DISQUE", "0", 1);
     ancien_ = std::filesystem::current_path();
     dossier_ = std::make_unique<DossierTemporaire>();
     std::filesystem::current_path(dossier_->chemin());

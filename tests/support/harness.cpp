@@ -4,6 +4,7 @@
 #include "support/oracle.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,15 +12,20 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <string_view>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -90,6 +96,33 @@ std::string scriptDeMontage(const Limites& limites) {
          "for f in liste2.txt NN2.txt; do [ -e \"$f\" ] && cp -P \"$f\" \"$d/\"; done; exit $s";
 }
 
+// The environment of the program: the test's, with what `limites` sets.
+std::vector<std::string> environnement(const Limites& limites) {
+  const auto remplace = [&](std::string_view ligne) {
+    return ligne.rfind("PREMIERS_RESERVE_DISQUE=", 0) == 0 ||
+           (!limites.dossierTemporaire.empty() && ligne.rfind("TMPDIR=", 0) == 0);
+  };
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (!remplace(*e)) env.emplace_back(*e);
+  if (limites.reserveDisque) env.push_back("PREMIERS_RESERVE_DISQUE=" + *limites.reserveDisque);
+  if (!limites.dossierTemporaire.empty()) env.push_back("TMPDIR=" + limites.dossierTemporaire);
+  return env;
+}
+
+// In the child: keeps only the first core it may use.
+void garderUnCoeur() {
+  cpu_set_t ensemble;
+  if (sched_getaffinity(0, sizeof ensemble, &ensemble) != 0) _exit(127);
+  for (int c = 0; c < CPU_SETSIZE; ++c) {
+    if (!CPU_ISSET(c, &ensemble)) continue;
+    CPU_ZERO(&ensemble);
+    CPU_SET(c, &ensemble);
+    if (sched_setaffinity(0, sizeof ensemble, &ensemble) != 0) _exit(127);
+    return;
+  }
+}
+
 // How unshare gives a process a mount namespace here, tried once: its
 // options, or empty with the reason in `raison`.
 struct Isolement {
@@ -129,36 +162,41 @@ const Isolement& isolement() {
 }
 
 // In the child: becomes the program, inside its namespace (unshare with
-// `options`) when a mount is asked.
-[[noreturn]] void executerProgramme(const Limites& limites, const std::string& options) {
+// `options`) when a mount is asked, with the environment `env` (made
+// before the fork).
+[[noreturn]] void executerProgramme(const Limites& limites, const std::string& options, char* const env[]) {
   if (limites.montage == Montage::aucun) {
-    execl(PROGRAMME, PROGRAMME, static_cast<char*>(nullptr));
+    char* const arguments[] = {const_cast<char*>(PROGRAMME), nullptr};
+    execve(PROGRAMME, arguments, env);
   } else if (!options.empty()) {
     const std::string script = scriptDeMontage(limites);
-    execlp("unshare", "unshare", options.c_str(), "sh", "-c", script.c_str(), "sh", PROGRAMME,
-           static_cast<char*>(nullptr));
+    const char* arguments[] = {"unshare", options.c_str(), "sh", "-c", script.c_str(), "sh", PROGRAMME, nullptr};
+    execvpe("unshare", const_cast<char* const*>(arguments), env);
   }
   _exit(limites.montage == Montage::aucun ? 127 : sansNamespace);
 }
 
-// Forks the program in `dossier`, its standard input the read end of a new
-// pipe whose write end is returned in `ecriture`.
-pid_t lancerProcessus(const std::string& dossier, const std::string& sortie, const std::string& erreurs,
-                      const Limites& limites, int& ecriture) {
+// Forks the program in `dossier`, its standard output and error on the
+// descriptors `sortie` and `erreurs`, its standard input the read end of a
+// new pipe whose write end is returned in `ecriture`.
+pid_t lancerProcessus(const std::string& dossier, int sortie, int erreurs, const Limites& limites, int& ecriture) {
+  const std::vector<std::string> env = environnement(limites);
+  std::vector<char*> pointeurs;
+  for (const std::string& e : env) pointeurs.push_back(const_cast<char*>(e.c_str()));
+  pointeurs.push_back(nullptr);
   int tube[2];
-  if (pipe(tube) != 0) throw std::runtime_error("pipe");
+  if (pipe2(tube, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   signal(SIGPIPE, SIG_IGN);
   const std::string options = limites.montage == Montage::aucun ? "" : isolement().options;
   pid_t pid = fork();
   if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);  // ignored here, which the program would inherit
     if (chdir(dossier.c_str()) != 0) _exit(127);
     dup2(tube[0], STDIN_FILENO);
     close(tube[0]);
     close(tube[1]);
-    int o = open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int e = open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(o, STDOUT_FILENO);
-    dup2(e, STDERR_FILENO);
+    dup2(sortie, STDOUT_FILENO);
+    dup2(erreurs, STDERR_FILENO);
     if (limites.octetsParFichier > 0) {
       rlimit r{static_cast<rlim_t>(limites.octetsParFichier), static_cast<rlim_t>(limites.octetsParFichier)};
       setrlimit(RLIMIT_FSIZE, &r);
@@ -167,7 +205,10 @@ pid_t lancerProcessus(const std::string& dossier, const std::string& sortie, con
       rlimit r{static_cast<rlim_t>(limites.octetsMemoire), static_cast<rlim_t>(limites.octetsMemoire)};
       setrlimit(RLIMIT_AS, &r);
     }
-    executerProgramme(limites, options);
+    if (limites.unSeulCoeur) garderUnCoeur();
+    for (int d = 0; d <= 2; ++d)
+      if (limites.descripteursFermes & (1 << d)) close(d);
+    executerProgramme(limites, options, pointeurs.data());
   }
   close(tube[0]);
   ecriture = tube[1];
@@ -183,7 +224,11 @@ void ecrireEntree(int fd, const std::string& entree) {
     p += n;
     reste -= static_cast<size_t>(n);
   }
-  close(fd);
+}
+
+void noterFin(Session& s, int etat) {
+  s.statut = WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+  s.signal = WIFSIGNALED(etat) ? WTERMSIG(etat) : 0;
 }
 
 }  // namespace
@@ -193,13 +238,18 @@ Session executer(const std::string& dossier, const std::string& entree, const Li
   static std::atomic<int> numero{0};
   const std::string n = std::to_string(getpid()) + "-" + std::to_string(numero++);
   const fs::path sortie = fs::path(dossier) / (".sortie-" + n), erreurs = fs::path(dossier) / (".erreurs-" + n);
+  const int o = open(sortie.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int e = open(erreurs.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   int ecriture = -1;
-  pid_t pid = lancerProcessus(dossier, sortie, erreurs, limites, ecriture);
+  pid_t pid = lancerProcessus(dossier, o, e, limites, ecriture);
+  close(o);
+  close(e);
   ecrireEntree(ecriture, entree);
+  close(ecriture);
   int etat = 0;
   waitpid(pid, &etat, 0);
   Session s;
-  s.statut = WIFEXITED(etat) ? WEXITSTATUS(etat) : -1;
+  noterFin(s, etat);
   s.sortie = lireFichier(sortie).value_or("");
   s.erreurs = lireFichier(erreurs).value_or("");
   fs::remove(sortie);
@@ -218,10 +268,100 @@ Session lancer(const std::string& entree, const DonneesFichiers& avant, const Li
 }
 
 int demarrer(const std::string& dossier, const std::string& entree) {
+  const int nul = open("/dev/null", O_WRONLY | O_CLOEXEC);
   int ecriture = -1;
-  pid_t pid = lancerProcessus(dossier, "/dev/null", "/dev/null", {}, ecriture);
+  pid_t pid = lancerProcessus(dossier, nul, nul, {}, ecriture);
+  close(nul);
   ecrireEntree(ecriture, entree);
+  close(ecriture);
   return pid;
+}
+
+// What the thread reading standard output has gathered.
+struct ProgrammeEnCours::Etat {
+  std::mutex mutex;
+  std::condition_variable nouveau;
+  std::string sortie;
+  bool fin = false;
+  std::thread lecteur;
+};
+
+ProgrammeEnCours::ProgrammeEnCours(const std::string& dossier, const Limites& limites)
+    : dossier_(dossier), etat_(std::make_unique<Etat>()) {
+  static std::atomic<int> numero{0};
+  erreurs_ = (fs::path(dossier) / (".erreurs-en-cours-" + std::to_string(getpid()) + "-" +
+                                    std::to_string(numero++))).string();
+  int tube[2];
+  if (pipe2(tube, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  const int e = open(erreurs_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  pid_ = lancerProcessus(dossier, tube[1], e, limites, entree_);
+  close(tube[1]);
+  close(e);
+  etat_->lecteur = std::thread([lecture = tube[0], etat = etat_.get()] {
+    char morceau[4096];
+    for (;;) {
+      const ssize_t n = read(lecture, morceau, sizeof morceau);
+      if (n < 0 && errno == EINTR) continue;
+      std::lock_guard<std::mutex> verrou(etat->mutex);
+      if (n <= 0) {
+        etat->fin = true;
+        etat->nouveau.notify_all();
+        break;
+      }
+      etat->sortie.append(morceau, static_cast<size_t>(n));
+      etat->nouveau.notify_all();
+    }
+    close(lecture);
+  });
+}
+
+ProgrammeEnCours::~ProgrammeEnCours() {
+  if (!fini_) kill(pid_, SIGKILL);
+  finir();
+  std::error_code ignoree;
+  fs::remove(erreurs_, ignoree);
+}
+
+void ProgrammeEnCours::ecrire(const std::string& texte) { ecrireEntree(entree_, texte); }
+
+bool ProgrammeEnCours::attendreSortie(const std::string& texte, double secondes) {
+  std::unique_lock<std::mutex> verrou(etat_->mutex);
+  size_t trouve = std::string::npos;
+  const bool vu = etat_->nouveau.wait_for(verrou, std::chrono::duration<double>(secondes), [&] {
+    trouve = etat_->sortie.find(texte, vu_);
+    return trouve != std::string::npos || etat_->fin;
+  });
+  if (!vu || trouve == std::string::npos) return false;
+  vu_ = trouve + texte.size();
+  return true;
+}
+
+bool ProgrammeEnCours::sortieFinie(double secondes) {
+  std::unique_lock<std::mutex> verrou(etat_->mutex);
+  return etat_->nouveau.wait_for(verrou, std::chrono::duration<double>(secondes), [&] { return etat_->fin; });
+}
+
+void ProgrammeEnCours::signaler(int signal) { kill(pid_, signal); }
+
+void ProgrammeEnCours::attendreFin() {
+  if (fini_) return;
+  while (waitpid(pid_, &etatFin_, 0) < 0 && errno == EINTR) {
+  }
+  fini_ = true;
+}
+
+Session ProgrammeEnCours::finir() {
+  Session s;
+  if (entree_ >= 0) close(entree_);
+  entree_ = -1;
+  attendreFin();
+  if (etat_->lecteur.joinable()) etat_->lecteur.join();
+  noterFin(s, etatFin_);
+  s.sortie = etat_->sortie;
+  s.erreurs = lireFichier(erreurs_).value_or("");
+  s.apres.liste2 = lireFichier(fs::path(dossier_) / "liste2.txt");
+  s.apres.NN2 = lireFichier(fs::path(dossier_) / "NN2.txt");
+  return s;
 }
 
 std::string lignes(const std::vector<std::string>& reponses) {

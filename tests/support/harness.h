@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct Session {
   std::string sortie;      // standard output, every byte
   std::string erreurs;     // standard error
   int statut = -1;         // exit status (-1 when killed by a signal)
+  int signal = 0;          // the signal that ended it, 0 when it exited
   DonneesFichiers apres;   // the data files at the end
 };
 
@@ -42,12 +44,22 @@ const std::string& raisonSansNamespace();
   if ((session).statut == sansNamespace)                     \
   GTEST_SKIP() << "the mounts were refused in the namespace: " << (session).erreurs
 
-// Limits put on the program's process (0: none).
+// Limits put on the program's process (0: none), and what it starts with.
 struct Limites {
   long octetsParFichier = 0;  // largest file it may write (RLIMIT_FSIZE)
   long octetsMemoire = 0;     // address space (RLIMIT_AS)
   Montage montage = Montage::aucun;
   long octetsDisque = 0;      // size of the file system of Montage::disque
+  // Descriptors among 0, 1 and 2 left closed at the start (bit d for d).
+  int descripteursFermes = 0;
+  // On the first core it may use alone, as under taskset -c 0.
+  bool unSeulCoeur = false;
+  // PREMIERS_RESERVE_DISQUE as the program sees it, unset when empty. No
+  // reserve by default, so that no session depends on the room left on the
+  // disk of the machine that runs the tests.
+  std::optional<std::string> reserveDisque = "0";
+  // TMPDIR of the program, when not empty.
+  std::string dossierTemporaire = {};
 };
 
 // Runs the program with `entree` on its standard input (a pipe) in a new
@@ -76,6 +88,44 @@ int demarrer(const std::string& dossier, const std::string& entree);
 
 // Runs the program to its end in `dossier`; the whole session is returned.
 Session executer(const std::string& dossier, const std::string& entree, const Limites& limites = {});
+
+// The program running in `dossier`, its standard input and output pipes of
+// the test's: answers are written as the test goes, the screen is waited
+// for, signals are sent, and the end is awaited. Killed if still running
+// when it goes.
+class ProgrammeEnCours {
+public:
+  explicit ProgrammeEnCours(const std::string& dossier, const Limites& limites = {});
+  ~ProgrammeEnCours();
+  ProgrammeEnCours(const ProgrammeEnCours&) = delete;
+  ProgrammeEnCours& operator=(const ProgrammeEnCours&) = delete;
+
+  int pid() const { return pid_; }
+  void ecrire(const std::string& texte);
+  // Waits until standard output holds `texte` after what the last wait
+  // found; false after `secondes`.
+  bool attendreSortie(const std::string& texte, double secondes = 60);
+  // True once standard output has reached its end (every writer gone),
+  // waited for at most `secondes`.
+  bool sortieFinie(double secondes);
+  void signaler(int signal);
+  // Waits for the program's end, standard input left open.
+  void attendreFin();
+  // Closes standard input, waits for the end and for standard output to
+  // reach its end.
+  Session finir();
+
+private:
+  struct Etat;
+  std::string dossier_;
+  std::string erreurs_;
+  int pid_ = -1;
+  int entree_ = -1;
+  std::unique_ptr<Etat> etat_;
+  size_t vu_ = 0;
+  bool fini_ = false;
+  int etatFin_ = 0;
+};
 
 // The answers typed, one per line.
 std::string lignes(const std::vector<std::string>& reponses);

@@ -61,6 +61,34 @@ TEST_F(Lecteur, ValeursAChevalSurDeuxBlocs) {
   comparer(contenu);
 }
 
+// A numeral longer than any value can be (20 digits, one of them a leading
+// zero) is unreadable, whatever it holds, and is read no further than
+// that: a file of digits alone may hold gigabytes of them.
+TEST_F(Lecteur, NumeralTropLongIllisibleSansEtreLuJusquauBout) {
+  const struct {
+    std::string texte;
+    bool lisible;
+    int64_t valeur;
+  } cas[] = {
+      {"09223372036854775783 ", true, 9223372036854775783},
+      {"+09223372036854775783 ", true, 9223372036854775783},
+      {"009223372036854775783 ", false, 0},
+      {"000000000000000000000005 ", false, 0},
+      {std::string(3u << 20, '7') + " 5 ", false, 0},  // across blocks
+      {std::string((1u << 20) - 2, ' ') + std::string(40, '7') + " ", false, 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.texte.substr(0, 30));
+    std::ofstream(fichiers::liste, std::ios::binary | std::ios::trunc) << c.texte;
+    FichierListe lecteur;
+    ASSERT_EQ(lecteur.ouvrir(), FichierListe::Acces::lectureEcriture);
+    int64_t valeur = 0;
+    EXPECT_EQ(lecteur.lire(valeur), c.lisible);
+    if (c.lisible) EXPECT_EQ(valeur, c.valeur);
+    else EXPECT_LT(lecteur.positionLecture() - lecteur.debutDerniereLecture(), 1 << 20);
+  }
+}
+
 TEST_F(Lecteur, AjoutsEnFinDeFichier) {
   std::ofstream(fichiers::liste, std::ios::binary | std::ios::trunc) << "2 3 ";
   {

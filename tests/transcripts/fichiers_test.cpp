@@ -3,6 +3,8 @@
 // same screens as on sound files, leave sound files after, and say in one
 // line on standard error what it mended.
 #include "support/harness.h"
+#include "support/oracle.h"
+#include "transcripts/ecrans.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,8 +13,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -64,6 +69,11 @@ const CasDommage casDommages[] = {
     {"valeur_illisible_comptee", {"2 3 5 x 11 13 ", "6"}, 10, 1},
     {"valeur_decroissante_comptee", {"2 3 5 3 11 13 ", "6"}, 10, 1},
     {"zero_compte", {"2 3 5 0 11 13 ", "6"}, 10, 1},
+    // Values read that are not the primes of their ranks, though they grow:
+    // a composite, a prime skipped, the largest prime below 2^63.
+    {"composee_croissante_comptee", {"2 3 5 7 9 11 ", "6"}, 10, 1},
+    {"premier_saute_compte", {"2 3 5 7 13 17 ", "6"}, 10, 1},
+    {"plus_grand_premier_au_rang_3", {"2 3 9223372036854775783 ", "3"}, 10, 1},
     {"liste_plus_courte_que_son_compte", {premiers(5), "9"}, 10, 1},
     {"compte_vide", {premiers(8), ""}, 10, 1},
     {"compte_illisible", {premiers(8), "abc"}, 10, 1},
@@ -94,6 +104,136 @@ TEST(FichiersDommages, DecompositionSurListeAbimee) {
   EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
 }
 
+// ---------------------------------------------------------------------------
+// Values that read well but are not the primes of their ranks: each value
+// read is checked against a sieve of the same range, by the workers that
+// read ahead or by the table itself on one core
+// ---------------------------------------------------------------------------
+
+// The first `n` primes, the value of rank `rang` replaced by `valeur` (left
+// out when empty).
+std::string avecValeur(long n, long rang, const std::string& valeur) {
+  std::string texte;
+  const std::vector<int64_t> p = oracle::premiersPremiers(n);
+  for (long r = 1; r <= n; ++r) {
+    const std::string v = r == rang ? valeur : std::to_string(p[static_cast<size_t>(r - 1)]);
+    if (!v.empty()) texte += v + " ";
+  }
+  return texte;
+}
+
+long premierDeRang(long rang) { return static_cast<long>(oracle::premiersPremiers(rang).back()); }
+
+struct CasValeurFausse {
+  const char* nom;
+  long rang;                          // the rank whose value is false
+  std::string valeur;                 // what stands there ("": the prime is left out)
+  std::vector<std::string> reponses;  // a listing that reads past it
+  long rangFinal;                     // the table and both files after
+};
+CAS_NOMME(CasValeurFausse)
+
+class ValeurFausse : public ::testing::TestWithParam<CasValeurFausse> {};
+
+// In a prepared table of 10^5 primes, on one core and on all: the screen is
+// that of sound files, the files are cut before the false value (one line
+// on standard error) and computed on from there, and the next start finds
+// them sound.
+TEST_P(ValeurFausse, CoupeeAvantElleEtCalculeeEnsuite) {
+  const CasValeurFausse& cas = GetParam();
+  const std::string entree = lignes(cas.reponses);
+  const Session sain = lancer(entree, fichiersNeufs());
+  for (const bool unCoeur : {true, false}) {
+    SCOPED_TRACE(unCoeur ? "one core" : "all cores");
+    DossierTemporaire dossier;
+    dossier.ecrire({avecValeur(100000, cas.rang, cas.valeur), "100000"});
+    Limites limites;
+    limites.unSeulCoeur = unCoeur;
+    const Session s = executer(dossier.chemin(), entree, limites);
+    EXPECT_TRUE(memesOctets(sain.sortie, s.sortie));
+    EXPECT_EQ(s.statut, 1);
+    EXPECT_TRUE(memesOctets(premiers(cas.rangFinal), s.apres.liste2.value_or("")));
+    EXPECT_EQ(s.apres.NN2, std::to_string(cas.rangFinal));
+    EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
+    EXPECT_NE(s.erreurs.find("valeur fausse au rang " + std::to_string(cas.rang)), std::string::npos) << s.erreurs;
+    std::string rang = "=";  // built in two steps: GCC 12 warns wrongly on "=" + to_string
+    rang += std::to_string(cas.rangFinal);
+    const Session suite = executer(dossier.chemin(), lignes({"2", rang, "0", "0"}));
+    EXPECT_EQ(suite.erreurs, "");
+    EXPECT_EQ(suite.apres.NN2, s.apres.NN2);
+    EXPECT_TRUE(suite.apres.liste2 == s.apres.liste2);
+  }
+}
+
+const CasValeurFausse casValeursFausses[] = {
+    // Rank 16 holds 53: a larger prime, then a composite, both above 47.
+    {"rang_16_un_premier_plus_grand", 16, "99", {"2", "20", "0", "0"}, 22},
+    {"rang_16_un_compose", 16, "48", {"2", "20", "0", "0"}, 22},
+    // Deep in the file, where several cores check it ahead of the table.
+    {"rang_60000_pair", 60000, std::to_string(premierDeRang(60000) + 1), {"2", "=100000", "0", "0"}, 100000},
+    {"rang_70000_premier_saute", 70000, "", {"2", "=100000", "0", "0"}, 100000},
+    {"dernier_rang_premier_saute", 100000, std::to_string(premierDeRang(100001)), {"2", "=100005", "0", "0"},
+     100005},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fichiers, ValeurFausse, ::testing::ValuesIn(casValeursFausses), NomDuCas());
+
+// ---------------------------------------------------------------------------
+// liste2.txt changed by another hand while the program waits at a question
+// ---------------------------------------------------------------------------
+
+namespace fs = std::filesystem;
+
+struct CasModifie {
+  const char* nom;
+  std::function<void(const fs::path&)> modifier;
+  long signale;  // lines on standard error
+};
+CAS_NOMME(CasModifie)
+
+class ListeModifiee : public ::testing::TestWithParam<CasModifie> {};
+
+void remplacer(const fs::path& liste, const std::string& texte) {
+  const fs::path copie = liste.string() + ".copie";
+  std::ofstream(copie, std::ios::binary) << texte;
+  fs::rename(copie, liste);
+}
+
+// The table loads 10^5 primes, the file is changed, and the next command
+// appends 10: the table sees that the file is not the one it left, mends it
+// from memory as at start-up (one line), and never writes past its end.
+TEST_P(ListeModifiee, ReprisDepuisLaMemoireSansTrou) {
+  const CasModifie& cas = GetParam();
+  const std::vector<std::string> reponses = {"2", "=100000", "10", "0", "0"};
+  const Session sain = lancer(lignes(reponses), fichiersNeufs());
+  DossierTemporaire dossier;
+  dossier.ecrire(fichiersAvecPremiers(100000));
+  ProgrammeEnCours programme(dossier.chemin());
+  programme.ecrire(lignes({reponses[0], reponses[1]}));
+  ASSERT_TRUE(programme.attendreSortie(ecrans::invite(100000, 1299709)));
+  cas.modifier(fs::path(dossier.chemin()) / "liste2.txt");
+  programme.ecrire(lignes({reponses.begin() + 2, reponses.end()}));
+  const Session s = programme.finir();
+  EXPECT_TRUE(memesOctets(sain.sortie, s.sortie));
+  EXPECT_TRUE(memesOctets(premiers(100010), s.apres.liste2.value_or("")));
+  EXPECT_EQ(s.apres.NN2, "100010");
+  EXPECT_EQ(lignesDe(s.erreurs), cas.signale) << s.erreurs;
+  const Session suite = executer(dossier.chemin(), lignes({"2", "=100010", "0", "0"}));
+  EXPECT_EQ(suite.erreurs, "");
+  EXPECT_EQ(suite.apres.NN2, "100010");
+}
+
+const CasModifie casModifies[] = {
+    {"coupee_de_moitie", [](const fs::path& l) { fs::resize_file(l, fs::file_size(l) / 2); }, 1},
+    {"coupee_dans_la_derniere_valeur", [](const fs::path& l) { fs::resize_file(l, fs::file_size(l) - 3); }, 1},
+    {"remplacee_par_une_plus_courte", [](const fs::path& l) { remplacer(l, premiers(50000)); }, 1},
+    {"remplacee_par_une_abimee", [](const fs::path& l) { remplacer(l, avecValeur(100000, 40000, "12")); }, 1},
+    // Another file, but the same values: nothing to mend.
+    {"remplacee_par_la_meme", [](const fs::path& l) { remplacer(l, premiers(100000)); }, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fichiers, ListeModifiee, ::testing::ValuesIn(casModifies), NomDuCas());
+
 // A count that NN2.txt does not hold any more is not an error: the table
 // reads the values that are there.
 TEST(FichiersDommages, FichiersSupprimesAuDemarrageRecrees) {
@@ -109,7 +249,6 @@ TEST(FichiersDommages, FichiersSupprimesAuDemarrageRecrees) {
 // every answer is the one a sound directory gives
 // ---------------------------------------------------------------------------
 
-namespace fs = std::filesystem;
 
 // The session on sound files, for the screen to compare with.
 std::string ecranSain(const std::string& entree) { return lancer(entree, fichiersNeufs()).sortie; }
@@ -146,6 +285,51 @@ TEST(FichiersAcces, DisquePleinCompteExactEtReponseJuste) {
   EXPECT_TRUE(memesOctets(premiers(compte), *s.apres.liste2));
   EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
   EXPECT_NE(s.erreurs.find("disque plein"), std::string::npos) << s.erreurs;
+}
+
+// The file stops growing while the file system would keep less free space
+// than its reserve: the table goes on in memory, as on a full disk, and
+// says so once; the count matches the values on disk, and the next start,
+// with room, goes on from there.
+TEST(FichiersAcces, ReserveDuDisqueLaisseeAuxAutres) {
+  SAUTER_SANS_NAMESPACE();
+  const std::string entree = lignes({"2", "=1000000", "=1000005", "0", "0"});
+  DossierTemporaire dossier;
+  dossier.ecrire(fichiersNeufs());
+  Limites limites;
+  limites.montage = Montage::disque;
+  limites.octetsDisque = 8L << 20;
+  limites.reserveDisque = "6000000";
+  const Session s = executer(dossier.chemin(), entree, limites);
+  SAUTER_SI_MONTAGE_REFUSE(s);
+  EXPECT_TRUE(memesOctets(ecranSain(entree), s.sortie));
+  ASSERT_TRUE(s.apres.NN2 && s.apres.liste2);
+  const long compte = std::stol(*s.apres.NN2);
+  EXPECT_GT(compte, 100000);
+  EXPECT_LT(static_cast<long>(s.apres.liste2->size()), (8L << 20) - 6000000);
+  EXPECT_TRUE(memesOctets(premiers(compte), *s.apres.liste2));
+  EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
+  EXPECT_NE(s.erreurs.find("reserve d'espace libre"), std::string::npos) << s.erreurs;
+  const Session suite = executer(dossier.chemin(), entree);
+  EXPECT_EQ(suite.erreurs, "");
+  EXPECT_EQ(suite.apres.NN2, "1000005");
+}
+
+// Unset, the reserve is 1 GiB or 5 % of the file system, whichever is
+// more: a small one is never written to.
+TEST(FichiersAcces, ReserveParDefautUnGioOuCinqPourCent) {
+  SAUTER_SANS_NAMESPACE();
+  const std::string entree = lignes({"2", "=1000", "0", "0"});
+  Limites limites;
+  limites.montage = Montage::disque;
+  limites.octetsDisque = 16L << 20;
+  limites.reserveDisque.reset();
+  const Session s = lancer(entree, fichiersNeufs(), limites);
+  SAUTER_SI_MONTAGE_REFUSE(s);
+  EXPECT_TRUE(memesOctets(ecranSain(entree), s.sortie));
+  EXPECT_EQ(s.apres.liste2, "2 3 ");
+  EXPECT_EQ(s.apres.NN2, "2");
+  EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
 }
 
 // Two directories: the program's, and another one that links point into.
@@ -231,29 +415,6 @@ TEST_F(FichiersLies, CompteQuiNestPasUnFichier) {
 // Exhaustion: the command finishes with what the table has
 // ---------------------------------------------------------------------------
 
-TEST(FichiersEpuisement, PremierAuDelaDe2Puissance63) {
-  // A table whose third entry is the largest prime below 2^63.
-  const DonneesFichiers avant{"2 3 9223372036854775783 ", "3"};
-  const Session s = lancer(lignes({"2", "=5", "0", "0"}), avant);
-  EXPECT_EQ(s.statut, 1);
-  EXPECT_NE(s.sortie.find(" \n \n \t 3 eme nombre premier :    [ 3 : 9223372036854775783 ] "),
-            std::string::npos);
-  EXPECT_EQ(s.apres.liste2, avant.liste2);
-  EXPECT_EQ(s.apres.NN2, "3");
-  EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
-}
-
-TEST(FichiersEpuisement, ValeurSansPremierAuDessus) {
-  const DonneesFichiers avant{"2 3 9223372036854775783 ", "3"};
-  const Session s = lancer(lignes({"2", "-9223372036854775806", "0", "0"}), avant);
-  EXPECT_EQ(s.statut, 1);
-  // Every prime up to the value is listed: the third one, read from the file.
-  EXPECT_NE(s.sortie.find(" \n \n \t Liste des nombres premiers :   [ 1 : 2 ]   [ 2 : 3 ]    [ 3 : "
-                          "9223372036854775783 ] "),
-            std::string::npos);
-  EXPECT_EQ(s.apres.NN2, "3");
-}
-
 TEST(FichiersEpuisement, FichierPleinGardeCeQuiEstEcrit) {
   // liste2.txt may not grow past 50 000 bytes: the pass stops, the count
   // records only whole values that reached the file, and the program goes on.
@@ -284,6 +445,72 @@ TEST(FichiersEpuisement, MemoireEpuiseeGardeLesFichiersSains) {
   EXPECT_NE(s.erreurs.find("memoire"), std::string::npos) << s.erreurs;
   // The program goes on: the next dialogue answers.
   EXPECT_NE(s.sortie.find("Il y a  25  nombres premiers"), std::string::npos);
+}
+
+// A run of digits without a separator, longer than any value can be, is an
+// unreadable value, mended as one, and no buffer grows with it: under an
+// address space that could not hold it twice, the program answers. Counted
+// as a value, left after the count, or with no count at all.
+TEST(FichiersEpuisement, SuiteDeChiffresSansSeparateur) {
+  const std::string entree = lignes({"2", "=100010", "0", "0"});
+  const std::string sain = ecranSain(entree);
+  const std::string chiffres(70L << 20, '7');
+  const struct {
+    std::optional<std::string> compte;
+    long signale;
+  } cas[] = {{"100001", 1}, {"100000", 1}, {std::nullopt, 2}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.compte.value_or("no count"));
+    Limites limites;
+    limites.octetsMemoire = 128L << 20;
+    const Session s = lancer(entree, {premiers(100000) + chiffres, c.compte}, limites);
+    EXPECT_EQ(s.statut, 1);
+    EXPECT_TRUE(memesOctets(sain, s.sortie));
+    EXPECT_TRUE(memesOctets(premiers(100010), s.apres.liste2.value_or("")));
+    EXPECT_EQ(s.apres.NN2, "100010");
+    EXPECT_EQ(lignesDe(s.erreurs), c.signale) << s.erreurs;
+  }
+}
+
+// The address space of the program at its first question, in bytes.
+long espaceAuDepart() {
+  DossierTemporaire dossier;
+  dossier.ecrire(fichiersNeufs());
+  ProgrammeEnCours programme(dossier.chemin());
+  if (!programme.attendreSortie(ecrans::choix)) return -1;
+  std::ifstream etat("/proc/" + std::to_string(programme.pid()) + "/status");
+  long ko = -1;
+  for (std::string ligne; std::getline(etat, ligne);)
+    if (ligne.rfind("VmSize:", 0) == 0) ko = std::stol(ligne.substr(7));
+  programme.ecrire(lignes({"0"}));
+  programme.finir();
+  return ko * 1024;
+}
+
+// Under an address-space limit, the work ahead on the other cores gives way
+// before the table does: the table reaches the same rank on one core and
+// on all, within one lot of the work ahead, and both files are sound.
+TEST(FichiersEpuisement, MemeRangSurUnCoeurEtSurTous) {
+  const long depart = espaceAuDepart();
+  ASSERT_GT(depart, 0);
+  const std::string entree = lignes({"2", "=100000000", "0", "0"});
+  long rangs[2] = {0, 0};
+  for (const bool unCoeur : {true, false}) {
+    SCOPED_TRACE(unCoeur ? "one core" : "all cores");
+    Limites limites;
+    limites.octetsMemoire = depart + (40L << 20);
+    limites.unSeulCoeur = unCoeur;
+    const Session s = lancer(entree, fichiersNeufs(), limites);
+    EXPECT_EQ(s.statut, 1);
+    ASSERT_TRUE(s.apres.NN2 && s.apres.liste2);
+    const long compte = std::stol(*s.apres.NN2);
+    EXPECT_GT(compte, 1000000);
+    EXPECT_TRUE(memesOctets(premiers(compte), *s.apres.liste2));
+    EXPECT_NE(s.erreurs.find("memoire epuisee"), std::string::npos) << s.erreurs;
+    rangs[unCoeur ? 0 : 1] = compte;
+  }
+  const long lot = 1L << 17;  // the largest lot computed ahead
+  EXPECT_LE(std::labs(rangs[0] - rangs[1]), lot) << rangs[0] << " on one core, " << rangs[1] << " on all";
 }
 
 // ---------------------------------------------------------------------------

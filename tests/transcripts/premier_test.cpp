@@ -142,11 +142,10 @@ const CasPremier casPremier[] = {
                debut + listeDebut + items(3, 5) + A(5) + listeSuite + items(6, 9) + A(9) +
                    listeSuite + ecrans::accueil,
                F(9)},
-    // What the file holds is shown as it is, so it was read, not computed.
-    CasPremier{"liste_preparee_lue_telle_quelle", {"2 3 5 7 11 997 ", "6"}, {"2", "4", "0", "0"},
-               debut + listeDebut + item(3, 5) + item(4, 7) + item(5, 11) + item(6, 997) +
-                   ecrans::invite(6, 997) + listeSuite + ecrans::accueil,
-               {"2 3 5 7 11 997 ", "6"}},
+    // A prepared value that is not the prime of its rank is never shown:
+    // the file is cut before it and the rank computed.
+    CasPremier{"liste_preparee_valeur_fausse_coupee", {"2 3 5 7 11 997 ", "6"}, {"2", "4", "0", "0"},
+               debut + listeDebut + items(3, 6) + A(6) + listeSuite + ecrans::accueil, F(6)},
     // Each command resumes reading where the previous one stopped, and the
     // last one runs past the end of the file into computing.
     CasPremier{"liste_preparee_de_3000", F(3000), {"2", "1000", "=2500", "1", "=3005", "0", "0"},
