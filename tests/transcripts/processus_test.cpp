@@ -15,6 +15,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -154,8 +156,6 @@ CAS_NOMME(CasEnfant)
 
 class EnfantDuProgramme : public ::testing::TestWithParam<CasEnfant> {};
 
-// Two primes of 35 digits: FLINT's quadratic sieve, in a child, for seconds.
-const std::string semipremier69 = "300000000000000000000000013580250460000000000000000121932727162026771";
 // A count between bounds 10^14 apart near 10^18: a library call of seconds,
 // in a child.
 const std::vector<std::string> compteLong = {"3", "1000000000000000000", "1000100000000000000", "1"};
@@ -192,14 +192,69 @@ TEST_P(EnfantDuProgramme, MeurtAvecLuiSansRienLaisser) {
 }
 
 const CasEnfant casEnfants[] = {
-    {"crible_tue", {"1", semipremier69}, "premiers-crible-", SIGKILL},
-    {"crible_sigterm", {"1", semipremier69}, "premiers-crible-", SIGTERM},
-    {"crible_sighup", {"1", semipremier69}, "premiers-crible-", SIGHUP},
-    {"crible_sigpipe", {"1", semipremier69}, "premiers-crible-", SIGPIPE},
     {"compte_tue", compteLong, "", SIGKILL},
     {"compte_sigterm", compteLong, "", SIGTERM},
 };
 
 INSTANTIATE_TEST_SUITE_P(Processus, EnfantDuProgramme, ::testing::ValuesIn(casEnfants), NomDuCas());
+
+// ---------------------------------------------------------------------------
+// The quadratic sieve, on the program's own threads
+// ---------------------------------------------------------------------------
+
+// Processor seconds of `pid` so far, all its threads together.
+double secondesProcesseur(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string ligne;
+  std::getline(stat, ligne);
+  std::istringstream champs(ligne.substr(ligne.rfind(')') + 2));
+  std::string champ;
+  long utilisateur = 0, systeme = 0;
+  for (int i = 3; i <= 15 && champs >> champ; ++i) {
+    if (i == 14) utilisateur = std::stol(champ);
+    if (i == 15) systeme = std::stol(champ);
+  }
+  return static_cast<double>(utilisateur + systeme) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+class SignalPendantLeCrible : public ::testing::TestWithParam<int> {};
+
+// Two primes of 35 digits: seconds of the sieve, on every core, after a
+// short ECM. Whatever signal ends the program there, it ends by it at once
+// (the threads take no signal and the program's own thread ends them), with
+// no child and nothing in the temporary directory, the files as they were:
+// no pass is open while the factors are sought.
+TEST_P(SignalPendantLeCrible, FinitAussitotSansRienLaisser) {
+  const int signal = GetParam();
+  DossierTemporaire dossier, temporaire;
+  dossier.ecrire(fichiersNeufs());
+  Limites limites;
+  limites.dossierTemporaire = temporaire.chemin();
+  ProgrammeEnCours programme(dossier.chemin(), limites);
+  programme.ecrire(lignes({"1", "300000000000000000000000013580250460000000000000000121932727162026771"}));
+  // Three processor seconds in, the ECM before the sieve is long over, and
+  // the sieve, about ten, is not.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (secondesProcesseur(programme.pid()) < 3 && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(processus::enfantsDe(programme.pid()).empty());
+  programme.signaler(signal);
+  programme.attendreFin();
+  EXPECT_TRUE(programme.sortieFinie(2));
+  EXPECT_TRUE(processus::vide(temporaire.chemin(), 2)) << "the sieve left a file";
+  const Session s = programme.finir();
+  EXPECT_EQ(s.signal, signal);
+  EXPECT_EQ(s.sortie.find(" =  ("), std::string::npos);
+  EXPECT_EQ(s.apres.liste2, fichiersNeufs().liste2);
+  EXPECT_EQ(s.apres.NN2, fichiersNeufs().NN2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Processus, SignalPendantLeCrible, ::testing::Values(SIGKILL, SIGTERM, SIGHUP, SIGPIPE),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return std::string(i.param == SIGKILL   ? "SIGKILL"
+                                              : i.param == SIGTERM ? "SIGTERM"
+                                              : i.param == SIGHUP  ? "SIGHUP"
+                                                                   : "SIGPIPE");
+                         });
 
 }  // namespace
