@@ -2,23 +2,19 @@
 #include "table/anticipation.h"
 
 #include "console/chiffres.h"
+#include "console/fils.h"
 #include "table/memoire.h"
 
-#include <pthread.h>
 #include <sched.h>
-#include <signal.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <primesieve.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -48,76 +44,6 @@ int coeurs() {
 }
 
 }  // namespace
-
-namespace {
-
-constexpr size_t pileDesFils = size_t{1} << 20;
-
-// What one stack maps: glibc adds its guard page to the size asked.
-size_t espaceDUnePile() { return pileDesFils + static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
-
-// The table's threads alive, and the most of them alive at once: their
-// stacks stay mapped for the next ones.
-std::atomic<int> filsVivants{0};
-std::atomic<int> plusDeFilsVivants{0};
-
-void* executerFil(void* corps) {
-  const std::unique_ptr<std::function<void()>> f(static_cast<std::function<void()>*>(corps));
-  try {
-    (*f)();
-  } catch (...) {
-    std::terminate();  // as a std::thread would
-  }
-  filsVivants.fetch_sub(1);
-  return nullptr;
-}
-
-}  // namespace
-
-Fil::Fil(std::function<void()> corps) {
-  auto f = std::make_unique<std::function<void()>>(std::move(corps));
-  pthread_attr_t attributs;
-  pthread_attr_init(&attributs);
-  pthread_attr_setstacksize(&attributs, pileDesFils);
-  sigset_t signaux, avant;
-  sigemptyset(&signaux);
-  for (int s : {SIGINT, SIGALRM, SIGWINCH, SIGTERM, SIGHUP}) sigaddset(&signaux, s);
-  // A new thread inherits the mask of the one that starts it.
-  pthread_sigmask(SIG_BLOCK, &signaux, &avant);
-  const int vivants = filsVivants.fetch_add(1) + 1;
-  int plus = plusDeFilsVivants.load();
-  while (vivants > plus && !plusDeFilsVivants.compare_exchange_weak(plus, vivants)) {
-  }
-  memoire::noterPiles(static_cast<size_t>(std::max(vivants, plus)) * espaceDUnePile());
-  const int erreur = pthread_create(&id_, &attributs, executerFil, f.get());
-  pthread_sigmask(SIG_SETMASK, &avant, nullptr);
-  pthread_attr_destroy(&attributs);
-  if (erreur != 0) {
-    filsVivants.fetch_sub(1);
-    throw std::system_error(erreur, std::generic_category(), "pthread_create");
-  }
-  f.release();  // the thread owns it now
-  lance_ = true;
-}
-
-Fil::Fil(Fil&& autre) noexcept : id_(autre.id_), lance_(std::exchange(autre.lance_, false)) {}
-
-Fil& Fil::operator=(Fil&& autre) noexcept {
-  if (this != &autre) {
-    join();
-    id_ = autre.id_;
-    lance_ = std::exchange(autre.lance_, false);
-  }
-  return *this;
-}
-
-Fil::~Fil() { join(); }
-
-void Fil::join() {
-  if (!lance_) return;
-  pthread_join(id_, nullptr);
-  lance_ = false;
-}
 
 int fils() {
   // Found once: the table asks at every prime it computes alone.
@@ -163,7 +89,7 @@ public:
       taches_.clear();
     }
     reveil_.notify_all();
-    for (parallele::Fil& fil : fils_) fil.join();
+    for (FilLeger& fil : fils_) fil.join();
   }
 
 private:
@@ -195,7 +121,7 @@ private:
   }
 
   bool demarre_ = false;
-  std::vector<parallele::Fil> fils_;
+  std::vector<FilLeger> fils_;
   std::mutex mutex_;
   std::condition_variable reveil_;
   std::deque<std::function<void()>> taches_;
@@ -628,82 +554,3 @@ std::shared_ptr<Lot> LectureAnticipee::prendre() {
   remplir();
   return lot;
 }
-
-// ---------------------------------------------------------------------------
-// Warming memory ahead
-// ---------------------------------------------------------------------------
-
-namespace {
-
-// A thread that faults pages in before the table first writes them, so that
-// the table's thread does not stop for each new page.
-class Prechauffeur {
-public:
-  static Prechauffeur& instance() {
-    static Prechauffeur p;
-    return p;
-  }
-
-  void demander(char* debut, size_t octets) {
-    {
-      std::lock_guard<std::mutex> verrou(mutex_);
-      if (!demarre_) {
-        demarre_ = true;
-        try {
-          fil_ = parallele::Fil([this] { travailler(); });
-        } catch (...) {
-          return;
-        }
-      }
-      if (!fil_.joinable() || zones_.size() > 64) return;
-      zones_.push_back({debut, octets});
-    }
-    reveil_.notify_one();
-  }
-
-  void oublier() {
-    std::lock_guard<std::mutex> verrou(mutex_);
-    zones_.clear();
-  }
-
-  ~Prechauffeur() {
-    {
-      std::lock_guard<std::mutex> verrou(mutex_);
-      fin_ = true;
-    }
-    reveil_.notify_all();
-    if (fil_.joinable()) fil_.join();
-  }
-
-private:
-  Prechauffeur() = default;
-
-  void travailler() {
-    std::unique_lock<std::mutex> verrou(mutex_);
-    for (;;) {
-      reveil_.wait(verrou, [this] { return fin_ || !zones_.empty(); });
-      if (fin_) return;
-      const auto [debut, octets] = zones_.front();
-      zones_.pop_front();
-      verrou.unlock();
-      // A range that was moved or unmapped meanwhile is refused: no harm.
-      ::madvise(debut, octets, MADV_POPULATE_WRITE);
-      verrou.lock();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable reveil_;
-  std::deque<std::pair<char*, size_t>> zones_;
-  bool demarre_ = false;
-  bool fin_ = false;
-  parallele::Fil fil_;
-};
-
-}  // namespace
-
-void parallele::prechauffer(void* debut, size_t octets) {
-  if (fils() > 0 && octets > 0) Prechauffeur::instance().demander(static_cast<char*>(debut), octets);
-}
-
-void parallele::oublierPrechauffage() { Prechauffeur::instance().oublier(); }

@@ -10,8 +10,6 @@
 // and a pass that needs a hundred million keeps every core busy.
 #pragma once
 
-#include <pthread.h>
-
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -23,29 +21,6 @@
 #include <vector>
 
 namespace parallele {
-
-// A thread of the table's. It takes none of the signals the console
-// handles (Ctrl-C, its alarm, a resized terminal, the end asked by SIGTERM
-// or SIGHUP): they stay with the program's own thread, whose handler and
-// reader expect them there. It runs short functions over buffers of the
-// heap, so its stack is small, and counted in the memory budget
-// (memoire.h): under an address-space limit, every megabyte of it is one
-// the table cannot have. Joined when it goes, if not before.
-class Fil {
-public:
-  Fil() = default;
-  // Starts `corps`; throws std::system_error when no thread can be had.
-  explicit Fil(std::function<void()> corps);
-  Fil(Fil&& autre) noexcept;
-  Fil& operator=(Fil&& autre) noexcept;
-  ~Fil();
-  bool joinable() const { return lance_; }
-  void join();
-
-private:
-  pthread_t id_{};
-  bool lance_ = false;
-};
 
 // How the work ahead is cut; the tests make the lots small to reach their
 // edges on small files.
@@ -72,12 +47,6 @@ Reglages& reglages();
 // The number of workers the work ahead may use: 0 on a single core, or when
 // the address space left (RLIMIT_AS) is too small for their stacks.
 int fils();
-
-// Faults in, on a thread of its own, the pages of the `octets` bytes at
-// `debut` (page-aligned, of an anonymous mapping) before they are written.
-void prechauffer(void* debut, size_t octets);
-// Drops the ranges not warmed yet (their mapping is about to move).
-void oublierPrechauffage();
 
 }  // namespace parallele
 

@@ -2,8 +2,8 @@
 #include "table/fichiers.h"
 
 #include "console/chiffres.h"
+#include "console/fils.h"
 #include "console/progres.h"
-#include "table/anticipation.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -332,7 +332,7 @@ private:
   int erreur_ = 0;
   int64_t valeurs_ = 0;
   int64_t finReelle_ = 0;
-  parallele::Fil fil_;
+  FilLeger fil_;
 };
 
 FichierListe::FichierListe() = default;

@@ -48,8 +48,9 @@ void TablePremiers::ouvrirtable(Placement placement) {
   fermerFenetre();
   arret_ = false;
   // Without workers the values are read one at a time from the start: the
-  // lots are not looked for at every value.
+  // lots are not looked for at every value; nor is memory warmed ahead.
   lectureArretee_ = parallele::fils() == 0;
+  Nprem.prechauffer(parallele::fils() > 0);
   sansTravailDevant_ = false;
   lecturesPasAPas_ = 0;
   ajoutsPrets_ = false;
