@@ -14,7 +14,8 @@
 #include "factor/decomp.h"
 #include "listing/liste.h"
 #include "listing/premier.h"
-#include "table/fichiers.h"
+#include "table/fichiers/compte.h"
+#include "table/fichiers/liste.h"
 #include "table/memoire.h"
 #include "table/table.h"
 

@@ -1,8 +1,8 @@
 // Work done ahead of the table (see anticipation.h).
 #include "table/anticipation.h"
 
-#include "console/chiffres.h"
 #include "console/fils.h"
+#include "table/fichiers/liste.h"
 #include "table/memoire.h"
 
 #include <sched.h>
@@ -128,39 +128,7 @@ private:
   bool fin_ = false;
 };
 
-int chiffres(int64_t v) {
-  int n = 1;
-  while (v >= 10) {
-    v /= 10;
-    ++n;
-  }
-  return n;
-}
-
 }  // namespace
-
-int64_t Lot::octetsAvant(size_t k) const {
-  if (k == 0) return 0;
-  // The values grow: their lengths change at powers of 10 only.
-  int64_t octets = static_cast<int64_t>(k);
-  size_t fait = 0;
-  int d = chiffres(base);
-  int64_t seuil = 1;
-  for (int e = 0; e < d; ++e) seuil = seuil <= INT64_MAX / 10 ? seuil * 10 : INT64_MAX;
-  while (fait < k) {
-    size_t jusqua = k;
-    if (seuil != INT64_MAX && seuil - base <= static_cast<int64_t>(UINT32_MAX))
-      jusqua = static_cast<size_t>(std::lower_bound(ecarts.begin() + static_cast<std::ptrdiff_t>(fait),
-                                                    ecarts.begin() + static_cast<std::ptrdiff_t>(k),
-                                                    static_cast<uint32_t>(seuil - base)) -
-                                   ecarts.begin());
-    octets += static_cast<int64_t>(jusqua - fait) * d;
-    fait = jusqua;
-    ++d;
-    seuil = seuil <= INT64_MAX / 10 ? seuil * 10 : INT64_MAX;
-  }
-  return octets;
-}
 
 // ---------------------------------------------------------------------------
 // The queue of lots
@@ -312,49 +280,6 @@ namespace {
 // square root) costs more than the lot saves.
 constexpr int64_t limiteDesLots = int64_t{1} << 44;
 
-// Writes the lot's values in decimal, each followed by one space: each one
-// from the digits of the one before and the gap, as primes are close.
-void ecrireTexte(Lot& lot) {
-  const size_t n = lot.taille();
-  lot.texte.resize(static_cast<size_t>(lot.octetsAvant(n)) + 24);
-  char* sortie = lot.texte.data();
-  char chiffresCourants[24];
-  size_t longueur = static_cast<size_t>(std::to_chars(chiffresCourants, chiffresCourants + 20, lot.base).ptr -
-                                        chiffresCourants);
-  uint32_t precedent = 0;
-  for (size_t k = 0; k < n; ++k) {
-    int64_t retenue = lot.ecarts[k] - precedent;
-    precedent = lot.ecarts[k];
-    for (size_t i = longueur; i-- > 0 && retenue > 0;) {
-      const int64_t x = (chiffresCourants[i] - '0') + retenue;
-      retenue = x / 10;
-      chiffresCourants[i] = static_cast<char>('0' + (x - retenue * 10));
-    }
-    if (retenue > 0) {
-      char tete[24];
-      const size_t t = static_cast<size_t>(std::to_chars(tete, tete + 20, retenue).ptr - tete);
-      std::memmove(chiffresCourants + t, chiffresCourants, longueur);
-      std::memcpy(chiffresCourants, tete, t);
-      longueur += t;
-    }
-    std::memcpy(sortie, chiffresCourants, sizeof chiffresCourants);  // a fixed size copies fastest
-    sortie[longueur] = ' ';
-    sortie += longueur + 1;
-  }
-  lot.texte.resize(static_cast<size_t>(sortie - lot.texte.data()));
-}
-
-// The check of a lot before the table may take it: the text has the length
-// the values give, and its last value reads back as the last prime.
-bool texteVerifie(const Lot& lot) {
-  const size_t n = lot.taille();
-  if (static_cast<int64_t>(lot.texte.size()) != lot.octetsAvant(n)) return false;
-  if (n == 0) return true;
-  char attendu[24];
-  const size_t t = static_cast<size_t>(std::to_chars(attendu, attendu + 20, lot.valeur(n - 1)).ptr - attendu);
-  return lot.texte.size() >= t + 1 && lot.texte.compare(lot.texte.size() - t - 1, t + 1, std::string(attendu, t) + " ") == 0;
-}
-
 void calculerLot(Lot& lot) {
   primesieve::iterator it(static_cast<uint64_t>(lot.debut), static_cast<uint64_t>(lot.fin));
   const double attendus = static_cast<double>(lot.fin - lot.debut) / std::log(static_cast<double>(lot.debut) + 2);
@@ -365,8 +290,8 @@ void calculerLot(Lot& lot) {
     for (size_t k = 0; k < it.size_; ++k) {
       const uint64_t p = it.primes_[k];
       if (p >= static_cast<uint64_t>(lot.fin)) {
-        ecrireTexte(lot);
-        if (!texteVerifie(lot)) lot.echec = true;
+        ecrireEnTexte(lot, lot.texte);
+        if (!texteConforme(lot, lot.texte)) lot.echec = true;
         return;
       }
       if (premier) {
@@ -418,68 +343,6 @@ std::shared_ptr<Lot> Production::prendre() {
 
 namespace {
 
-// The longest value and its space: beyond a lot's end, a value begun in it
-// is read to its end.
-constexpr int64_t debordement = 22;
-
-bool lireTout(int fd, char* tampon, size_t n, int64_t position) {
-  size_t lus = 0;
-  while (lus < n) {
-    const ssize_t k = ::pread(fd, tampon + lus, n - lus, position + static_cast<int64_t>(lus));
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return false;
-    lus += static_cast<size_t>(k);
-  }
-  return true;
-}
-
-// Parses the values whose first digit lies in [lot.debut, lot.fin), in the
-// usual form only: digits without a leading zero, each value followed by
-// exactly one space, increasing. Stops at the first thing that is not.
-void lireLot(Lot& lot, int fd, int64_t taille, std::string& tampon) {
-  const int64_t debut = lot.debut - 1;  // the byte before tells where a value begins
-  const int64_t fin = std::min(taille, lot.fin + debordement);
-  const auto n = static_cast<size_t>(fin - debut);
-  if (tampon.size() < n + 1) tampon.resize(n + 1);
-  tampon[n] = '\0';
-  if (!lireTout(fd, tampon.data(), n, debut)) {
-    lot.echec = true;
-    return;
-  }
-  const auto octets = [&](int64_t o) { return tampon[static_cast<size_t>(o - debut)]; };
-  lot.complet = false;
-  int64_t o = lot.debut;
-  if (octets(o - 1) != ' ') {
-    // The end of a value begun in the lot before, then its one space.
-    while (o < fin && estChiffre(octets(o))) ++o;
-    if (o >= fin || octets(o) != ' ') {
-      lot.debutTexte = o;
-      lot.complet = o >= taille;
-      return;
-    }
-    ++o;
-  }
-  lot.debutTexte = o;
-  lot.ecarts.reserve(static_cast<size_t>((lot.fin - lot.debut) / 8 + 16));
-  int64_t precedente = -1;
-  while (o < lot.fin) {
-    // One value: 1 to 19 digits, the first not 0, then a space.
-    if (octets(o) < '1' || octets(o) > '9') return;
-    uint64_t v = 0;
-    int64_t p = o;
-    while (p < fin && p - o < 19 && estChiffre(octets(p))) v = v * 10 + static_cast<uint64_t>(octets(p++) - '0');
-    if (p >= fin || octets(p) != ' ' || v > static_cast<uint64_t>(INT64_MAX)) return;
-    const auto valeur = static_cast<int64_t>(v);
-    if (valeur <= precedente) return;
-    if (precedente < 0) lot.base = valeur;
-    if (static_cast<uint64_t>(valeur - lot.base) > UINT32_MAX) return;
-    lot.ecarts.push_back(static_cast<uint32_t>(valeur - lot.base));
-    precedente = valeur;
-    o = p + 1;
-  }
-  lot.complet = true;
-}
-
 // No two consecutive primes below 2^64 lie further apart: the prime before
 // a lot's first value is within this distance of it.
 constexpr uint64_t ecartMaximal = 1550;
@@ -522,8 +385,11 @@ LectureAnticipee::LectureAnticipee(int fd, int64_t depuis, int64_t taille)
           return;
         }
         std::string tampon = tampons->lecture();
-        lireLot(lot, *fd, taille, tampon);
+        const PartieLue lue = lireEnSerie(*fd, taille, lot.debut, lot.fin, tampon, lot);
         tampons->rendreLecture(std::move(tampon));
+        lot.debutTexte = lue.debutTexte;
+        lot.complet = lue.complet;
+        lot.echec = lue.echec;
         verifierLot(lot);
       }),
       prochainOctet_(depuis + 1),

@@ -10,6 +10,8 @@
 // and a pass that needs a hundred million keeps every core busy.
 #pragma once
 
+#include "table/fichiers/liste.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -50,16 +52,14 @@ int fils();
 
 }  // namespace parallele
 
-// Consecutive values in increasing order, as a first value and 32-bit
-// offsets from it; for computed primes, their text in liste2.txt's form.
-struct Lot {
+// A lot of the work ahead: consecutive values (a series of liste2.txt's
+// form, table/fichiers/liste.h) and, for computed primes, their text.
+struct Lot : Serie {
   // The work: primes in [debut, fin), or values whose first digit lies at a
   // byte offset in [debut, fin) of liste2.txt.
   int64_t debut = 0;
   int64_t fin = 0;
 
-  int64_t base = 0;
-  std::vector<uint32_t> ecarts;
   // Computed primes: each in decimal followed by one space.
   std::string texte;
   // Values read: offset of the first digit of the first value, or where
@@ -74,14 +74,9 @@ struct Lot {
   // first value is no prime), which must be the largest prime of the table
   // when the lot's first value is taken.
   int64_t precedent = 0;
-  // The work could not be done (memory, sieve).
+  // The work could not be done (memory, sieve, the file).
   bool echec = false;
   bool pret = false;
-
-  size_t taille() const { return ecarts.size(); }
-  int64_t valeur(size_t k) const { return base + static_cast<int64_t>(ecarts[k]); }
-  // Bytes of the first `k` values written in the usual form, each with its space.
-  int64_t octetsAvant(size_t k) const;
 };
 
 // Lots worked on by the workers and taken in the order they were added.

@@ -10,7 +10,9 @@
 #pragma once
 
 #include "table/anticipation.h"
-#include "table/fichiers.h"
+#include "table/fichiers/compte.h"
+#include "table/fichiers/disque.h"
+#include "table/fichiers/liste.h"
 #include "table/vecteur.h"
 
 #include <primesieve.hpp>
