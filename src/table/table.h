@@ -9,7 +9,8 @@
 // `fermerpasse` closes liste2.txt. Between passes `np` equals `npmax`.
 #pragma once
 
-#include "table/anticipation.h"
+#include "table/anticipation/lecture.h"
+#include "table/anticipation/production.h"
 #include "table/fichiers/compte.h"
 #include "table/fichiers/disque.h"
 #include "table/fichiers/liste.h"

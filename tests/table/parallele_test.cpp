@@ -7,7 +7,7 @@
 // every kind, some of it on the very edge of a lot, values after the count.
 #include "console/interruption.h"
 #include "support/dossier.h"
-#include "table/anticipation.h"
+#include "table/anticipation/lots.h"
 #include "table/garde.h"
 #include "table/passe.h"
 #include "table/table.h"
