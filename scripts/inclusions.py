@@ -61,8 +61,8 @@ def main() -> int:
 # of its data files; its storage and the work ahead; the table's passes;
 # the verdicts, and the guard of a pass, that the dialogues ask of it.
 PARTIES = {
-    "table": {"memoire": 0, "fichiers": 0, "vecteur": 1, "anticipation": 1, "table": 2,
-              "garde": 3, "prem": 4, "retenus": 5},
+    "table": {"memoire": 0, "fichiers": 0, "vecteur": 1, "anticipation": 1, "registres": 2,
+              "reparation": 3, "fenetre": 4, "table": 5, "garde": 6, "prem": 7, "retenus": 8},
 }
 RACINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
 # The folders among them are rooms within their room, whose rules above they follow.

@@ -110,7 +110,6 @@ void finirCommeLaDivision(uint64_t c) {
   const uint64_t arret = premier ? arretDuCandidat(c) : plusPetitFacteur64(c);
   bornes.debu1 = bornes.S3 = static_cast<int64_t>(c);
   bornes.rS1 = static_cast<int64_t>(racineDouble(c));
-  table.i = 1;
   // When the table could not reach the stop, the division ends one rank past it.
   division.k = table.rangAuMoins(static_cast<int64_t>(arret));
   bornes.reste1 = bornes.S3 % table.Nprem[static_cast<size_t>(std::min(division.k, table.npmax))];

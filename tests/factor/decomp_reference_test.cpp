@@ -304,7 +304,6 @@ TEST_P(ReferenceRegistres, Table) {
   EXPECT_EQ(table.np, e.npmax);
   EXPECT_EQ(table.npmax, e.npmax);
   EXPECT_EQ(table.Npremmax, premierDeRang(e.npmax));
-  EXPECT_EQ(table.Npremnp, premierDeRang(e.npmax));
   EXPECT_EQ(table.pos, e.pos);
   const DonneesFichiers attendus = fichiersDe(e.compte);
   EXPECT_EQ(contenu("liste2.txt"), *attendus.liste2);

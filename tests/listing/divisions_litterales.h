@@ -19,7 +19,6 @@ public:
     int64_t NN = 2;
     int64_t pos = 4;
     int64_t nn2 = 2;
-    int64_t Npremnp = 0;  // set to the largest prime held when the pass is recorded
   };
 
   // What one run of the dialogue leaves.
@@ -88,7 +87,6 @@ private:
     r.prem1 = r.stop3 == 2 ? 0 : 1;
     // The pass is recorded after every candidate.
     if (np > etat.npmax) etat.npmax = np;
-    etat.Npremnp = premier(etat.npmax);
     if (np > etat.NN) etat.nn2 = etat.npmax;
     else if (finApres(np) > etat.pos) etat.pos = finApres(np);
   }

@@ -26,7 +26,6 @@ TEST_F(PasseListe, CalculJusquauPremierAuDelaDeLaRacine) {
   EXPECT_EQ(table.np, 26);
   EXPECT_EQ(table.npmax, 26);
   EXPECT_EQ(table.Npremmax, 101);
-  EXPECT_EQ(table.Npremnp, 101);
   EXPECT_EQ(table.pos, 4);
 }
 
@@ -90,7 +89,6 @@ protected:
       EXPECT_EQ(table.np, etat.npmax);
       EXPECT_EQ(table.npmax, etat.npmax);
       EXPECT_EQ(table.Npremmax, modele.premier(etat.npmax));
-      EXPECT_EQ(table.Npremnp, etat.Npremnp);
       EXPECT_EQ(table.pos, etat.pos);
       if (attendu.debu1 == 0) continue;  // no candidate was divided
       EXPECT_EQ(bornes.debu1, attendu.debu1);

@@ -570,8 +570,20 @@ std::optional<FichierListe::Empreinte> FichierListe::empreinte() const {
                    static_cast<int64_t>(etat.st_size)};
 }
 // ---------------------------------------------------------------------------
-// Series of values in the usual form
+// Values in the usual form
 // ---------------------------------------------------------------------------
+
+int64_t PositionsUsuelles::finApres(int64_t rang) const {
+  int64_t octets = 0;
+  for (int d = 1; d <= longueurMax_; ++d) {
+    const int64_t debut = debutLongueur_[static_cast<size_t>(d)];
+    if (debut > rang) break;
+    const int64_t suivant = d < longueurMax_ ? debutLongueur_[static_cast<size_t>(d + 1)] : rang + 1;
+    const int64_t fin = std::min(rang, suivant - 1);
+    octets += (fin - debut + 1) * (d + 1);
+  }
+  return octets - 1;
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 // that the passes of two programs in the same directory never interleave.
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -68,6 +69,34 @@ private:
 
   char c_[place] = {};
   size_t n_ = 0;
+};
+
+// Where the values of a liste2.txt of the usual form end, from the number
+// of digits of each: the first rank of each length is noted as the values
+// come in, in increasing order.
+class PositionsUsuelles {
+public:
+  // The value of rank `rang` is `valeur`, the largest so far.
+  void noter(int64_t rang, int64_t valeur) {
+    while (valeur >= prochainePuissance_ && longueurMax_ < 19) {
+      debutLongueur_[static_cast<size_t>(++longueurMax_)] = rang;
+      prochainePuissance_ = longueurMax_ < 19 ? prochainePuissance_ * 10 : INT64_MAX;
+    }
+  }
+  // No value noted.
+  void oublier() { *this = PositionsUsuelles{}; }
+  // Byte offset just after the value of rank `rang` (1 to the last rank
+  // noted), each value before it followed by one space.
+  int64_t finApres(int64_t rang) const;
+  // Digits of the largest value noted, and the first value with more.
+  int longueurMax() const { return longueurMax_; }
+  int64_t prochainePuissance() const { return prochainePuissance_; }
+
+private:
+  // debutLongueur_[d]: the first rank whose value has d digits (0: none yet).
+  std::array<int64_t, 21> debutLongueur_{};
+  int longueurMax_ = 0;
+  int64_t prochainePuissance_ = 1;  // 10^longueurMax_
 };
 
 // Consecutive values in increasing order, as a first value and 32-bit
