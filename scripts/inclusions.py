@@ -57,12 +57,15 @@ def main() -> int:
 # The parts of a room that stand on floors of their own within it, from the
 # ground: a part is a folder within the room, or one of the room's own files
 # with its header. A file includes, of its own room, only its own part and
-# the parts of lower floors. Within table: its memory budget and the form
-# of its data files; its storage and the work ahead; the table's passes;
-# the verdicts, and the guard of a pass, that the dialogues ask of it.
+# the parts of lower floors. Within table, from the ground: its memory
+# budget and the form of its data files; its storage and the work ahead;
+# its registers; the mending of the files and the window over the lots,
+# the collaborators of the passes; the passes; the walks of a pass up to a
+# target; the verdicts, those a run keeps and the guard of a pass, that the
+# dialogues ask of it.
 PARTIES = {
     "table": {"memoire": 0, "fichiers": 0, "vecteur": 1, "anticipation": 1, "registres": 2,
-              "reparation": 3, "fenetre": 4, "table": 5, "garde": 6, "prem": 7, "retenus": 8},
+              "reparation": 3, "fenetre": 4, "table": 5, "parcours": 6, "verdicts": 7},
 }
 RACINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
 # The folders among them are rooms within their room, whose rules above they follow.

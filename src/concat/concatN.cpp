@@ -11,7 +11,7 @@
 #include "console/dialogue.h"
 #include "console/ecran.h"
 #include "console/interruption.h"
-#include "table/prem.h"
+#include "table/verdicts/prem.h"
 
 #include <new>
 

@@ -18,8 +18,8 @@
 #include "console/dialogue.h"
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "table/prem.h"
-#include "table/retenus.h"
+#include "table/verdicts/prem.h"
+#include "table/verdicts/retenus.h"
 
 #include <algorithm>
 #include <set>
@@ -157,10 +157,7 @@ void releverAVenir() {
   Progression suivi("Morceaux longs examines");
   const std::vector<ReleveGrand> releves = releverGrands(lot.valeurs, suivi);
   // The lot is kept whole: the values kept before it make room if need be.
-  if (verdicts.bitsGrands + lot.bits() > limiteBitsGrands) {
-    verdicts.grands.clear();
-    verdicts.bitsGrands = 0;
-  }
+  faireDeLaPlacePourGrands(lot.bits());
   for (size_t i = 0; i < releves.size(); ++i) retenirGrand(lot.valeurs[i], releves[i]);
 }
 
@@ -177,7 +174,6 @@ void essayerPieces(Progression& suivi, Compteurs& compteurs) {
     if (d.u1 <= chiffres64) {
       valeur = valeur * 10 + static_cast<uint64_t>(chiffre);
       NTL::conv(d.P1, valeur);
-      division.S = d.P1;
       verdict = premRetenu64(valeur);
     } else {
       d.P1 *= 10;

@@ -8,7 +8,7 @@
 // sequences of piece lengths; the one-piece cutting of a prime N comes last.
 #pragma once
 
-#include "table/retenus.h"
+#include "table/verdicts/retenus.h"
 
 #include <NTL/ZZ.h>
 

@@ -15,7 +15,7 @@
 #include "console/ecran.h"
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "table/prem.h"
+#include "table/verdicts/prem.h"
 
 #include <new>
 #include <string>

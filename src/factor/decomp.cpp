@@ -28,10 +28,11 @@
 #include "console/epuisement.h"
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "table/garde.h"
-#include "table/prem.h"
-#include "table/retenus.h"
+#include "table/parcours.h"
 #include "table/table.h"
+#include "table/verdicts/garde.h"
+#include "table/verdicts/prem.h"
+#include "table/verdicts/retenus.h"
 #include "theorie/factorisation.h"
 #include "theorie/primalite.h"
 
@@ -155,13 +156,7 @@ void amenerLaTable(const Arret& arret, const Cible& cible) {
     division.k = cible.rang != 0 ? cible.rang : table.rangAuMoins(cible.premier);
     return;
   }
-  Progression suivi("Table des diviseurs");
-  while (table.Nprem[static_cast<size_t>(table.np)] < cible.premier && table.premiersuivant()) {
-    interruption::verifier();
-    if (Progression::due())
-      suivi.avancer(static_cast<double>(table.Nprem[static_cast<size_t>(table.np)]),
-                    static_cast<double>(cible.premier));
-  }
+  amenerJusquAuPremier(cible.premier);
   division.k = table.np;
 }
 

@@ -29,9 +29,10 @@
 #include "console/progres.h"
 #include "listing/arrets.h"
 #include "listing/effectif.h"
-#include "table/garde.h"
-#include "table/prem.h"
+#include "table/parcours.h"
 #include "table/table.h"
+#include "table/verdicts/garde.h"
+#include "table/verdicts/prem.h"
 #include "theorie/arith64.h"
 #include "theorie/factorisation.h"
 #include "theorie/primalite.h"
@@ -61,15 +62,6 @@ void compterPremier(int64_t n) {
 
 uint64_t u(int64_t n) { return static_cast<uint64_t>(n); }
 
-// Brings primes in until the table holds `arret`, or cannot grow any more.
-void etendreJusqua(uint64_t arret) {
-  Progression suivi("Table des diviseurs");
-  while (u(table.Npremmax) < arret && table.premiersuivant()) {
-    interruption::verifier();
-    if (Progression::due()) suivi.avancer(static_cast<double>(table.Npremmax), static_cast<double>(arret));
-  }
-}
-
 // The prime of rank NN, the last one the file counted when the pass opened
 // (the table holds it, or it lies beyond the largest prime in memory).
 uint64_t dernierPremierDuFichier() {
@@ -96,11 +88,11 @@ void etendreTable(uint64_t a, uint64_t b) {
   if (table.npmax <= table.NN && depasseLeFichier(arret)) {
     const uint64_t premierAuDela = premierArretAuDela(a, b, dernierPremierDuFichier());
     if (premierAuDela > a) {
-      etendreJusqua(arretMaximal(a, premierAuDela - 2));
+      amenerJusquAuPremier(static_cast<int64_t>(arretMaximal(a, premierAuDela - 2)));
       table.fermertable();
     }
   }
-  etendreJusqua(arret);
+  amenerJusquAuPremier(static_cast<int64_t>(arret));
   table.fermertable();
 }
 

@@ -11,11 +11,11 @@
 #include "console/dialogue.h"
 #include "console/ecran.h"
 #include "console/interruption.h"
-#include "console/progres.h"
 #include "listing/affiche.h"
 #include "listing/items.h"
-#include "table/garde.h"
+#include "table/parcours.h"
 #include "table/table.h"
+#include "table/verdicts/garde.h"
 
 #include <cstdint>
 #include <limits>
@@ -92,15 +92,8 @@ void lireCommande() {
 // Brings primes in until the command's target: the rank K, or the first
 // prime above -K; short of it when the table cannot grow any more.
 void chargerJusquaCible() {
-  const int64_t K = listage.K;
-  Progression suivi(K > 0 ? "Rang atteint" : "Nombre premier atteint");
-  while ((K > 0 && table.np < K) || (K < 0 && premierDeRang(table.np) <= -K)) {
-    if (!table.premiersuivant()) break;
-    interruption::verifier();
-    if (Progression::due())
-      suivi.avancer(static_cast<double>(K > 0 ? table.np : premierDeRang(table.np)),
-                    static_cast<double>(K > 0 ? K : -K), table.np < table.NN ? "lu dans liste2.txt" : "calcule");
-  }
+  if (listage.K > 0) amenerJusquAuRang(listage.K);
+  else amenerAuDelaDe(-listage.K);
   table.fermertable();
 }
 

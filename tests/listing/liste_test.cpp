@@ -7,7 +7,7 @@
 #include "listing/divisions_litterales.h"
 #include "support/dossier.h"
 #include "support/harness.h"
-#include "table/prem.h"
+#include "table/verdicts/prem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "console/interruption.h"
 #include "support/dossier.h"
 #include "table/anticipation/lots.h"
-#include "table/garde.h"
+#include "table/verdicts/garde.h"
 #include "table/passe.h"
 #include "table/table.h"
 
