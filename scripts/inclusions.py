@@ -137,6 +137,7 @@ def graphe() -> None:
         print(f"{salle:20} -> {' '.join(sorted(fleches[salle], key=rang)) or '(nothing)'}")
 
 
+# With --graphe, draws the rooms in words instead of checking them.
 if __name__ == "__main__":
     if sys.argv[1:] == ["--graphe"]:
         graphe()

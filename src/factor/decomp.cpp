@@ -12,7 +12,7 @@
 // A pass of the placement `saut` reads again every rank in memory. Within
 // one run of the dialogue, once a pass has done so without computing,
 // another changes nothing while the table need not grow: such a number is
-// factored without a pass (see table/retenus.h). The run's first pass is
+// factored without a pass (see table/verdicts/retenus.h). The run's first pass is
 // opened before the factoring, as always, so that damaged files are mended
 // at the first N.
 //

@@ -10,8 +10,10 @@
 
 namespace {
 
-// No two consecutive primes below 2^64 lie further apart: the prime before
-// a lot's first value is within this distance of it.
+// No two consecutive primes below 2^64 lie further apart (the largest gap
+// of the tables of maximal prime gaps below 2^64, after
+// 18361375334787046697): the prime before a lot's first value is within
+// this distance of it.
 constexpr uint64_t ecartMaximal = 1550;
 
 // Each value parsed must be the prime after the one before it: the primes

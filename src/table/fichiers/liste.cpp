@@ -364,7 +364,9 @@ constexpr ptrdiff_t chiffresAuPlus = 20;
 bool estBlanc(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Number of leading decimal digits among the 8 bytes of `mot` (first byte
-// lowest), and their value.
+// lowest), and their value: eight digits at once in one word (SWAR), as
+// simdjson parses them (G. Langdale, D. Lemire, "Parsing Gigabytes of JSON
+// per Second", 2019).
 int chiffresDuMot(uint64_t mot, uint64_t& valeur) {
   const uint64_t x = mot ^ 0x3030303030303030ULL;
   // A byte is a digit when its high nibble is 0 and its low one at most 9; a

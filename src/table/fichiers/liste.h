@@ -141,8 +141,9 @@ PartieLue lireEnSerie(int fd, int64_t taille, int64_t debut, int64_t fin, std::s
 // The liste2.txt stream of one table pass: reading values from a byte offset,
 // reporting the offset reached, appending at the end and cutting the end
 // away. Reads come from large blocks and report the same offsets as
-// formatted stream extraction would; appends are gathered in a buffer that
-// reaches the file at `vider`.
+// formatted stream extraction would, the digits read eight at a time in one
+// word (the SWAR parse of simdjson); appends are gathered in a buffer that
+// reaches the file at `vider`, large ones written by a thread of the file's.
 class FichierListe {
 public:
   FichierListe();
