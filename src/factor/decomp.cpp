@@ -36,7 +36,6 @@
 #include "theorie/primalite.h"
 
 #include <algorithm>
-#include <iostream>
 #include <new>
 #include <optional>
 #include <string>
@@ -232,9 +231,7 @@ void factoriserUnNombre() {
 // printed, one line on standard error says so, and the pass is closed as
 // after any other number.
 void signalerDefaut(const FactorisationEnDefaut& defaut) {
-  ecran.vider();
-  Progression::effacer();
-  std::cerr << "Factorisation en defaut (" << defaut.what() << ") : aucun resultat.\n";
+  interruption::abandonner(std::string("Factorisation en defaut (") + defaut.what() + ") : aucun resultat.");
 }
 
 }  // namespace
