@@ -12,8 +12,8 @@
 #include "console/progres.h"
 
 #include "console/erreur.h"
+#include "console/fils.h"
 
-#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -147,15 +147,11 @@ struct Affichage {
   // The clock takes no signal: Ctrl-C is for the thread doing the work, or
   // for the reader of the line, which must see its read interrupted.
   void demarrerHorloge() {
-    sigset_t tous, avant;
-    sigfillset(&tous);
-    pthread_sigmask(SIG_SETMASK, &tous, &avant);
     try {
-      horloge = std::thread([this] { battre(); });
+      horloge = lancerFilMasque([this] { battre(); });
     } catch (const std::system_error&) {
       sansHorloge = true;  // no thread to be had: nothing is shown
     }
-    pthread_sigmask(SIG_SETMASK, &avant, nullptr);
   }
 
   void battre() {
