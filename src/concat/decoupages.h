@@ -61,32 +61,14 @@ struct RegistresDecoupages {
   std::vector<int32_t> Nlig;
   // Per level: the column of its piece in that row.
   std::vector<int32_t> Ncol;
-  // ZZ N, kept for display.
-  NTL::ZZ P2;
-  // ZZ scratch: N while its digits are taken off, then the piece under test.
-  NTL::ZZ P1;
   // Digit count of N.
   int32_t n0 = 0;
-  // The digit just taken off.
-  int32_t a2 = 0;
-  // Start position of the pieces under test.
-  int32_t t1 = 0;
-  // Length of the piece under test.
-  int32_t u1 = 0;
-  // Prime pieces found so far at t1.
-  int32_t j2 = 0;
-  // Rows of Nlong filled so far.
+  // Rows of Nlong filled so far, one per start position in Ndeb.
   int32_t k2 = 0;
-  // k2 before t1 was examined.
-  int32_t k3 = 0;
-  // 1 once position 1 is known to begin no prime piece.
-  int32_t stop = 0;
   // Levels of the cutting being built; 0 ends the walk.
   int32_t k1 = 0;
   // Digits covered by levels 1 to k1.
   int32_t L = 0;
-  // Scan index.
-  int32_t i1 = 0;
   // 1 when the caller's stop rule ended the walk early.
   int32_t stop2 = 0;
 };
@@ -103,7 +85,7 @@ void libererTables();
 // The number of decimal digits of `n` (at least 1).
 int32_t nombreDeChiffres(const NTL::ZZ& n);
 
-// Records the prime pieces of N (at least 1): sets `P2`, `n0`, `w1` = 0,
+// Records the prime pieces of N (at least 1): sets `n0`, `w1` = 0,
 // fills `Nchif`, `Ndeb`, `Nlong` and leaves the row count in `k2`. Calls
 // `prem` once per piece (through `S`, by `premRetenu`), so no table pass may
 // be open. Throws std::bad_alloc when memory cannot be had (no pass is left

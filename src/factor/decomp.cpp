@@ -258,7 +258,7 @@ int decomp() {
       epuisement::signaler();
     }
     saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
-    controle(1, saisie.message);
+    controle(Mode::zeroOuUn, saisie.message);
     partage.recalc = saisie.valeur2;
   }
   retenirVerdicts(false);

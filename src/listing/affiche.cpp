@@ -1,5 +1,5 @@
 // The selection browser (see affiche.h). Every bound accepts equality, and
-// every number is read in mode 4 with 0 refused, so no rank or value below 1
+// every number is read as a natural number with 0 refused, so no rank or value below 1
 // reaches the table's index; only the upper bounds need checking here.
 //
 // Shared registers: writes `t` (the rank listed or examined). Of the reader
@@ -52,20 +52,20 @@ void ecrireMenu() {
 }
 
 void voirRang() {
-  selection.r = demanderAuPlus(4, " \n \n \t Rang du nombre ? : ", table.npmax);
+  selection.r = demanderAuPlus(" \n \n \t Rang du nombre ? : ", table.npmax);
   ecrireResultat(selection.r);
 }
 
 // With the majorant 1 no prime qualifies: rank 0 and the 0 held at index 0.
 void voirPlusGrandSous() {
-  selection.maj = demanderAuPlus(4, "\n \n \t Majorant du nombre ? : ", table.Npremmax);
+  selection.maj = demanderAuPlus("\n \n \t Majorant du nombre ? : ", table.Npremmax);
   selection.r = dernierRangJusqua(1, selection.maj);
   ecrireResultat(selection.r);
 }
 
 void voirEntreRangs() {
   std::tie(selection.r1, selection.r) =
-      demanderBornes(4, "\n \n \t Plus petit rang ? : ", "\n \t Plus grand rang ? : ", table.npmax);
+      demanderBornes("\n \n \t Plus petit rang ? : ", "\n \t Plus grand rang ? : ", table.npmax);
   ecran << " \n \n ";
   for (partage.t = selection.r1; partage.t <= selection.r; ++partage.t) {
     interruption::verifier();
@@ -76,7 +76,7 @@ void voirEntreRangs() {
 // Minorant then majorant, both asked again while the minorant is the larger.
 void lireBornes() {
   std::tie(selection.maj1, selection.maj) =
-      demanderBornes(4, "\n \n \t Minorant ? : ", "\n \n \t Majorant ? : ", table.Npremmax);
+      demanderBornes("\n \n \t Minorant ? : ", "\n \n \t Majorant ? : ", table.Npremmax);
 }
 
 void voirEntreValeurs() {
@@ -100,10 +100,10 @@ void ecrireDebutDeSerie() {
 
 void chercherSeries() {
   lireBornes();
-  selection.dif = demanderNonNul(4, "\n \n \t Difference entre les nombres premiers consecutifs cherches ? : ");
+  selection.dif = demanderNonNul("\n \n \t Difference entre les nombres premiers consecutifs cherches ? : ");
   do {
     selection.doub =
-        demanderNonNul(4, " \n \n \t Minimum de nombres premiers consecutifs pour que l'affichage ait lieu ? : ");
+        demanderNonNul(" \n \n \t Minimum de nombres premiers consecutifs pour que l'affichage ait lieu ? : ");
   } while (selection.doub < 2);
   selection.r1 = table.rangAuMoins(selection.maj1);
   selection.r = dernierRangJusqua(selection.r1, selection.maj);
@@ -141,7 +141,7 @@ int affiche() {
   while (selection.choix2 != 0) {
     ecrireMenu();
     saisie.message = "\n \n \n \t Quel est votre choix ? : ";
-    controle(8, saisie.message);
+    controle(Mode::chiffreDe0a5, saisie.message);
     selection.choix2 = saisie.valeur2;
     try {
       voirSelection();

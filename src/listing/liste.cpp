@@ -51,7 +51,7 @@ namespace {
 void lireBornes() {
   ecran << " \n ";
   std::tie(bornes.debu1, bornes.fin1) =
-      demanderBornes(11, "\n \t Limite inferieure ? : ", "\n \t Limite superieure ? : ");
+      demanderBornes("\n \t Limite inferieure ? : ", "\n \t Limite superieure ? : ");
 }
 
 void compterPremier(int64_t n) {
@@ -180,9 +180,7 @@ void essayerCandidats() {
 
 int liste() {
   lireBornes();
-  saisie.message = "\n \n \t Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ";
-  controle(1, saisie.message);
-  partage.compter = saisie.valeur2;
+  demanderCompter("\n \n \t ");
   if (partage.compter == 0) ecran << " \n \n \t  Entre ces limites, les nombres premiers sont : ";
   partage.w1 = 0;
   // 2 and 3 need no division; 1 is passed over.

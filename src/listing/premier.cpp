@@ -78,7 +78,7 @@ void lireCommande() {
   listage.refaire2 = 1;
   while (listage.refaire2 == 1) {
     preparerInvite();
-    controle(7, saisie.message);
+    controle(Mode::rangOuCommande, saisie.message);
     listage.K = saisie.valeur;
     if (saisie.voir != 1 && refuse(listage.K)) {
       listage.refaire2 = 1;
