@@ -16,9 +16,9 @@
 // opened before the factoring, as always, so that damaged files are mended
 // at the first N.
 //
-// Shared registers: writes and reads `S` (what is left of N; 1 at the end),
-// `k` (the rank of the prime at which the division stops); writes `t`; sets `recalc` to 1
-// on entry, then to the answer of the repeat question. Reads `valeur0` and
+// Shared registers: writes and reads `S` (what is left of N; 1 at the end);
+// writes `t`; sets `recalc` to 1 on entry, then to the answer of the repeat
+// question. Reads `valeur0` and
 // `valeur2`, sets `xn` around the reading of N.
 #include "factor/decomp.h"
 
@@ -114,54 +114,32 @@ void enregistrer(const std::vector<Facteur>& facteurs, bool dernierParRacine) {
   division.S = 1;
 }
 
-// The stopping prime of the division, and its rank when finding the prime
-// gave it (0 otherwise): a search of the ranks in memory is not made twice.
-struct Cible {
-  int64_t premier = 0;
-  int64_t rang = 0;
-};
-
-// The stopping prime, or 0 when it lies beyond porteeDesDivisions or the
-// loop is never entered: the table is not extended toward it, since getting
-// there by division would take hours of computing and tens of gigabytes of
-// liste2.txt, and the decomposition is exact without it.
-Cible cibleDe(const Arret& arret) {
-  if (arret.aucunEssai) return {};
-  if (!arret.parRacine) return {arret.premier > porteeDesDivisions ? 0 : NTL::conv<long>(arret.premier), 0};
-  if (arret.seuil >= porteeDesDivisions) return {};
+// The stopping prime of the division, or 0 when it lies beyond
+// porteeDesDivisions or the loop is never entered: the table is not extended
+// toward it, since getting there by division would take hours of computing
+// and tens of gigabytes of liste2.txt, and the decomposition is exact
+// without it.
+int64_t cibleDe(const Arret& arret) {
+  if (arret.aucunEssai) return 0;
+  if (!arret.parRacine) return arret.premier > porteeDesDivisions ? 0 : NTL::conv<long>(arret.premier);
+  if (arret.seuil >= porteeDesDivisions) return 0;
   const int64_t seuil = NTL::conv<long>(arret.seuil);
-  if (seuil >= table.Npremmax) {
-    const int64_t p = premierApres(seuil);
-    return {p > porteeDesDivisions ? 0 : p, 0};
-  }
-  const int64_t rang = table.rangAuMoins(seuil + 1);
-  const int64_t p = table.Nprem[static_cast<size_t>(rang)];
-  return p > porteeDesDivisions ? Cible{} : Cible{p, rang};
+  const int64_t p = seuil >= table.Npremmax ? premierApres(seuil)
+                                            : table.Nprem[static_cast<size_t>(table.rangAuMoins(seuil + 1))];
+  return p > porteeDesDivisions ? 0 : p;
 }
 
 // Brings in the ranks the trial division would have brought in, up to its
-// stopping prime `cible`; `k` ends on that prime's rank, as the division
-// leaves it. A table that cannot grow any more stops there. Outside a pass,
-// only for a `cible` within memory.
-void amenerLaTable(const Arret& arret, const Cible& cible) {
-  division.k = 0;
-  if (arret.aucunEssai) return;
-  if (cible.premier == 0) {
-    division.k = table.np;
-    return;
-  }
-  if (cible.premier <= table.Npremmax) {
-    division.k = cible.rang != 0 ? cible.rang : table.rangAuMoins(cible.premier);
-    return;
-  }
+// stopping prime `cible` (none for 0). A table that cannot grow any more
+// stops there.
+void amenerLaTable(int64_t cible) {
+  if (cible <= table.Npremmax) return;
   Progression suivi("Table des diviseurs");
-  while (table.Nprem[static_cast<size_t>(table.np)] < cible.premier && table.premiersuivant()) {
+  while (table.Nprem[static_cast<size_t>(table.np)] < cible && table.premiersuivant()) {
     interruption::verifier();
     if (Progression::due())
-      suivi.avancer(static_cast<double>(table.Nprem[static_cast<size_t>(table.np)]),
-                    static_cast<double>(cible.premier));
+      suivi.avancer(static_cast<double>(table.Nprem[static_cast<size_t>(table.np)]), static_cast<double>(cible));
   }
-  division.k = table.np;
 }
 
 // The factors found without the table, recorded as the trial division would
@@ -199,7 +177,7 @@ void factoriserEnPasse(std::optional<Arret> arret) {
   table.ouvrirtable(Placement::saut);
   GardePasse garde;
   if (!arret) arret = decomposerSansDivisions();
-  amenerLaTable(*arret, cibleDe(*arret));
+  amenerLaTable(cibleDe(*arret));
   ecrireResultat();
   noterPasse(reluParLaPasse());
   table.fermertable();
@@ -208,7 +186,6 @@ void factoriserEnPasse(std::optional<Arret> arret) {
 
 void factoriserUnNombre() {
   lireN();
-  division.k = 0;
   decompo.nf = 0;
   decompo.S1 = division.S;
   if (!passeSansEffet(table.Npremmax)) {
@@ -218,12 +195,11 @@ void factoriserUnNombre() {
   // The table read again to its end: only a number whose stopping prime
   // lies beyond it needs a pass.
   const Arret arret = decomposerSansDivisions();
-  const Cible cible = cibleDe(arret);
-  if (cible.premier > table.Npremmax) {
+  const int64_t cible = cibleDe(arret);
+  if (cible > table.Npremmax) {
     factoriserEnPasse(arret);
     return;
   }
-  amenerLaTable(arret, cible);
   ecrireResultat();
 }
 

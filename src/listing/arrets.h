@@ -15,9 +15,6 @@
 // take it. Below 2^63 it is the integer root of c or one more, never less.
 uint64_t racineDouble(uint64_t c);
 
-// The prime at which the division of the odd candidate c >= 5 stops.
-uint64_t arretDuCandidat(uint64_t c);
-
 // The largest stopping prime over the odd candidates of [a, b], a odd >= 5
 // and b < 2^63; 0 when a > b.
 uint64_t arretMaximal(uint64_t a, uint64_t b);

@@ -15,8 +15,7 @@
 // count alone needs no prime of the range but these, and comes from
 // effectif.h (the sieve, or pi(x) for wide ranges), computed meanwhile.
 //
-// Shared registers: writes `k` and `stop3` as the division of the last
-// candidate leaves them, `compter` from the choice, and resets `w1` to 0
+// Shared registers: writes `compter` from the choice, and resets `w1` to 0
 // before counting. Reads `valeur` and `valeur2`, sets `xn` around the
 // readings of the bounds.
 #include "listing/liste.h"
@@ -30,10 +29,8 @@
 #include "listing/arrets.h"
 #include "listing/effectif.h"
 #include "table/garde.h"
-#include "table/prem.h"
 #include "table/table.h"
 #include "theorie/arith64.h"
-#include "theorie/factorisation.h"
 #include "theorie/primalite.h"
 
 #include <primesieve.hpp>
@@ -104,20 +101,6 @@ void etendreTable(uint64_t a, uint64_t b) {
   table.fermertable();
 }
 
-// The registers of the division of the last candidate c, as it leaves them.
-void finirCommeLaDivision(uint64_t c) {
-  const bool premier = estPremier64(c);
-  const uint64_t arret = premier ? arretDuCandidat(c) : plusPetitFacteur64(c);
-  bornes.debu1 = bornes.S3 = static_cast<int64_t>(c);
-  bornes.rS1 = static_cast<int64_t>(racineDouble(c));
-  table.i = 1;
-  // When the table could not reach the stop, the division ends one rank past it.
-  division.k = table.rangAuMoins(static_cast<int64_t>(arret));
-  bornes.reste1 = bornes.S3 % table.Nprem[static_cast<size_t>(std::min(division.k, table.npmax))];
-  division.stop3 = premier ? 1 : 2;
-  bornes.prem1 = premier ? 1 : 0;
-}
-
 // Position `n` in the range [a, b].
 void avancerDans(Progression& suivi, uint64_t a, uint64_t n, uint64_t b) {
   suivi.avancer(static_cast<double>(n - a), static_cast<double>(b - a), "n = " + std::to_string(n));
@@ -173,7 +156,6 @@ void essayerCandidats() {
     etendreTable(a, dernier);
     compterOuLister(a, b);
   }
-  finirCommeLaDivision(dernier);
 }
 
 }  // namespace

@@ -11,14 +11,6 @@ struct RegistresListe {
   int64_t debu1 = 0;
   // The upper bound.
   int64_t fin1 = 0;
-  // The candidate under trial division (a copy of debu1).
-  int64_t S3 = 0;
-  // The candidate's verdict: 2 undecided, 1 prime, 0 not prime.
-  int32_t prem1 = 0;
-  // Remainder of the candidate by the prime being tried.
-  int64_t reste1 = 0;
-  // Integer part of the candidate's square root.
-  int64_t rS1 = 0;
 };
 
 extern RegistresListe bornes;
