@@ -3,7 +3,7 @@
 // double-precision roots of the largest candidates.
 #include "listing/arrets.h"
 
-#include "listing/divisions_litterales.h"
+#include "support/divisions_litterales.h"
 #include "theorie/factorisation.h"
 
 #include <NTL/ZZ.h>

@@ -4,7 +4,7 @@
 #include "listing/liste.h"
 
 #include "console/dialogue.h"
-#include "listing/divisions_litterales.h"
+#include "support/divisions_litterales.h"
 #include "support/dossier.h"
 #include "support/harness.h"
 
