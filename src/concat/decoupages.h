@@ -6,6 +6,15 @@
 // ones; `decoupages` then walks the cuttings depth-first over that record, on
 // an explicit stack of levels (`Nlig`, `Ncol`), in ascending order of their
 // sequences of piece lengths; the one-piece cutting of a prime N comes last.
+//
+// Source of the walk: the basic backtrack of D. E. Knuth, The Art of
+// Computer Programming, vol. 4B, 7.2.2, Algorithm B, with the levels kept
+// on a stack instead of a recursion: level l takes the prime pieces that
+// start right after the digits covered by the levels below it, shortest
+// first (its domain, a row of `Nlong`); a level that covers the last digit
+// is a cutting, and one whose row is spent is taken back. Recording the
+// prime pieces first makes each piece's primality asked once, however many
+// cuttings it belongs to.
 #pragma once
 
 #include "table/retenus.h"

@@ -4,9 +4,9 @@
 //
 // The division of an odd candidate c >= 5 tries the table's primes p in rank
 // order, the remainder first: it stops at the first p that divides c or
-// exceeds rS1, the integer part of the double-precision root of c. So a prime
-// candidate stops at the first prime above rS1, and a composite one at its
-// smallest prime factor (which never exceeds rS1: see racineDouble).
+// exceeds r, the integer part of the double-precision root of c. So a prime
+// candidate stops at the first prime above r, and a composite one at its
+// smallest prime factor (which never exceeds r: see racineDouble).
 #pragma once
 
 #include <cstdint>
