@@ -94,8 +94,7 @@ void voirEntreValeurs() {
 // its first pair among all the pairs at the sought gap met in the range.
 void ecrireDebutDeSerie() {
   ecran << " \n    " << selection.v - selection.doub + 2 << "  :  ";
-  for (selection.w = static_cast<int32_t>(selection.doub); selection.w > 0; --selection.w)
-    ecrireItem(partage.t - selection.w + 1);
+  for (int64_t avant = selection.doub - 1; avant >= 0; --avant) ecrireItem(partage.t - avant);
 }
 
 void chercherSeries() {
@@ -123,8 +122,8 @@ void chercherSeries() {
   }
 }
 
-void voirSelection() {
-  switch (selection.choix2) {
+void voirSelection(int choix) {
+  switch (choix) {
     case 1: voirRang(); break;
     case 2: voirPlusGrandSous(); break;
     case 3: voirEntreRangs(); break;
@@ -137,17 +136,15 @@ void voirSelection() {
 }  // namespace
 
 int affiche() {
-  selection.choix2 = 5;
-  while (selection.choix2 != 0) {
+  for (;;) {
     ecrireMenu();
     saisie.message = "\n \n \n \t Quel est votre choix ? : ";
     controle(Mode::chiffreDe0a5, saisie.message);
-    selection.choix2 = saisie.valeur2;
+    if (saisie.valeur2 == 0) return 1;
     try {
-      voirSelection();
+      voirSelection(saisie.valeur2);
     } catch (const CommandeInterrompue&) {
       interruption::annoncer();  // then the browser's menu again
     }
   }
-  return 1;
 }
