@@ -96,6 +96,7 @@ apart::Enfant::~Enfant() { finir(true); }
 
 std::string apart::Enfant::lireTout(const std::function<void()>& pendant) {
   std::string texte;
+  if (!lance()) return texte;
   char morceau[4096];
   for (;;) {
     if (interruption::demandee()) {

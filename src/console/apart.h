@@ -49,7 +49,8 @@ public:
 
   bool lance() const { return pid_ > 0; }
 
-  // Everything the child writes, until it closes the pipe (it ended).
+  // Everything the child writes, until it closes the pipe (it ended);
+  // nothing when no child was started.
   // `pendant` is called a few dozen times a second while nothing comes (the
   // progress of the wait). At Ctrl-C the child is killed and collected,
   // and CommandeInterrompue thrown.
