@@ -31,6 +31,10 @@ namespace {
 
 RegistresDecoupages& d = decoupe;
 
+// The value of the piece under test. Kept from one piece and one number to
+// the next, so that a search over millions of numbers allocates none.
+NTL::ZZ pieceEnCours;
+
 size_t at(int32_t i) { return static_cast<size_t>(i); }
 
 int32_t longueur(int32_t niveau) {
@@ -160,7 +164,6 @@ void essayerPieces(int32_t debut, Progression& suivi, Compteurs& compteurs) {
   const int32_t lignesAvant = d.k2;
   bool premiereIci = true;
   uint64_t valeur = 0;
-  NTL::ZZ piece;
   for (int32_t longueurPiece = 1; longueurPiece <= d.n0 - debut + 1; ++longueurPiece) {
     interruption::verifier();
     if (Progression::due()) rendreCompte(suivi, compteurs);
@@ -168,14 +171,14 @@ void essayerPieces(int32_t debut, Progression& suivi, Compteurs& compteurs) {
     int verdict;
     if (longueurPiece <= chiffres64) {
       valeur = valeur * 10 + static_cast<uint64_t>(chiffre);
-      NTL::conv(piece, valeur);
-      division.S = piece;
+      NTL::conv(pieceEnCours, valeur);
+      division.S = pieceEnCours;
       verdict = premRetenu64(valeur);
     } else {
-      piece *= 10;
-      piece += chiffre;
-      division.S = piece;
-      releverAVenir(piece, debut, longueurPiece);
+      pieceEnCours *= 10;
+      pieceEnCours += chiffre;
+      division.S = pieceEnCours;
+      releverAVenir(pieceEnCours, debut, longueurPiece);
       verdict = premRetenu();
     }
     ++compteurs.essayes;
@@ -244,6 +247,7 @@ void fairetables(int32_t chiffres) {
 void libererTables() {
   for (std::vector<int32_t>* t : {&d.Nchif, &d.Ndeb, &d.Nlig, &d.Ncol}) std::vector<int32_t>().swap(*t);
   d.Nlong.liberer();
+  pieceEnCours = NTL::ZZ();
 }
 
 int32_t nombreDeChiffres(const NTL::ZZ& n) { return static_cast<int32_t>(decimal::chiffres(n)); }
