@@ -74,18 +74,12 @@ bool refuse(int64_t K) {
 // Asks until a command is accepted: the reader's grammar first, then the
 // rank or value checked against the last loaded prime.
 void lireCommande() {
-  listage.fois = 1;
-  listage.refaire2 = 1;
-  while (listage.refaire2 == 1) {
+  for (;;) {
     preparerInvite();
-    controle(7, saisie.message);
+    controle(Mode::rangOuCommande, saisie.message);
     listage.K = saisie.valeur;
-    if (saisie.voir != 1 && refuse(listage.K)) {
-      listage.refaire2 = 1;
-      saisie.un = 0;
-    } else {
-      listage.refaire2 = 0;
-    }
+    if (saisie.voir == 1 || !refuse(listage.K)) return;
+    saisie.un = 0;
   }
 }
 
@@ -134,17 +128,16 @@ void executerCommande() {
 
 }  // namespace
 
+// Until the command 0 or =0 has run; the browser asks for a command again.
 int premier() {
   listage.K = 0;
   saisie.voir = 0;
-  listage.fois = 0;
   ecrireEntete();
-  while (listage.K != 0 || listage.fois == 0) {
+  for (;;) {
     lireCommande();
     if (saisie.voir == 1) {
       affiche();
       saisie.voir = 2;
-      listage.fois = 0;
       continue;
     }
     try {
@@ -155,6 +148,6 @@ int premier() {
       saisie.voir = 0;
       interruption::annoncer();
     }
+    if (listage.K == 0) return 1;
   }
-  return 1;
 }

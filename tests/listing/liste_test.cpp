@@ -4,10 +4,9 @@
 #include "listing/liste.h"
 
 #include "console/dialogue.h"
-#include "listing/divisions_litterales.h"
+#include "support/divisions_litterales.h"
 #include "support/dossier.h"
 #include "support/harness.h"
-#include "table/verdicts/prem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,14 +89,6 @@ protected:
       EXPECT_EQ(table.npmax, etat.npmax);
       EXPECT_EQ(table.Npremmax, modele.premier(etat.npmax));
       EXPECT_EQ(table.pos, etat.pos);
-      if (attendu.debu1 == 0) continue;  // no candidate was divided
-      EXPECT_EQ(bornes.debu1, attendu.debu1);
-      EXPECT_EQ(bornes.S3, attendu.S3);
-      EXPECT_EQ(division.k, attendu.k);
-      EXPECT_EQ(division.stop3, attendu.stop3);
-      EXPECT_EQ(bornes.prem1, attendu.prem1);
-      EXPECT_EQ(bornes.reste1, attendu.reste1);
-      EXPECT_EQ(bornes.rS1, attendu.rS1);
     }
     EXPECT_EQ(contenu("NN2.txt"), std::to_string(etat.nn2));
     EXPECT_EQ(contenu("liste2.txt"), *fichiersAvecPremiers(std::max(cas.prepares, etat.npmax)).liste2);

@@ -8,7 +8,7 @@
 #include "support/harness.h"
 #include "theorie/primalite.h"
 #include "table/passe.h"
-#include "table/prem_litteral.h"
+#include "support/prem_litteral.h"
 
 #include <functional>
 #include <random>
