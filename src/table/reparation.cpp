@@ -1,6 +1,7 @@
 // The files of the table's passes and their mending (see reparation.h).
 #include "table/reparation.h"
 
+#include "console/erreur.h"
 #include "table/fichiers/compte.h"
 #include "table/fichiers/disque.h"
 
@@ -300,7 +301,7 @@ void ReparationDesFichiers::signalerQueue(const RegistresTable& t, bool coupee) 
   if (queueReprise_ > 0) texte += nombre(queueReprise_) + " nombres premiers non comptes repris";
   if (queueReprise_ > 0 && coupee) texte += ", puis ";
   if (coupee) texte += "fin incomplete coupee apres le rang " + nombre(t.np);
-  if (queueReprise_ > 0 || coupee) fichiers::signaler(texte + ".");
+  if (queueReprise_ > 0 || coupee) erreur::ligne(texte + ".");
   queueReprise_ = 0;
 }
 
@@ -330,8 +331,8 @@ void ReparationDesFichiers::enregistrerCompte() {
 void ReparationDesFichiers::passerEnMemoire(const char* fichier, const std::string& raison) {
   if (enMemoire_) return;
   enMemoire_ = true;
-  fichiers::signaler(std::string(fichier) + " : ecriture impossible (" + raison +
-                     ") ; la table continue en memoire vive, sans enregistrer les nombres premiers suivants.");
+  erreur::ligne(std::string(fichier) + " : ecriture impossible (" + raison +
+                ") ; la table continue en memoire vive, sans enregistrer les nombres premiers suivants.");
 }
 
 std::string ReparationDesFichiers::raisonDuRefus() const { return fichiers::raisonEcriture(liste_.erreurEcriture()); }
@@ -339,5 +340,5 @@ std::string ReparationDesFichiers::raisonDuRefus() const { return fichiers::rais
 void ReparationDesFichiers::dire(const std::string& texte) {
   if (texte == dernierMessage_) return;
   dernierMessage_ = texte;
-  fichiers::signaler(texte);
+  erreur::ligne(texte);
 }

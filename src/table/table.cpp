@@ -7,7 +7,7 @@
 // come from a sieve started just after the largest prime computed so far.
 #include "table/table.h"
 
-#include "table/fichiers/disque.h"
+#include "console/erreur.h"
 
 #include <algorithm>
 #include <cassert>
@@ -227,8 +227,8 @@ void TablePremiers::arreter(const std::string& raison) {
   fenetre_.fermer();
   // Said once per reason in a run: the passes after it meet the same wall.
   if (!arret_ && raison != derniereRaison_)
-    fichiers::signaler("Arret du calcul des nombres premiers : " + raison + " ; la table reste au rang " +
-                       nombre(npmax) + ".");
+    erreur::ligne("Arret du calcul des nombres premiers : " + raison + " ; la table reste au rang " + nombre(npmax) +
+                  ".");
   derniereRaison_ = raison;
   arret_ = true;
 }

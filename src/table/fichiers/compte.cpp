@@ -1,6 +1,7 @@
 // NN2.txt, the commit record (see compte.h).
 #include "table/fichiers/compte.h"
 
+#include "console/ecriture.h"
 #include "table/fichiers/disque.h"
 
 #include <fcntl.h>

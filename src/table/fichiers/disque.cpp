@@ -1,8 +1,6 @@
 // The data files on disk (see disque.h).
 #include "table/fichiers/disque.h"
 
-#include "console/progres.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,22 +57,6 @@ uint64_t reserveDuDisque(uint64_t taille) {
     if (erreur == std::errc() && arret == fin && arret != texte) return octets;
   }
   return std::max(uint64_t{1} << 30, taille / 20);
-}
-
-bool ecrireTout(int fd, std::string_view texte) {
-  while (!texte.empty()) {
-    ssize_t n = ::write(fd, texte.data(), texte.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    texte.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-void signaler(const std::string& texte) {
-  Progression::effacer();  // the line is not written over a progress line
-  std::string ligne = texte + "\n";
-  ecrireTout(STDERR_FILENO, ligne);
 }
 
 }  // namespace fichiers

@@ -3,13 +3,13 @@
 // in rank order, and their form) and compte.h for NN2.txt (their count, the
 // commit record). Here is what the two share on disk: how they are opened
 // (a regular file only, never blocking on a FIFO), the reserve of free
-// space that liste2.txt leaves the disk, why a write fails, and the line on
-// standard error that says what the program did about its files.
+// space that liste2.txt leaves the disk, and why a write fails. What the
+// program did about its files it says in one line of standard error, by
+// the console's one path (console/erreur.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace fichiers {
 
@@ -23,10 +23,6 @@ bool autreQuOrdinaire(const char* nom);
 
 // True when `nom` exists, whatever it is.
 bool existe(const char* nom);
-
-// Writes all of `texte` to `fd`, resuming after a signal and after a
-// partial write; false when the descriptor refused the rest.
-bool ecrireTout(int fd, std::string_view texte);
 
 // Why a write was refused, besides an errno: the file system would be left
 // with less than its reserve of free space, or liste2.txt no longer ends
@@ -44,8 +40,5 @@ std::string raisonEcriture(int erreur);
 // below gives (0: none, the disk may be filled).
 inline constexpr const char* variableReserve = "PREMIERS_RESERVE_DISQUE";
 uint64_t reserveDuDisque(uint64_t taille);
-
-// One line on standard error, saying what the program did about its files.
-void signaler(const std::string& texte);
 
 }  // namespace fichiers
