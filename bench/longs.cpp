@@ -3,7 +3,7 @@
 // 2^32 (rho on NTL's residues, rho on GMP's limbs, FLINT's rho, trial
 // division by every prime below 2^32 extrapolated from word-sized products)
 // and the division by the primes below 2^16. Run by bench/banc.py longs.
-#include "support/rho_litteral.h"
+#include "litteral/rho.h"
 #include "theorie/gmp.h"
 #include "theorie/petits.h"
 #include "theorie/rho.h"

@@ -1,8 +1,8 @@
 // The two steps of [1] that a number of millions of digits goes through
 // before and after its factors, timed apart on the digits of the file named
-// first: the reader's examination of the line in mode 9 (every character
-// classified, then the value), and the screen's writing of that value to
-// standard output. Prints the seconds of each on standard error. Run by
+// first: the reader's examination of the line as a number of any size
+// (every character classified, then the value), and the screen's writing of
+// that value to standard output. Prints the seconds of each on standard error. Run by
 // bench/banc.py millions, beside GMP's own mpz_set_str and mpz_get_str.
 #include "console/controle.h"
 #include "console/ecran.h"
@@ -27,7 +27,7 @@ int main(int, char** argv) {
   while (!ligne.empty() && ligne.back() == '\n') ligne.pop_back();
   saisie.xn = 1;
   const double t0 = maintenant();
-  if (examiner(9, ligne) != Verdict::acceptee) return 1;
+  if (examiner(Mode::grandNaturel, ligne) != Verdict::acceptee) return 1;
   const double t1 = maintenant();
   ecran << saisie.valeur0;
   ecran.vider();

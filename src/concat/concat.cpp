@@ -1,6 +1,6 @@
 // The concatenation menu, entry [4] of the main menu.
 //
-// Writes `re` (set to 1 on entry), `choix0` (read by `Nconcat`) and `message`.
+// Writes `choix0` (read by `Nconcat`) and `message`.
 #include "concat/concat.h"
 
 #include "console/controle.h"
@@ -23,15 +23,13 @@ void ecrireMenuConcat() {
 }  // namespace
 
 int concat() {
-  concatenation.re = 1;
-  while (concatenation.re == 1) {
+  do {
     ecrireMenuConcat();
     saisie.message = "\n \n \n \t Quel est votre choix ? : ";
-    controle(10, saisie.message);
+    controle(Mode::chiffreDe0a3, saisie.message);
     concatenation.choix0 = saisie.valeur2;
     if (concatenation.choix0 == 1) concatN();
     if (concatenation.choix0 == 2 || concatenation.choix0 == 3) Nconcat();
-    if (concatenation.choix0 == 0) concatenation.re = 0;
-  }
+  } while (concatenation.choix0 != 0);
   return 1;
 }

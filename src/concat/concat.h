@@ -9,16 +9,6 @@
 
 // Registers of the concatenation dialogues.
 struct RegistresConcat {
-  // 1 while the concatenation menu repeats.
-  int32_t re = 1;
-  // While a cutting is shown: the level being written.
-  int32_t k2 = 0;
-  // Start position of that level's piece.
-  int32_t rang = 0;
-  // Length of that level's piece.
-  int32_t lg = 0;
-  // Position of the digit being written.
-  int32_t i2 = 0;
   // ZZ lower bound of the search, then the N under examination.
   NTL::ZZ debu;
   // ZZ upper bound of the search.

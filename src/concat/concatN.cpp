@@ -2,8 +2,7 @@
 // cutting of N into prime pieces, on the header's line, and their count.
 //
 // Writes `recalc` (set to 1 on entry), `S` (N), `xn` (1 just for the reading
-// of N), `message`, and the display registers `k2`, `rang`, `lg`, `i2`; reads
-// `w1` and the enumeration's tables and `k1`.
+// of N) and `message`; reads `w1` and the enumeration's tables and `k1`.
 #include "concat/concat.h"
 
 #include "concat/decoupages.h"
@@ -11,7 +10,7 @@
 #include "console/dialogue.h"
 #include "console/ecran.h"
 #include "console/interruption.h"
-#include "table/prem.h"
+#include "table/verdicts/prem.h"
 
 #include <new>
 
@@ -24,15 +23,13 @@ const char* const memoireInsuffisante =
 // Writes the cutting whose levels 1 to k1 are in place, digit by digit, so a
 // piece that begins with 0 keeps its zeros.
 void montrerDecoupage() {
-  RegistresConcat& c = concatenation;
   ecran << " ( ";
-  for (c.k2 = 1; c.k2 <= decoupe.k1; ++c.k2) {
-    const auto ligne = static_cast<size_t>(decoupe.Nlig[static_cast<size_t>(c.k2)]);
-    const auto colonne = static_cast<size_t>(decoupe.Ncol[static_cast<size_t>(c.k2)]);
-    c.rang = decoupe.Ndeb[ligne];
-    c.lg = decoupe.Nlong[ligne][colonne];
-    for (c.i2 = c.rang; c.i2 <= c.rang + c.lg - 1; ++c.i2)
-      ecran << decoupe.Nchif[static_cast<size_t>(c.i2)];
+  for (int32_t niveau = 1; niveau <= decoupe.k1; ++niveau) {
+    const auto ligne = static_cast<size_t>(decoupe.Nlig[static_cast<size_t>(niveau)]);
+    const auto colonne = static_cast<size_t>(decoupe.Ncol[static_cast<size_t>(niveau)]);
+    const int32_t debut = decoupe.Ndeb[ligne];
+    const int32_t longueur = decoupe.Nlong[ligne][colonne];
+    for (int32_t p = debut; p < debut + longueur; ++p) ecran << decoupe.Nchif[static_cast<size_t>(p)];
     ecran << " ";
   }
   ecran << ") ";
@@ -70,7 +67,7 @@ int concatN() {
     }
 
     saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
-    controle(1, saisie.message);
+    controle(Mode::zeroOuUn, saisie.message);
     partage.recalc = saisie.valeur2;
   }
   return 1;

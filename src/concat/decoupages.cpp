@@ -18,8 +18,8 @@
 #include "console/dialogue.h"
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "table/prem.h"
-#include "table/retenus.h"
+#include "table/verdicts/prem.h"
+#include "table/verdicts/retenus.h"
 
 #include <algorithm>
 #include <set>
@@ -31,29 +31,27 @@ namespace {
 
 RegistresDecoupages& d = decoupe;
 
+// The value of the piece under test. Kept from one piece and one number to
+// the next, so that a search over millions of numbers allocates none.
+NTL::ZZ pieceEnCours;
+
 size_t at(int32_t i) { return static_cast<size_t>(i); }
 
 int32_t longueur(int32_t niveau) {
   return d.Nlong[at(d.Nlig[at(niveau)])][at(d.Ncol[at(niveau)])];
 }
 
-// The digits of N that fits 64 bits, taken off as below without a ZZ.
+// The digits of N that fits 64 bits, taken off from the right without a
+// ZZ: Nchif[1] ends up holding the leading digit.
 void prendreChiffres64(uint64_t N) {
   d.n0 = 0;
   for (uint64_t reste = N; reste != 0; reste /= 10) ++d.n0;
   fairetables(d.n0);
   uint64_t reste = N;
-  for (d.i1 = 1; d.i1 <= d.n0; ++d.i1) {
-    d.a2 = static_cast<int32_t>(reste % 10);
-    reste /= 10;
-    d.Nchif[at(d.n0 - d.i1 + 1)] = d.a2;
-  }
-  d.P1 = 0;
+  for (int32_t p = d.n0; p >= 1; --p, reste /= 10) d.Nchif[at(p)] = static_cast<int32_t>(reste % 10);
 }
 
 void prendreChiffres(const NTL::ZZ& N) {
-  d.P1 = N;
-  d.P2 = N;
   partage.w1 = 0;
   if (NTL::NumBits(N) <= 64) {
     prendreChiffres64(NTL::conv<unsigned long>(N));
@@ -65,11 +63,7 @@ void prendreChiffres(const NTL::ZZ& N) {
   const std::string chiffres = decimal::texte(N);
   d.n0 = static_cast<int32_t>(chiffres.size());
   fairetables(d.n0);
-  for (d.i1 = 1; d.i1 <= d.n0; ++d.i1) {
-    d.a2 = chiffres[at(d.n0 - d.i1)] - '0';
-    d.Nchif[at(d.n0 - d.i1 + 1)] = d.a2;
-  }
-  d.P1 = 0;
+  for (int32_t p = 1; p <= d.n0; ++p) d.Nchif[at(p)] = chiffres[at(p - 1)] - '0';
 }
 
 // Every piece of up to 19 digits fits 64 bits: its value is built in a
@@ -89,15 +83,15 @@ void rendreCompte(Progression& suivi, const Compteurs& compteurs) {
   suivi.avancer(compteurs.essayes, n * (n + 1) / 2, std::to_string(compteurs.premiers) + " morceaux premiers");
 }
 
-// Records the prime piece of length u1 at t1.
-void noterPiecePremiere() {
-  ++d.j2;
-  if (d.j2 == 1) {
+// Records the prime piece of length `longueurPiece` at `debut`, the first
+// one there when `premiereIci`.
+void noterPiecePremiere(int32_t debut, int32_t longueurPiece, bool premiereIci) {
+  if (premiereIci) {
     ++d.k2;
-    d.Ndeb[at(d.k2)] = d.t1;
+    d.Ndeb[at(d.k2)] = debut;
     d.Nlong.ouvrirLigne();
   }
-  d.Nlong.ajouter(d.u1);
+  d.Nlong.ajouter(longueurPiece);
 }
 
 // Long pieces are told of in lots, on the computing threads: the pieces
@@ -107,9 +101,9 @@ constexpr long bitsParLot = limiteBitsGrands / 4;
 constexpr size_t valeursParLot = 4096;
 
 // Gathers the values above 64 bits, not kept yet, of the pieces from the one
-// in P1 (length u1 at t1) on, in the order they will be asked: the rest of
-// row t1, then the next rows, but none after row 1, which alone says whether
-// the rows after it are asked at all.
+// of value `piece` (length u at t) on, in the order they will be asked: the
+// rest of row t, then the next rows, but none after row 1, which alone says
+// whether the rows after it are asked at all.
 class LotAVenir {
 public:
   std::vector<NTL::ZZ> valeurs;
@@ -123,10 +117,10 @@ public:
     bits_ += NTL::NumBits(v);
   }
 
-  void reunir() {
-    NTL::ZZ v = d.P1;
-    prendreLigne(d.t1, d.u1, v);
-    for (int32_t t = d.t1 + 1; d.t1 > 1 && t <= d.n0 - chiffres64 && !plein(); ++t) {
+  void reunir(const NTL::ZZ& piece, int32_t debut, int32_t longueurPiece) {
+    NTL::ZZ v = piece;
+    prendreLigne(debut, longueurPiece, v);
+    for (int32_t t = debut + 1; debut > 1 && t <= d.n0 - chiffres64 && !plein(); ++t) {
       v = 0;
       for (int32_t u = 1; u <= chiffres64; ++u) v = v * 10 + d.Nchif[at(t + u - 1)];
       prendreLigne(t, chiffres64, v);
@@ -148,51 +142,48 @@ private:
   std::set<NTL::ZZ> vus_;
 };
 
-// Before the long piece in P1 is asked: what it and the pieces after it
-// tell of themselves, found at once on the computing threads.
-void releverAVenir() {
-  if (!verdicts.actifs || NTL::NumBits(d.P1) <= 64 || verdicts.grands.count(d.P1) != 0) return;
+// Before the long piece of value `piece` (length `longueurPiece` at `debut`)
+// is asked: what it and the pieces after it tell of themselves, found at
+// once on the computing threads.
+void releverAVenir(const NTL::ZZ& piece, int32_t debut, int32_t longueurPiece) {
+  if (!verdicts.actifs || NTL::NumBits(piece) <= 64 || verdicts.grands.count(piece) != 0) return;
   LotAVenir lot;
-  lot.reunir();
+  lot.reunir(piece, debut, longueurPiece);
   Progression suivi("Morceaux longs examines");
   const std::vector<ReleveGrand> releves = releverGrands(lot.valeurs, suivi);
   // The lot is kept whole: the values kept before it make room if need be.
-  if (verdicts.bitsGrands + lot.bits() > limiteBitsGrands) {
-    verdicts.grands.clear();
-    verdicts.bitsGrands = 0;
-  }
+  faireDeLaPlacePourGrands(lot.bits());
   for (size_t i = 0; i < releves.size(); ++i) retenirGrand(lot.valeurs[i], releves[i]);
 }
 
-// Asks `prem` about every piece starting at `t1`, shortest first.
-void essayerPieces(Progression& suivi, Compteurs& compteurs) {
-  d.j2 = 0;
-  d.k3 = d.k2;
+// Asks `prem` about every piece starting at `debut`, shortest first.
+void essayerPieces(int32_t debut, Progression& suivi, Compteurs& compteurs) {
+  const int32_t lignesAvant = d.k2;
+  bool premiereIci = true;
   uint64_t valeur = 0;
-  for (d.u1 = 1; d.u1 <= d.n0 - d.t1 + 1; ++d.u1) {
+  for (int32_t longueurPiece = 1; longueurPiece <= d.n0 - debut + 1; ++longueurPiece) {
     interruption::verifier();
     if (Progression::due()) rendreCompte(suivi, compteurs);
-    const int32_t chiffre = d.Nchif[at(d.t1 + d.u1 - 1)];
+    const int32_t chiffre = d.Nchif[at(debut + longueurPiece - 1)];
     int verdict;
-    if (d.u1 <= chiffres64) {
+    if (longueurPiece <= chiffres64) {
       valeur = valeur * 10 + static_cast<uint64_t>(chiffre);
-      NTL::conv(d.P1, valeur);
-      division.S = d.P1;
+      NTL::conv(pieceEnCours, valeur);
       verdict = premRetenu64(valeur);
     } else {
-      d.P1 *= 10;
-      d.P1 += chiffre;
-      division.S = d.P1;
-      releverAVenir();
+      pieceEnCours *= 10;
+      pieceEnCours += chiffre;
+      division.S = pieceEnCours;
+      releverAVenir(pieceEnCours, debut, longueurPiece);
       verdict = premRetenu();
     }
-    d.i1 = d.u1 + 1;
     ++compteurs.essayes;
     if (verdict != 1) continue;
     ++compteurs.premiers;
-    noterPiecePremiere();
+    noterPiecePremiere(debut, longueurPiece, premiereIci);
+    premiereIci = false;
   }
-  if (d.k2 != d.k3) d.Nlong.fermerLigne();
+  if (d.k2 != lignesAvant) d.Nlong.fermerLigne();
 }
 
 // Drops the levels whose piece is already the longest at its start, then
@@ -213,13 +204,13 @@ void reculer() {
 // Opens a level on the shortest prime piece right after the covered digits,
 // or retreats when none starts there.
 void prolonger() {
-  d.i1 = d.Nlig[at(d.k1)] + 1;
-  while (d.Ndeb[at(d.i1)] != 0 && d.Ndeb[at(d.i1)] <= d.L) ++d.i1;
-  if (d.Ndeb[at(d.i1)] == d.L + 1) {
+  int32_t r = d.Nlig[at(d.k1)] + 1;
+  while (d.Ndeb[at(r)] != 0 && d.Ndeb[at(r)] <= d.L) ++r;
+  if (d.Ndeb[at(r)] == d.L + 1) {
     ++d.k1;
-    d.Nlig[at(d.k1)] = d.i1;
+    d.Nlig[at(d.k1)] = r;
     d.Ncol[at(d.k1)] = 1;
-    d.L += d.Nlong[at(d.i1)][1];
+    d.L += d.Nlong[at(r)][1];
   } else {
     reculer();
   }
@@ -252,8 +243,7 @@ void fairetables(int32_t chiffres) {
 void libererTables() {
   for (std::vector<int32_t>* t : {&d.Nchif, &d.Ndeb, &d.Nlig, &d.Ncol}) std::vector<int32_t>().swap(*t);
   d.Nlong.liberer();
-  d.P1 = NTL::ZZ();
-  d.P2 = NTL::ZZ();
+  pieceEnCours = NTL::ZZ();
 }
 
 int32_t nombreDeChiffres(const NTL::ZZ& n) { return static_cast<int32_t>(decimal::chiffres(n)); }
@@ -263,13 +253,12 @@ void piecespremieres(const NTL::ZZ& N) {
   d.Ndeb[1] = 0;
   d.Nlong.vider();
   d.k2 = 0;
-  d.stop = 0;
   Progression suivi("Morceaux essayes");
   Compteurs compteurs;
-  for (d.t1 = 1; d.t1 <= d.n0 && d.stop == 0; ++d.t1) {
-    essayerPieces(suivi, compteurs);
+  for (int32_t debut = 1; debut <= d.n0; ++debut) {
+    essayerPieces(debut, suivi, compteurs);
     // No cutting can exist when no prime piece starts the number.
-    if (d.Ndeb[1] == 0) d.stop = 1;
+    if (d.Ndeb[1] == 0) break;
   }
   d.Ndeb[at(d.k2 + 1)] = 0;
 }

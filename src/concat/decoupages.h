@@ -6,9 +6,18 @@
 // ones; `decoupages` then walks the cuttings depth-first over that record, on
 // an explicit stack of levels (`Nlig`, `Ncol`), in ascending order of their
 // sequences of piece lengths; the one-piece cutting of a prime N comes last.
+//
+// Source of the walk: the basic backtrack of D. E. Knuth, The Art of
+// Computer Programming, vol. 4B, 7.2.2, Algorithm B, with the levels kept
+// on a stack instead of a recursion: level l takes the prime pieces that
+// start right after the digits covered by the levels below it, shortest
+// first (its domain, a row of `Nlong`); a level that covers the last digit
+// is a cutting, and one whose row is spent is taken back. Recording the
+// prime pieces first makes each piece's primality asked once, however many
+// cuttings it belongs to.
 #pragma once
 
-#include "table/retenus.h"
+#include "table/verdicts/retenus.h"
 
 #include <NTL/ZZ.h>
 
@@ -61,32 +70,14 @@ struct RegistresDecoupages {
   std::vector<int32_t> Nlig;
   // Per level: the column of its piece in that row.
   std::vector<int32_t> Ncol;
-  // ZZ N, kept for display.
-  NTL::ZZ P2;
-  // ZZ scratch: N while its digits are taken off, then the piece under test.
-  NTL::ZZ P1;
   // Digit count of N.
   int32_t n0 = 0;
-  // The digit just taken off.
-  int32_t a2 = 0;
-  // Start position of the pieces under test.
-  int32_t t1 = 0;
-  // Length of the piece under test.
-  int32_t u1 = 0;
-  // Prime pieces found so far at t1.
-  int32_t j2 = 0;
-  // Rows of Nlong filled so far.
+  // Rows of Nlong filled so far, one per start position in Ndeb.
   int32_t k2 = 0;
-  // k2 before t1 was examined.
-  int32_t k3 = 0;
-  // 1 once position 1 is known to begin no prime piece.
-  int32_t stop = 0;
   // Levels of the cutting being built; 0 ends the walk.
   int32_t k1 = 0;
   // Digits covered by levels 1 to k1.
   int32_t L = 0;
-  // Scan index.
-  int32_t i1 = 0;
   // 1 when the caller's stop rule ended the walk early.
   int32_t stop2 = 0;
 };
@@ -103,7 +94,7 @@ void libererTables();
 // The number of decimal digits of `n` (at least 1).
 int32_t nombreDeChiffres(const NTL::ZZ& n);
 
-// Records the prime pieces of N (at least 1): sets `P2`, `n0`, `w1` = 0,
+// Records the prime pieces of N (at least 1): sets `n0`, `w1` = 0,
 // fills `Nchif`, `Ndeb`, `Nlong` and leaves the row count in `k2`. Calls
 // `prem` once per piece (through `S`, by `premRetenu`), so no table pass may
 // be open. Throws std::bad_alloc when memory cannot be had (no pass is left

@@ -15,7 +15,7 @@
 #include "console/ecran.h"
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "table/prem.h"
+#include "table/verdicts/prem.h"
 
 #include <new>
 #include <string>
@@ -83,9 +83,7 @@ void ecrireConclusion() {
 
 int Nconcat() {
   lireBornes();
-  saisie.message = "\n \n \t  Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ";
-  controle(1, saisie.message);
-  partage.compter = saisie.valeur2;
+  demanderCompter("\n \n \t  ");
 
   try {
     // No N of the range has more digits than the upper bound.

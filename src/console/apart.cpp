@@ -4,12 +4,13 @@
 // Ctrl-C as any program does, so that it never outlives the command.
 #include "console/apart.h"
 
+#include "console/ecriture.h"
+#include "console/fils.h"
 #include "console/interruption.h"
 #include "console/progres.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -19,12 +20,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <system_error>
 
 namespace {
 
 // How often the wait looks for a Ctrl-C: well within a second.
-constexpr int attenteMs = 50;
+constexpr int attenteMs = 20;
 
 int64_t maintenant() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -44,23 +47,8 @@ int64_t maintenant() {
   } catch (...) {
     _exit(2);
   }
-  _exit(apart::ecrireTout(tube, &resultat, sizeof resultat) ? 0 : 3);
-}
-
-// A thread that takes no signal: Ctrl-C stays with the thread that asks
-// for it.
-std::future<uint64_t> lancerFil(const std::function<uint64_t()>& calcul) {
-  sigset_t tous, avant;
-  sigfillset(&tous);
-  pthread_sigmask(SIG_SETMASK, &tous, &avant);
-  std::future<uint64_t> fil;
-  try {
-    fil = std::async(std::launch::async, calcul);
-  } catch (const std::system_error&) {
-    // no thread to be had: the wait computes it
-  }
-  pthread_sigmask(SIG_SETMASK, &avant, nullptr);
-  return fil;
+  const std::string_view octets(reinterpret_cast<const char*>(&resultat), sizeof resultat);
+  _exit(ecrireTout(tube, octets) ? 0 : 3);
 }
 
 }  // namespace
@@ -85,91 +73,106 @@ int apart::preparerEnfant(pid_t parent, int tube, int signalDeMort) {
   return garde;
 }
 
-bool apart::ecrireTout(int fd, const void* texte, size_t n) {
-  const char* p = static_cast<const char*>(texte);
-  while (n > 0) {
-    const ssize_t ecrit = write(fd, p, n);
-    if (ecrit < 0 && errno == EINTR) continue;
-    if (ecrit <= 0) return false;
-    p += ecrit;
-    n -= static_cast<size_t>(ecrit);
-  }
-  return true;
-}
-
-CalculApart::CalculApart(std::function<uint64_t()> calcul, double dureeEstimee, std::string_view travail)
-    : calcul_(std::move(calcul)), dureeEstimee_(dureeEstimee), debut_(maintenant()) {
-  if (dureeEstimee_ < dureeApart) {
-    fil_ = lancerFil(calcul_);
-    return;
-  }
-  suivi_.emplace(travail);
-  demarrerEnfant();
-}
-
-CalculApart::~CalculApart() {
-  finirEnfant(true);
-  if (fil_.valid()) fil_.wait();
-}
-
-void CalculApart::demarrerEnfant() {
+apart::Enfant::Enfant(const std::function<void(int tube, pid_t parent)>& corps) {
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) return;
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
     close(tube[0]);
-    executerEnfant(calcul_, tube[1], parent);
+    corps(tube[1], parent);
+    _exit(1);
   }
   close(tube[1]);
   if (pid < 0) {
     close(tube[0]);
     return;
   }
-  enfant_ = pid;
+  pid_ = pid;
   tube_ = tube[0];
 }
 
-uint64_t CalculApart::attendre() {
-  if (fil_.valid()) return fil_.get();
-  if (!apart()) return calcul_();
+apart::Enfant::~Enfant() { finir(true); }
+
+std::string apart::Enfant::lireTout(const std::function<void()>& pendant) {
+  std::string texte;
+  if (!lance()) return texte;
+  char morceau[4096];
   for (;;) {
-    interruption::verifier();
-    pollfd attente{tube_, POLLIN, 0};
-    if (poll(&attente, 1, attenteMs) > 0) break;
-    if (Progression::due()) {
-      // Whole seconds; past the estimate, the time alone.
-      const double ecoule = std::floor(static_cast<double>(maintenant() - debut_) / 1e9);
-      suivi_->avancer(ecoule, ecoule < dureeEstimee_ ? std::ceil(dureeEstimee_) : 0, "secondes");
+    if (interruption::demandee()) {
+      finir(true);
+      interruption::verifier();
     }
+    pollfd attente{tube_, POLLIN, 0};
+    if (poll(&attente, 1, attenteMs) <= 0) {
+      pendant();
+      continue;
+    }
+    const ssize_t lu = read(tube_, morceau, sizeof morceau);
+    if (lu < 0 && errno == EINTR) continue;
+    if (lu <= 0) return texte;
+    texte.append(morceau, static_cast<size_t>(lu));
   }
-  uint64_t resultat = 0;
-  const bool lu = lireResultat(resultat);
-  finirEnfant(false);
-  if (lu) return resultat;
-  interruption::verifier();  // the child died of the same Ctrl-C
-  return calcul_();          // it could not finish (out of memory): here, then
 }
 
-bool CalculApart::lireResultat(uint64_t& resultat) {
-  char* p = reinterpret_cast<char*>(&resultat);
-  size_t reste = sizeof resultat;
-  while (reste > 0) {
-    const ssize_t n = read(tube_, p, reste);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    reste -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-void CalculApart::finirEnfant(bool tuer) {
-  if (enfant_ <= 0) return;
-  if (tuer) kill(enfant_, SIGKILL);
-  while (waitpid(enfant_, nullptr, 0) < 0 && errno == EINTR) {
+bool apart::Enfant::finir(bool tuer) {
+  if (pid_ <= 0) return false;
+  if (tuer) kill(pid_, SIGKILL);
+  int statut = 0;
+  while (waitpid(pid_, &statut, 0) < 0 && errno == EINTR) {
   }
   close(tube_);
-  enfant_ = -1;
+  pid_ = -1;
   tube_ = -1;
+  return !tuer && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+}
+
+CalculApart::CalculApart(std::function<uint64_t()> calcul, double dureeEstimee, std::string_view travail)
+    : calcul_(std::move(calcul)), dureeEstimee_(dureeEstimee), debut_(maintenant()) {
+  if (dureeEstimee_ < dureeApart) {
+    demarrerFil();
+    return;
+  }
+  suivi_.emplace(travail);
+  enfant_.emplace([this](int tube, pid_t parent) { executerEnfant(calcul_, tube, parent); });
+}
+
+CalculApart::~CalculApart() {
+  enfant_.reset();
+  if (fil_.joinable()) fil_.join();
+}
+
+// On a thread that takes no signal: Ctrl-C stays with the thread that
+// waits for the result.
+void CalculApart::demarrerFil() {
+  auto tache = std::make_shared<std::packaged_task<uint64_t()>>(calcul_);
+  resultatDuFil_ = tache->get_future();
+  try {
+    fil_ = lancerFilMasque([tache] { (*tache)(); });
+  } catch (const std::system_error&) {
+    resultatDuFil_ = {};  // no thread to be had: the wait computes it
+  }
+}
+
+uint64_t CalculApart::attendre() {
+  if (fil_.joinable()) {
+    const uint64_t resultat = resultatDuFil_.get();
+    fil_.join();
+    return resultat;
+  }
+  if (!apart()) return calcul_();
+  const std::string octets = enfant_->lireTout([this] {
+    if (!Progression::due()) return;
+    // Whole seconds; past the estimate, the time alone.
+    const double ecoule = std::floor(static_cast<double>(maintenant() - debut_) / 1e9);
+    suivi_->avancer(ecoule, ecoule < dureeEstimee_ ? std::ceil(dureeEstimee_) : 0, "secondes");
+  });
+  const bool fini = enfant_->finir(false);
+  uint64_t resultat = 0;
+  if (fini && octets.size() == sizeof resultat) {
+    std::memcpy(&resultat, octets.data(), sizeof resultat);
+    return resultat;
+  }
+  interruption::verifier();  // the child died of the same Ctrl-C
+  return calcul_();          // it could not finish (out of memory): here, then
 }

@@ -14,12 +14,13 @@
 
 #include <sys/types.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <thread>
 
 namespace apart {
 
@@ -32,9 +33,37 @@ namespace apart {
 // data files stays held. Returns the pipe's new descriptor.
 int preparerEnfant(pid_t parent, int tube, int signalDeMort);
 
-// Writes all of the `n` bytes at `texte` to `fd`, resuming after a signal;
-// false when the descriptor refused them.
-bool ecrireTout(int fd, const void* texte, size_t n);
+// A child process forked to compute apart, its result coming back as the
+// bytes it writes to a pipe. It never outlives the object: what is not
+// collected by `finir` is killed and collected when the object goes.
+class Enfant {
+public:
+  // Forks a child that runs `corps(tube, parent)`, `tube` being the pipe's
+  // write end and `parent` this process; `corps` prepares the child
+  // (preparerEnfant), writes its result and ends it with _exit. No child
+  // when no pipe or process can be had (`lance` false).
+  explicit Enfant(const std::function<void(int tube, pid_t parent)>& corps);
+  ~Enfant();
+  Enfant(const Enfant&) = delete;
+  Enfant& operator=(const Enfant&) = delete;
+
+  bool lance() const { return pid_ > 0; }
+
+  // Everything the child writes, until it closes the pipe (it ended);
+  // nothing when no child was started.
+  // `pendant` is called a few dozen times a second while nothing comes (the
+  // progress of the wait). At Ctrl-C the child is killed and collected,
+  // and CommandeInterrompue thrown.
+  std::string lireTout(const std::function<void()>& pendant);
+
+  // Collects the child, killed first when `tuer`; true when it ended by
+  // itself with status 0.
+  bool finir(bool tuer);
+
+private:
+  pid_t pid_ = -1;
+  int tube_ = -1;  // read end
+};
 
 }  // namespace apart
 
@@ -54,21 +83,20 @@ public:
   uint64_t attendre();
 
   // Whether it runs in a child process.
-  bool apart() const { return enfant_ > 0; }
+  bool apart() const { return enfant_ && enfant_->lance(); }
 
   // Estimates from this long run in a child process.
   static constexpr double dureeApart = 0.5;
 
 private:
-  void demarrerEnfant();
-  bool lireResultat(uint64_t& resultat);
-  void finirEnfant(bool tuer);
+  void demarrerFil();
 
   std::function<uint64_t()> calcul_;
   double dureeEstimee_;
   int64_t debut_;
-  pid_t enfant_ = -1;
-  int tube_ = -1;  // read end: the child writes its result there
-  std::future<uint64_t> fil_;
+  std::optional<apart::Enfant> enfant_;
+  // The thread of a short one, and its result.
+  std::thread fil_;
+  std::future<uint64_t> resultatDuFil_;
   std::optional<Progression> suivi_;
 };

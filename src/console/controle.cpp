@@ -247,19 +247,12 @@ Verdict examinerMenu(std::string_view ligne, int plusGrand) {
 
 bool estSigneOuChiffre(char c) { return estChiffre(c) || c == '+' || c == '-'; }
 
-// Classifies the characters of the line by `valtest`, up to the first one it
-// refuses; false when there is one. Its registers end as that character, or
-// the last one, leaves them: only that one is handed to it, so that a line of
-// millions of digits costs one pass.
-bool classer(std::string_view ligne) {
-  const auto refuse = std::find_if_not(ligne.begin(), ligne.end(), estSigneOuChiffre);
-  valtest(refuse != ligne.end() ? *refuse : ligne.back());
-  return refuse == ligne.end();
-}
+// Every character of the line is a digit or a sign.
+bool classer(std::string_view ligne) { return std::all_of(ligne.begin(), ligne.end(), estSigneOuChiffre); }
 
 // The digits of a natural number: "0", or an optional "+" then a digit 1 to 9
 // then any digits. Returns the position of the numeral's first digit, or -1
-// when the line is refused. Every character goes through `valtest`.
+// when the line is refused.
 long debutNaturel(std::string_view ligne) {
   if (!classer(ligne)) return -1;
   if (ligne == "0") return 0;
@@ -284,14 +277,14 @@ bool valeur64(std::string_view chiffres, bool negatif, int64_t& resultat) {
   return true;
 }
 
-Verdict examinerNaturel(int mode, std::string_view ligne) {
+Verdict examinerNaturel(Mode mode, std::string_view ligne) {
   long debut = debutNaturel(ligne);
   if (debut < 0) return Verdict::refusee;
   std::string_view chiffres = ligne.substr(static_cast<size_t>(debut));
   bool zero = chiffres == "0";
   if (zero && saisie.xn == 1) return Verdict::refusee;
   int64_t v;
-  if (mode == 9) {
+  if (mode == Mode::grandNaturel) {
     decimal::lire(saisie.valeur0, chiffres);
     return Verdict::acceptee;
   }
@@ -300,8 +293,9 @@ Verdict examinerNaturel(int mode, std::string_view ligne) {
   return Verdict::acceptee;
 }
 
-// Mode 7: "*" while the listing offers it; otherwise an optional "=" then
-// "0" or an optional sign and a numeral without leading zero.
+// The ranked listing's line: "*" while the listing offers it; otherwise an
+// optional "=" then "0" or an optional sign and a numeral without leading
+// zero.
 Verdict examinerSigne(std::string& ligne) {
   if (ligne == "*" && saisie.etoile == 1) {
     saisie.voir = 1;
@@ -331,32 +325,19 @@ Verdict examinerSigne(std::string& ligne) {
 
 }  // namespace
 
-int valtest(char c) {
-  saisie.valtest1 = 0;
-  saisie.valtest2 = 0;
-  if (estChiffre(c)) saisie.valtest1 = c - '0';
-  else if (c == '+') saisie.valtest1 = 1;
-  else if (c == '-') saisie.valtest1 = -1;
-  else return 0;
-  saisie.valtest2 = saisie.valtest1;
-  return 1;
-}
-
-Verdict examiner(int mode, std::string& ligne) {
+Verdict examiner(Mode mode, std::string& ligne) {
   switch (mode) {
-    case 1: return examinerMenu(ligne, 1);
-    case 6:
-    case 8: return examinerMenu(ligne, 5);
-    case 10: return examinerMenu(ligne, 3);
-    case 4:
-    case 9:
-    case 11: return examinerNaturel(mode, ligne);
-    case 7: return examinerSigne(ligne);
-    default: return Verdict::refusee;
+    case Mode::zeroOuUn: return examinerMenu(ligne, 1);
+    case Mode::chiffreDe0a5: return examinerMenu(ligne, 5);
+    case Mode::chiffreDe0a3: return examinerMenu(ligne, 3);
+    case Mode::naturel:
+    case Mode::grandNaturel: return examinerNaturel(mode, ligne);
+    case Mode::rangOuCommande: return examinerSigne(ligne);
   }
+  return Verdict::refusee;
 }
 
-int controle(int mode, const std::string& prompt) {
+int controle(Mode mode, const std::string& prompt) {
   // A new question: an abandon asked for earlier is forgotten.
   interruption::effacer();
   clavier.ecarter();

@@ -14,7 +14,7 @@ void ecrireRegle(bool sautFinal) {
 
 namespace {
 
-void demanderSansZero(int mode, const std::string& invite) {
+void demanderSansZero(Mode mode, const std::string& invite) {
   saisie.message = invite;
   saisie.xn = 1;
   controle(mode, saisie.message);
@@ -23,30 +23,30 @@ void demanderSansZero(int mode, const std::string& invite) {
 
 }  // namespace
 
-int64_t demanderNonNul(int mode, const std::string& invite) {
-  demanderSansZero(mode, invite);
+int64_t demanderNonNul(const std::string& invite) {
+  demanderSansZero(Mode::naturel, invite);
   return saisie.valeur;
 }
 
-int64_t demanderAuPlus(int mode, const std::string& invite, int64_t plafond) {
+int64_t demanderAuPlus(const std::string& invite, int64_t plafond) {
   int64_t n;
-  do n = demanderNonNul(mode, invite);
+  do n = demanderNonNul(invite);
   while (n > plafond);
   return n;
 }
 
 NTL::ZZ demanderGrandNonNul(const std::string& invite) {
-  demanderSansZero(9, invite);
+  demanderSansZero(Mode::grandNaturel, invite);
   return saisie.valeur0;
 }
 
-std::pair<int64_t, int64_t> demanderBornes(int mode, const std::string& inviteBas, const std::string& inviteHaut,
+std::pair<int64_t, int64_t> demanderBornes(const std::string& inviteBas, const std::string& inviteHaut,
                                            int64_t plafond) {
   int64_t bas, haut;
   do {
-    bas = demanderAuPlus(mode, inviteBas, plafond);
+    bas = demanderAuPlus(inviteBas, plafond);
     ecran << " \n  ";
-    haut = demanderAuPlus(mode, inviteHaut, plafond);
+    haut = demanderAuPlus(inviteHaut, plafond);
   } while (bas > haut);
   return {bas, haut};
 }
@@ -59,4 +59,11 @@ std::pair<NTL::ZZ, NTL::ZZ> demanderGrandesBornes(const std::string& inviteBas, 
     haut = demanderGrandNonNul(inviteHaut);
   } while (bas > haut);
   return {bas, haut};
+}
+
+void demanderCompter(std::string_view avant) {
+  saisie.message = avant;
+  saisie.message += "Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ";
+  controle(Mode::zeroOuUn, saisie.message);
+  partage.compter = saisie.valeur2;
 }

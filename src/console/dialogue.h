@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 
 struct RegistresPartages {
@@ -27,21 +28,26 @@ extern RegistresPartages partage;
 // `sautFinal` is false (the factorization's heading goes on on its line).
 void ecrireRegle(bool sautFinal = true);
 
-// Asks with `invite` in the natural-number mode `mode` (4 or 11), 0 refused,
-// and returns the number.
-int64_t demanderNonNul(int mode, const std::string& invite);
+// Asks with `invite` for a natural number of 64 bits, 0 refused, and
+// returns it.
+int64_t demanderNonNul(const std::string& invite);
 
 // The same, asked again while the number is above `plafond`.
-int64_t demanderAuPlus(int mode, const std::string& invite, int64_t plafond);
+int64_t demanderAuPlus(const std::string& invite, int64_t plafond);
 
-// The same for a number of any size (mode 9).
+// The same for a number of any size.
 NTL::ZZ demanderGrandNonNul(const std::string& invite);
 
 // Two bounds, neither 0: the lower with `inviteBas`, " \n  ", then the upper
-// with `inviteHaut`, in `mode` (4 or 11); each asked again while above
-// `plafond`, and both again, without a word, while the lower is the larger.
-std::pair<int64_t, int64_t> demanderBornes(int mode, const std::string& inviteBas, const std::string& inviteHaut,
+// with `inviteHaut`; each asked again while above `plafond`, and both again,
+// without a word, while the lower is the larger.
+std::pair<int64_t, int64_t> demanderBornes(const std::string& inviteBas, const std::string& inviteHaut,
                                            int64_t plafond = INT64_MAX);
 
-// The same for bounds of any size (mode 9).
+// The same for bounds of any size.
 std::pair<NTL::ZZ, NTL::ZZ> demanderGrandesBornes(const std::string& inviteBas, const std::string& inviteHaut);
+
+// The question of the primes between two bounds and of the concatenation
+// search: the count alone [1] or the whole list [0], asked after `avant`
+// (each dialogue leads into it its own way); the answer goes to `compter`.
+void demanderCompter(std::string_view avant);

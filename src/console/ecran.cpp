@@ -2,29 +2,12 @@
 #include "console/ecran.h"
 
 #include "console/decimal.h"
-#include "console/progres.h"
+#include "console/ecriture.h"
+#include "console/erreur.h"
 
 #include <unistd.h>
 
-#include <cerrno>
-
 Ecran ecran;
-
-namespace {
-
-void ecrireSortie(const char* debut, size_t reste) {
-  while (reste > 0) {
-    ssize_t ecrit = ::write(STDOUT_FILENO, debut, reste);
-    if (ecrit < 0) {
-      if (errno == EINTR) continue;
-      return;  // a closed console: nothing more can be shown
-    }
-    debut += ecrit;
-    reste -= static_cast<size_t>(ecrit);
-  }
-}
-
-}  // namespace
 
 Ecran& Ecran::operator<<(const NTL::ZZ& n) {
   // Most values printed fit a machine word.
@@ -59,7 +42,7 @@ void Ecran::vider() {
 
 void Ecran::sortir(const char* texte, size_t longueur) {
   if (longueur == 0) return;
-  Progression::effacer();
-  ecrireSortie(texte, longueur);
+  const erreur::SansProgression sansProgression;
+  ecrireTout(STDOUT_FILENO, std::string_view(texte, longueur));  // a closed console shows nothing more
   debutDeLigne_.store(texte[longueur - 1] == '\n', std::memory_order_relaxed);
 }

@@ -1,6 +1,7 @@
 // Allocation failures made into std::bad_alloc (see epuisement.h).
 #include "console/epuisement.h"
 
+#include "console/erreur.h"
 #include "console/interruption.h"
 
 #include <NTL/tools.h>
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <new>
 
 namespace epuisement {
@@ -43,7 +43,7 @@ bool manqueDeMemoire(const char* texte) {
 
 void erreurNtl(const char* texte) {
   if (manqueDeMemoire(texte)) throw std::bad_alloc();
-  std::cerr << texte << "\n";
+  erreur::ligne(texte);
 }
 
 // What the program told of its memory measure.

@@ -4,7 +4,7 @@
 #include "console/interruption.h"
 
 #include "console/ecran.h"
-#include "console/progres.h"
+#include "console/erreur.h"
 
 #include <signal.h>
 #include <time.h>
@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace interruption {
@@ -39,8 +38,10 @@ int64_t maintenant() {
 }
 
 // Ends the process as the unhandled signal that asked for the end does
-// (SIGINT when it was Ctrl-C at a question). Safe in the handlers.
+// (SIGINT when it was Ctrl-C at a question), the progress line taken off the
+// screen first. Safe in the handlers.
 [[noreturn]] void finir() {
+  erreur::effacerAvantLaFin();
   const int fin = signalDeFin.load();
   const int signal = fin != 0 ? fin : SIGINT;
   struct sigaction defaut {};
@@ -97,18 +98,6 @@ void surDelai(int) {
   if (enregistrements.load() == 0) finir();
 }
 
-void ecrireErreur(const std::string& texte) {
-  const char* p = texte.data();
-  size_t reste = texte.size();
-  while (reste > 0) {
-    const ssize_t n = ::write(STDERR_FILENO, p, reste);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    p += n;
-    reste -= static_cast<size_t>(n);
-  }
-}
-
 }  // namespace
 
 void lever() { throw CommandeInterrompue{}; }
@@ -129,38 +118,16 @@ void installer() {
 
 void effacer() { etat::demande.store(false); }
 
-namespace {
-
-// What the command wrote reaches the screen, then `texte` on a line of
-// standard error of its own.
-void direApres(std::string_view texte) {
-  std::string ligne;
-  const bool terminal = ::isatty(STDERR_FILENO) == 1;
-  if (terminal) {
-    // Below what the command wrote on its last line, or over the "^C" the
-    // terminal echoed at the start of a line.
-    ligne = ::isatty(STDOUT_FILENO) == 1 && !ecran.enDebutDeLigne() ? "\n" : "\r\033[K";
-  }
-  ligne += texte;
-  ligne += "\n";
-  ecrireErreur(ligne);
-  if (terminal) ecran.curseurEnDebutDeLigne();
-}
-
-}  // namespace
-
 void annoncer() {
   ecran.vider();
-  Progression::effacer();
   if (signalDeFin.load() != 0) finir();
-  direApres("Commande interrompue.");
+  erreur::ligne("Commande interrompue.");
   effacer();
 }
 
 void abandonner(std::string_view raison) {
   ecran.vider();
-  Progression::effacer();
-  direApres(raison);
+  erreur::ligne(raison);
 }
 
 AttenteReponse::AttenteReponse() {

@@ -56,8 +56,9 @@ void effacer();
 void annoncer();
 
 // Where a dialogue gives its command up for another cause than Ctrl-C
-// (memory that cannot be had): what the command wrote so far reaches the
-// screen, then `raison` on one line of standard error.
+// (memory that cannot be had, a factorization that does not check): what
+// the command wrote so far reaches the screen, then `raison` on one line of
+// standard error (erreur::ligne).
 void abandonner(std::string_view raison);
 
 // While one lives, a question waits for its answer: Ctrl-C ends the program.

@@ -4,17 +4,16 @@
 // of a second has passed since the last display. The work's own thread
 // draws the line when it next reports, so the clock never writes anything.
 //
-// The line is drawn with the cursor brought back to its first column, and
-// taken away by erasing from there to the end of the screen. So the "^C" the
+// The line goes out through standard error's one path (erreur.h), which
+// draws it with the cursor brought back to its first column: the "^C" the
 // terminal echoes overwrites the line's start instead of wrapping it onto a
-// row of its own, and a terminal that rewraps the line when its window
-// narrows leaves no piece of it above the cursor. The width is read again
-// after every SIGWINCH, the line redrawn to it at once.
+// row of its own. The width is read again after every SIGWINCH, the line
+// redrawn to it at once.
 #include "console/progres.h"
 
-#include "console/ecran.h"
+#include "console/erreur.h"
+#include "console/fils.h"
 
-#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -46,15 +45,6 @@ int64_t maintenant() {
 }
 
 bool terminal(int fd) { return ::isatty(fd) == 1; }
-
-void ecrireErreur(std::string_view texte) {
-  while (!texte.empty()) {
-    const ssize_t n = ::write(STDERR_FILENO, texte.data(), texte.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    texte.remove_prefix(static_cast<size_t>(n));
-  }
-}
 
 size_t colonnes() {
   winsize taille{};
@@ -114,9 +104,6 @@ std::string composer(const std::string& travail, double fait, double total, std:
   return ligne;
 }
 
-// A progress line is on the screen.
-std::atomic<bool> ligneMontree{false};
-
 }  // namespace
 
 // The one display of the process: the works running, innermost last, and
@@ -127,7 +114,7 @@ struct Affichage {
   std::vector<Progression*> travaux;
   // The work whose report is due, or null.
   std::atomic<Progression*> cible{nullptr};
-  // The work whose line is shown, or null.
+  // The work whose line was drawn last, or null once it is taken away.
   Progression* montree = nullptr;
   // The terminal's width when it was last read.
   size_t largeur = 80;
@@ -160,15 +147,11 @@ struct Affichage {
   // The clock takes no signal: Ctrl-C is for the thread doing the work, or
   // for the reader of the line, which must see its read interrupted.
   void demarrerHorloge() {
-    sigset_t tous, avant;
-    sigfillset(&tous);
-    pthread_sigmask(SIG_SETMASK, &tous, &avant);
     try {
-      horloge = std::thread([this] { battre(); });
+      horloge = lancerFilMasque([this] { battre(); });
     } catch (const std::system_error&) {
       sansHorloge = true;  // no thread to be had: nothing is shown
     }
-    pthread_sigmask(SIG_SETMASK, &avant, nullptr);
   }
 
   void battre() {
@@ -190,35 +173,26 @@ struct Affichage {
       }
       cible.store(choisie, std::memory_order_relaxed);
       // A line shown at a width the window no longer has is redrawn at once.
-      const bool aRedessiner = montree != nullptr && !largeurAJour.load();
+      const bool aRedessiner = erreur::progressionMontree() && !largeurAJour.load();
       Progression::du_.store(choisie != nullptr && (aRedessiner || t - dernierAffichage >= entreDeuxAffichages),
                              std::memory_order_relaxed);
     }
   }
 
-  // Draws `texte` in place of the line shown. Standard output's last line,
-  // when it has text, is left alone: the progress goes on the line below.
+  // Draws `texte` in place of the line shown.
   void dessiner(std::string texte, Progression* p) {
-    static const bool sortieTerminal = terminal(STDOUT_FILENO);
-    if (!ligneMontree.load() && sortieTerminal && !ecran.enDebutDeLigne()) {
-      ecrireErreur("\n");
-      ecran.curseurEnDebutDeLigne();
-    }
     // Read again for each new line as well, so that no change of size made
     // while nothing was shown is missed, whoever took the signal then.
-    if (!largeurAJour.exchange(true) || !ligneMontree.load()) largeur = colonnes();
+    if (!largeurAJour.exchange(true) || !erreur::progressionMontree()) largeur = colonnes();
     // The last column stays free: some terminals wrap a line that fills it.
     if (texte.size() > largeur - 1) texte.resize(largeur - 1);
-    ecrireErreur("\r" + texte + "\033[J\r");
-    ligneMontree.store(true);
+    erreur::montrerProgression(texte);
     montree = p;
     dernierAffichage = maintenant();
   }
 
   void effacerLigne() {
-    if (!ligneMontree.load()) return;
-    ecrireErreur("\r\033[J");
-    ligneMontree.store(false);
+    erreur::effacerProgression();
     montree = nullptr;
   }
 };
@@ -259,7 +233,7 @@ void Progression::avancer(double fait, double total, std::string_view detail) {
 }
 
 void Progression::effacer() {
-  if (!ligneMontree.load()) return;
+  if (!erreur::progressionMontree()) return;
   Affichage& a = Affichage::instance();
   std::lock_guard<std::mutex> garde(a.verrou);
   a.effacerLigne();

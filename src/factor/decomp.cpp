@@ -12,13 +12,13 @@
 // A pass of the placement `saut` reads again every rank in memory. Within
 // one run of the dialogue, once a pass has done so without computing,
 // another changes nothing while the table need not grow: such a number is
-// factored without a pass (see table/retenus.h). The run's first pass is
+// factored without a pass (see table/verdicts/retenus.h). The run's first pass is
 // opened before the factoring, as always, so that damaged files are mended
 // at the first N.
 //
-// Shared registers: writes and reads `S` (what is left of N; 1 at the end),
-// `k` (the rank of the prime at which the division stops); writes `t`; sets `recalc` to 1
-// on entry, then to the answer of the repeat question. Reads `valeur0` and
+// Shared registers: writes and reads `S` (what is left of N; 1 at the end);
+// writes `t`; sets `recalc` to 1 on entry, then to the answer of the repeat
+// question. Reads `valeur0` and
 // `valeur2`, sets `xn` around the reading of N.
 #include "factor/decomp.h"
 
@@ -28,15 +28,15 @@
 #include "console/epuisement.h"
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "table/garde.h"
-#include "table/prem.h"
-#include "table/retenus.h"
+#include "table/parcours.h"
 #include "table/table.h"
+#include "table/verdicts/garde.h"
+#include "table/verdicts/prem.h"
+#include "table/verdicts/retenus.h"
 #include "theorie/factorisation.h"
 #include "theorie/primalite.h"
 
 #include <algorithm>
-#include <iostream>
 #include <new>
 #include <optional>
 #include <string>
@@ -115,54 +115,26 @@ void enregistrer(const std::vector<Facteur>& facteurs, bool dernierParRacine) {
   division.S = 1;
 }
 
-// The stopping prime of the division, and its rank when finding the prime
-// gave it (0 otherwise): a search of the ranks in memory is not made twice.
-struct Cible {
-  int64_t premier = 0;
-  int64_t rang = 0;
-};
-
-// The stopping prime, or 0 when it lies beyond porteeDesDivisions or the
-// loop is never entered: the table is not extended toward it, since getting
-// there by division would take hours of computing and tens of gigabytes of
-// liste2.txt, and the decomposition is exact without it.
-Cible cibleDe(const Arret& arret) {
-  if (arret.aucunEssai) return {};
-  if (!arret.parRacine) return {arret.premier > porteeDesDivisions ? 0 : NTL::conv<long>(arret.premier), 0};
-  if (arret.seuil >= porteeDesDivisions) return {};
+// The stopping prime of the division, or 0 when it lies beyond
+// porteeDesDivisions or the loop is never entered: the table is not extended
+// toward it, since getting there by division would take hours of computing
+// and tens of gigabytes of liste2.txt, and the decomposition is exact
+// without it.
+int64_t cibleDe(const Arret& arret) {
+  if (arret.aucunEssai) return 0;
+  if (!arret.parRacine) return arret.premier > porteeDesDivisions ? 0 : NTL::conv<long>(arret.premier);
+  if (arret.seuil >= porteeDesDivisions) return 0;
   const int64_t seuil = NTL::conv<long>(arret.seuil);
-  if (seuil >= table.Npremmax) {
-    const int64_t p = premierApres(seuil);
-    return {p > porteeDesDivisions ? 0 : p, 0};
-  }
-  const int64_t rang = table.rangAuMoins(seuil + 1);
-  const int64_t p = table.Nprem[static_cast<size_t>(rang)];
-  return p > porteeDesDivisions ? Cible{} : Cible{p, rang};
+  const int64_t p = seuil >= table.Npremmax ? premierApres(seuil)
+                                            : table.Nprem[static_cast<size_t>(table.rangAuMoins(seuil + 1))];
+  return p > porteeDesDivisions ? 0 : p;
 }
 
 // Brings in the ranks the trial division would have brought in, up to its
-// stopping prime `cible`; `k` ends on that prime's rank, as the division
-// leaves it. A table that cannot grow any more stops there. Outside a pass,
-// only for a `cible` within memory.
-void amenerLaTable(const Arret& arret, const Cible& cible) {
-  division.k = 0;
-  if (arret.aucunEssai) return;
-  if (cible.premier == 0) {
-    division.k = table.np;
-    return;
-  }
-  if (cible.premier <= table.Npremmax) {
-    division.k = cible.rang != 0 ? cible.rang : table.rangAuMoins(cible.premier);
-    return;
-  }
-  Progression suivi("Table des diviseurs");
-  while (table.Nprem[static_cast<size_t>(table.np)] < cible.premier && table.premiersuivant()) {
-    interruption::verifier();
-    if (Progression::due())
-      suivi.avancer(static_cast<double>(table.Nprem[static_cast<size_t>(table.np)]),
-                    static_cast<double>(cible.premier));
-  }
-  division.k = table.np;
+// stopping prime `cible` (none for 0). A table that cannot grow any more
+// stops there.
+void amenerLaTable(int64_t cible) {
+  if (cible > table.Npremmax) amenerJusquAuPremier(cible);
 }
 
 // The factors found without the table, recorded as the trial division would
@@ -200,7 +172,7 @@ void factoriserEnPasse(std::optional<Arret> arret) {
   table.ouvrirtable(Placement::saut);
   GardePasse garde;
   if (!arret) arret = decomposerSansDivisions();
-  amenerLaTable(*arret, cibleDe(*arret));
+  amenerLaTable(cibleDe(*arret));
   ecrireResultat();
   noterPasse(reluParLaPasse());
   table.fermertable();
@@ -209,7 +181,6 @@ void factoriserEnPasse(std::optional<Arret> arret) {
 
 void factoriserUnNombre() {
   lireN();
-  division.k = 0;
   decompo.nf = 0;
   decompo.S1 = division.S;
   if (!passeSansEffet(table.Npremmax)) {
@@ -219,12 +190,11 @@ void factoriserUnNombre() {
   // The table read again to its end: only a number whose stopping prime
   // lies beyond it needs a pass.
   const Arret arret = decomposerSansDivisions();
-  const Cible cible = cibleDe(arret);
-  if (cible.premier > table.Npremmax) {
+  const int64_t cible = cibleDe(arret);
+  if (cible > table.Npremmax) {
     factoriserEnPasse(arret);
     return;
   }
-  amenerLaTable(arret, cible);
   ecrireResultat();
 }
 
@@ -232,9 +202,7 @@ void factoriserUnNombre() {
 // printed, one line on standard error says so, and the pass is closed as
 // after any other number.
 void signalerDefaut(const FactorisationEnDefaut& defaut) {
-  ecran.vider();
-  Progression::effacer();
-  std::cerr << "Factorisation en defaut (" << defaut.what() << ") : aucun resultat.\n";
+  interruption::abandonner(std::string("Factorisation en defaut (") + defaut.what() + ") : aucun resultat.");
 }
 
 }  // namespace
@@ -261,7 +229,7 @@ int decomp() {
       epuisement::signaler();
     }
     saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
-    controle(1, saisie.message);
+    controle(Mode::zeroOuUn, saisie.message);
     partage.recalc = saisie.valeur2;
   }
   retenirVerdicts(false);

@@ -1,5 +1,5 @@
 // The selection browser (see affiche.h). Every bound accepts equality, and
-// every number is read in mode 4 with 0 refused, so no rank or value below 1
+// every number is read as a natural number with 0 refused, so no rank or value below 1
 // reaches the table's index; only the upper bounds need checking here.
 //
 // Shared registers: writes `t` (the rank listed or examined). Of the reader
@@ -52,20 +52,20 @@ void ecrireMenu() {
 }
 
 void voirRang() {
-  selection.r = demanderAuPlus(4, " \n \n \t Rang du nombre ? : ", table.npmax);
+  selection.r = demanderAuPlus(" \n \n \t Rang du nombre ? : ", table.npmax);
   ecrireResultat(selection.r);
 }
 
 // With the majorant 1 no prime qualifies: rank 0 and the 0 held at index 0.
 void voirPlusGrandSous() {
-  selection.maj = demanderAuPlus(4, "\n \n \t Majorant du nombre ? : ", table.Npremmax);
+  selection.maj = demanderAuPlus("\n \n \t Majorant du nombre ? : ", table.Npremmax);
   selection.r = dernierRangJusqua(1, selection.maj);
   ecrireResultat(selection.r);
 }
 
 void voirEntreRangs() {
   std::tie(selection.r1, selection.r) =
-      demanderBornes(4, "\n \n \t Plus petit rang ? : ", "\n \t Plus grand rang ? : ", table.npmax);
+      demanderBornes("\n \n \t Plus petit rang ? : ", "\n \t Plus grand rang ? : ", table.npmax);
   ecran << " \n \n ";
   for (partage.t = selection.r1; partage.t <= selection.r; ++partage.t) {
     interruption::verifier();
@@ -76,7 +76,7 @@ void voirEntreRangs() {
 // Minorant then majorant, both asked again while the minorant is the larger.
 void lireBornes() {
   std::tie(selection.maj1, selection.maj) =
-      demanderBornes(4, "\n \n \t Minorant ? : ", "\n \n \t Majorant ? : ", table.Npremmax);
+      demanderBornes("\n \n \t Minorant ? : ", "\n \n \t Majorant ? : ", table.Npremmax);
 }
 
 void voirEntreValeurs() {
@@ -94,16 +94,15 @@ void voirEntreValeurs() {
 // its first pair among all the pairs at the sought gap met in the range.
 void ecrireDebutDeSerie() {
   ecran << " \n    " << selection.v - selection.doub + 2 << "  :  ";
-  for (selection.w = static_cast<int32_t>(selection.doub); selection.w > 0; --selection.w)
-    ecrireItem(partage.t - selection.w + 1);
+  for (int64_t avant = selection.doub - 1; avant >= 0; --avant) ecrireItem(partage.t - avant);
 }
 
 void chercherSeries() {
   lireBornes();
-  selection.dif = demanderNonNul(4, "\n \n \t Difference entre les nombres premiers consecutifs cherches ? : ");
+  selection.dif = demanderNonNul("\n \n \t Difference entre les nombres premiers consecutifs cherches ? : ");
   do {
     selection.doub =
-        demanderNonNul(4, " \n \n \t Minimum de nombres premiers consecutifs pour que l'affichage ait lieu ? : ");
+        demanderNonNul(" \n \n \t Minimum de nombres premiers consecutifs pour que l'affichage ait lieu ? : ");
   } while (selection.doub < 2);
   selection.r1 = table.rangAuMoins(selection.maj1);
   selection.r = dernierRangJusqua(selection.r1, selection.maj);
@@ -123,8 +122,8 @@ void chercherSeries() {
   }
 }
 
-void voirSelection() {
-  switch (selection.choix2) {
+void voirSelection(int choix) {
+  switch (choix) {
     case 1: voirRang(); break;
     case 2: voirPlusGrandSous(); break;
     case 3: voirEntreRangs(); break;
@@ -137,17 +136,15 @@ void voirSelection() {
 }  // namespace
 
 int affiche() {
-  selection.choix2 = 5;
-  while (selection.choix2 != 0) {
+  for (;;) {
     ecrireMenu();
     saisie.message = "\n \n \n \t Quel est votre choix ? : ";
-    controle(8, saisie.message);
-    selection.choix2 = saisie.valeur2;
+    controle(Mode::chiffreDe0a5, saisie.message);
+    if (saisie.valeur2 == 0) return 1;
     try {
-      voirSelection();
+      voirSelection(saisie.valeur2);
     } catch (const CommandeInterrompue&) {
       interruption::annoncer();  // then the browser's menu again
     }
   }
-  return 1;
 }

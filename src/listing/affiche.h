@@ -8,8 +8,6 @@
 
 // Registers of the selection browser.
 struct RegistresAffiche {
-  // Menu choice 0 to 5; 5 on entry so that the menu is shown at least once.
-  int32_t choix2 = 0;
   // Rank asked for, rank found, larger rank, or last rank of a value range.
   int64_t r = 0;
   // Smaller rank, or first rank of a value range.
@@ -26,8 +24,6 @@ struct RegistresAffiche {
   int64_t v = 0;
   // Number of primes in the current run.
   int32_t db = 0;
-  // Countdown over the first primes of a run being printed.
-  int32_t w = 0;
 };
 
 extern RegistresAffiche selection;

@@ -50,10 +50,6 @@ uint64_t racineDouble(uint64_t c) {
   return static_cast<uint64_t>(std::sqrt(static_cast<double>(c)));
 }
 
-uint64_t arretDuCandidat(uint64_t c) {
-  return estPremier64(c) ? premierApresU(racineDouble(c)) : plusPetitFacteur64(c);
-}
-
 uint64_t arretMaximal(uint64_t a, uint64_t b) {
   if (a > b) return 0;
   const uint64_t dernier = b % 2 ? b : b - 1;

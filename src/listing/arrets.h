@@ -4,9 +4,9 @@
 //
 // The division of an odd candidate c >= 5 tries the table's primes p in rank
 // order, the remainder first: it stops at the first p that divides c or
-// exceeds rS1, the integer part of the double-precision root of c. So a prime
-// candidate stops at the first prime above rS1, and a composite one at its
-// smallest prime factor (which never exceeds rS1: see racineDouble).
+// exceeds r, the integer part of the double-precision root of c. So a prime
+// candidate stops at the first prime above r, and a composite one at its
+// smallest prime factor (which never exceeds r: see racineDouble).
 #pragma once
 
 #include <cstdint>
@@ -14,9 +14,6 @@
 // Integer part of the double-precision square root of c, as the divisions
 // take it. Below 2^63 it is the integer root of c or one more, never less.
 uint64_t racineDouble(uint64_t c);
-
-// The prime at which the division of the odd candidate c >= 5 stops.
-uint64_t arretDuCandidat(uint64_t c);
 
 // The largest stopping prime over the odd candidates of [a, b], a odd >= 5
 // and b < 2^63; 0 when a > b.

@@ -15,8 +15,7 @@
 // count alone needs no prime of the range but these, and comes from
 // effectif.h (the sieve, or pi(x) for wide ranges), computed meanwhile.
 //
-// Shared registers: writes `k` and `stop3` as the division of the last
-// candidate leaves them, `compter` from the choice, and resets `w1` to 0
+// Shared registers: writes `compter` from the choice, and resets `w1` to 0
 // before counting. Reads `valeur` and `valeur2`, sets `xn` around the
 // readings of the bounds.
 #include "listing/liste.h"
@@ -29,11 +28,10 @@
 #include "console/progres.h"
 #include "listing/arrets.h"
 #include "listing/effectif.h"
-#include "table/garde.h"
-#include "table/prem.h"
+#include "table/parcours.h"
 #include "table/table.h"
+#include "table/verdicts/garde.h"
 #include "theorie/arith64.h"
-#include "theorie/factorisation.h"
 #include "theorie/primalite.h"
 
 #include <primesieve.hpp>
@@ -51,7 +49,7 @@ namespace {
 void lireBornes() {
   ecran << " \n ";
   std::tie(bornes.debu1, bornes.fin1) =
-      demanderBornes(11, "\n \t Limite inferieure ? : ", "\n \t Limite superieure ? : ");
+      demanderBornes("\n \t Limite inferieure ? : ", "\n \t Limite superieure ? : ");
 }
 
 void compterPremier(int64_t n) {
@@ -60,15 +58,6 @@ void compterPremier(int64_t n) {
 }
 
 uint64_t u(int64_t n) { return static_cast<uint64_t>(n); }
-
-// Brings primes in until the table holds `arret`, or cannot grow any more.
-void etendreJusqua(uint64_t arret) {
-  Progression suivi("Table des diviseurs");
-  while (u(table.Npremmax) < arret && table.premiersuivant()) {
-    interruption::verifier();
-    if (Progression::due()) suivi.avancer(static_cast<double>(table.Npremmax), static_cast<double>(arret));
-  }
-}
 
 // The prime of rank NN, the last one the file counted when the pass opened
 // (the table holds it, or it lies beyond the largest prime in memory).
@@ -96,26 +85,12 @@ void etendreTable(uint64_t a, uint64_t b) {
   if (table.npmax <= table.NN && depasseLeFichier(arret)) {
     const uint64_t premierAuDela = premierArretAuDela(a, b, dernierPremierDuFichier());
     if (premierAuDela > a) {
-      etendreJusqua(arretMaximal(a, premierAuDela - 2));
+      amenerJusquAuPremier(static_cast<int64_t>(arretMaximal(a, premierAuDela - 2)));
       table.fermertable();
     }
   }
-  etendreJusqua(arret);
+  amenerJusquAuPremier(static_cast<int64_t>(arret));
   table.fermertable();
-}
-
-// The registers of the division of the last candidate c, as it leaves them.
-void finirCommeLaDivision(uint64_t c) {
-  const bool premier = estPremier64(c);
-  const uint64_t arret = premier ? arretDuCandidat(c) : plusPetitFacteur64(c);
-  bornes.debu1 = bornes.S3 = static_cast<int64_t>(c);
-  bornes.rS1 = static_cast<int64_t>(racineDouble(c));
-  table.i = 1;
-  // When the table could not reach the stop, the division ends one rank past it.
-  division.k = table.rangAuMoins(static_cast<int64_t>(arret));
-  bornes.reste1 = bornes.S3 % table.Nprem[static_cast<size_t>(std::min(division.k, table.npmax))];
-  division.stop3 = premier ? 1 : 2;
-  bornes.prem1 = premier ? 1 : 0;
 }
 
 // Position `n` in the range [a, b].
@@ -173,16 +148,13 @@ void essayerCandidats() {
     etendreTable(a, dernier);
     compterOuLister(a, b);
   }
-  finirCommeLaDivision(dernier);
 }
 
 }  // namespace
 
 int liste() {
   lireBornes();
-  saisie.message = "\n \n \t Afficher,  [1] L'effectif seulement / [0] Toute la liste : ? ";
-  controle(1, saisie.message);
-  partage.compter = saisie.valeur2;
+  demanderCompter("\n \n \t ");
   if (partage.compter == 0) ecran << " \n \n \t  Entre ces limites, les nombres premiers sont : ";
   partage.w1 = 0;
   // 2 and 3 need no division; 1 is passed over.

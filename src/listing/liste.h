@@ -1,24 +1,18 @@
 // The primes between two bounds, entry [3] of the main menu: listed on one
-// line or only counted, each odd candidate tested by trial division against
-// the table, which grows only by the divisors the tests need.
+// line or only counted. The primes come from the sieve (or, counted only,
+// from pi(x)); the table grows exactly as far as dividing each odd candidate
+// by its primes would extend it, and no further (arrets.h).
 #pragma once
 
 #include <cstdint>
 
 // Registers of the primes between two bounds.
 struct RegistresListe {
-  // The lower bound, then the candidate being examined, advanced in place.
+  // The lower bound, then the first odd candidate above 3 (1, 2 and 3 are
+  // taken without a division).
   int64_t debu1 = 0;
   // The upper bound.
   int64_t fin1 = 0;
-  // The candidate under trial division (a copy of debu1).
-  int64_t S3 = 0;
-  // The candidate's verdict: 2 undecided, 1 prime, 0 not prime.
-  int32_t prem1 = 0;
-  // Remainder of the candidate by the prime being tried.
-  int64_t reste1 = 0;
-  // Integer part of the candidate's square root.
-  int64_t rS1 = 0;
 };
 
 extern RegistresListe bornes;

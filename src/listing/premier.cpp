@@ -11,11 +11,11 @@
 #include "console/dialogue.h"
 #include "console/ecran.h"
 #include "console/interruption.h"
-#include "console/progres.h"
 #include "listing/affiche.h"
 #include "listing/items.h"
-#include "table/garde.h"
+#include "table/parcours.h"
 #include "table/table.h"
+#include "table/verdicts/garde.h"
 
 #include <cstdint>
 #include <limits>
@@ -74,33 +74,20 @@ bool refuse(int64_t K) {
 // Asks until a command is accepted: the reader's grammar first, then the
 // rank or value checked against the last loaded prime.
 void lireCommande() {
-  listage.fois = 1;
-  listage.refaire2 = 1;
-  while (listage.refaire2 == 1) {
+  for (;;) {
     preparerInvite();
-    controle(7, saisie.message);
+    controle(Mode::rangOuCommande, saisie.message);
     listage.K = saisie.valeur;
-    if (saisie.voir != 1 && refuse(listage.K)) {
-      listage.refaire2 = 1;
-      saisie.un = 0;
-    } else {
-      listage.refaire2 = 0;
-    }
+    if (saisie.voir == 1 || !refuse(listage.K)) return;
+    saisie.un = 0;
   }
 }
 
 // Brings primes in until the command's target: the rank K, or the first
 // prime above -K; short of it when the table cannot grow any more.
 void chargerJusquaCible() {
-  const int64_t K = listage.K;
-  Progression suivi(K > 0 ? "Rang atteint" : "Nombre premier atteint");
-  while ((K > 0 && table.np < K) || (K < 0 && premierDeRang(table.np) <= -K)) {
-    if (!table.premiersuivant()) break;
-    interruption::verifier();
-    if (Progression::due())
-      suivi.avancer(static_cast<double>(K > 0 ? table.np : premierDeRang(table.np)),
-                    static_cast<double>(K > 0 ? K : -K), table.np < table.NN ? "lu dans liste2.txt" : "calcule");
-  }
+  if (listage.K > 0) amenerJusquAuRang(listage.K);
+  else amenerAuDelaDe(-listage.K);
   table.fermertable();
 }
 
@@ -141,17 +128,16 @@ void executerCommande() {
 
 }  // namespace
 
+// Until the command 0 or =0 has run; the browser asks for a command again.
 int premier() {
   listage.K = 0;
   saisie.voir = 0;
-  listage.fois = 0;
   ecrireEntete();
-  while (listage.K != 0 || listage.fois == 0) {
+  for (;;) {
     lireCommande();
     if (saisie.voir == 1) {
       affiche();
       saisie.voir = 2;
-      listage.fois = 0;
       continue;
     }
     try {
@@ -162,6 +148,6 @@ int premier() {
       saisie.voir = 0;
       interruption::annoncer();
     }
+    if (listage.K == 0) return 1;
   }
-  return 1;
 }

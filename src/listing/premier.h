@@ -13,10 +13,6 @@ struct RegistresPremier {
   int64_t np0 = 0;
   // The last rank the command shows.
   int64_t np1 = 0;
-  // 1 once a command has been asked for in this cycle; 0 after the browser.
-  int32_t fois = 0;
-  // 1 while the number typed is refused and asked for again.
-  int32_t refaire2 = 0;
 };
 
 extern RegistresPremier listage;

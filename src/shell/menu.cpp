@@ -1,8 +1,8 @@
 // The main menu and the program's lifecycle (see menu.h).
 //
-// Reads `valeur2`; writes `choix`, `a` and `message`. The dialogues of the
-// entries [1] to [4] leave the table as their passes left it: nothing of it is
-// reset here after start-up.
+// Reads `valeur2`; writes `message`. The dialogues of the entries [1] to [4]
+// leave the table as their passes left it: nothing of it is reset here after
+// start-up.
 #include "shell/menu.h"
 
 #include "concat/concat.h"
@@ -14,7 +14,8 @@
 #include "factor/decomp.h"
 #include "listing/liste.h"
 #include "listing/premier.h"
-#include "table/fichiers.h"
+#include "table/fichiers/compte.h"
+#include "table/fichiers/liste.h"
 #include "table/memoire.h"
 #include "table/table.h"
 
@@ -25,8 +26,6 @@
 #include <csignal>
 #include <new>
 #include <string>
-
-RegistresMenu menu;
 
 namespace {
 
@@ -65,26 +64,22 @@ void ouvrirDescripteursStandard() {
 // table. A missing NN2.txt is counted again from liste2.txt at once, so
 // that the values it holds are kept and the count is there for any later run.
 void demarrer() {
-  menu.a = fichiers::preparer() ? 1 : 0;
+  fichiers::preparer();
   table.semer();
   if (!fichiers::compteExiste()) table.examinerFichiers();
-  menu.choix = 10;
 }
 
 // Runs the dialogue of the choice. Each dialogue catches Ctrl-C where its
 // command ends; one that would escape it ends the dialogue only, and so
 // does memory that runs out where the dialogue does not catch it.
-void lancerChoix() {
+void lancerChoix(int choix) {
   try {
-    switch (menu.choix) {
+    switch (choix) {
       case 1: decomp(); break;
       case 2: premier(); break;
       case 3: liste(); break;
       case 4: concat(); break;
-      case 5:
-        explications();
-        menu.choix = 10;
-        break;
+      case 5: explications(); break;
       default: break;
     }
   } catch (const CommandeInterrompue&) {
@@ -94,13 +89,14 @@ void lancerChoix() {
   }
 }
 
+// Until [0]: after each entry, the menu is shown again and a choice read.
 void boucleMenu() {
-  while (menu.choix != 0) {
+  for (;;) {
     ecrireMenu();
     saisie.message = "\n \n \n \t Quel est votre choix ? : ";
-    controle(6, saisie.message);
-    menu.choix = saisie.valeur2;
-    lancerChoix();
+    controle(Mode::chiffreDe0a5, saisie.message);
+    if (saisie.valeur2 == 0) return;
+    lancerChoix(saisie.valeur2);
   }
 }
 

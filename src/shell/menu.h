@@ -2,18 +2,6 @@
 // the main menu, which runs one dialogue per choice until [0].
 #pragma once
 
-#include <cstdint>
-
-// Registers of the main menu.
-struct RegistresMenu {
-  // The main-menu choice; 10 means that the menu is to be shown and read.
-  int32_t choix = 0;
-  // Start-up flag: 1 when a data file was missing.
-  int32_t a = 0;
-};
-
-extern RegistresMenu menu;
-
 // Writes the page of explanations (entry [5]).
 void explications();
 

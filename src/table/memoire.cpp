@@ -1,11 +1,12 @@
 // The memory budget of the table (see memoire.h).
 #include "table/memoire.h"
 
+#include "console/fils.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -117,14 +118,6 @@ size_t resteDeLaMachine() {
 
 }  // namespace
 
-namespace {
-
-std::atomic<size_t> piles{0};
-
-}  // namespace
-
-void noterPiles(size_t octets) { piles.store(octets, std::memory_order_relaxed); }
-
 size_t espaceRestant() {
   rlimit r{};
   if (getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
@@ -151,6 +144,6 @@ size_t laisse(size_t rendu) {
 
 size_t disponible() { return laisse(0); }
 
-bool permet(size_t octets) { return octets == 0 || octets <= laisse(piles.load(std::memory_order_relaxed)); }
+bool permet(size_t octets) { return octets == 0 || octets <= laisse(FilLeger::espaceDesPiles()); }
 
 }  // namespace memoire

@@ -13,9 +13,9 @@
 namespace memoire {
 
 // True when `octets` more of memory for the table leave that margin under
-// every cap. The stacks of the table's own threads count as the table's:
-// they come out of the margin, so that the table may grow as far on many
-// cores as on one.
+// every cap. The stacks of the light threads (console/fils.h: the table's
+// own) count as the table's: they come out of the margin, so that the
+// table may grow as far on many cores as on one.
 bool permet(size_t octets);
 
 // The address space the process may still map under RLIMIT_AS, or SIZE_MAX
@@ -26,9 +26,5 @@ size_t espaceRestant();
 // SIZE_MAX when nothing caps it: the room of a command's own work (a long
 // number read and factored).
 size_t disponible();
-
-// The address space the stacks of the table's threads take (the most of
-// them alive at once, whose stacks stay mapped for the next ones).
-void noterPiles(size_t octets);
 
 }  // namespace memoire

@@ -1,7 +1,7 @@
 // Growable storage of the prime table (see vecteur.h).
 #include "table/vecteur.h"
 
-#include "table/anticipation.h"
+#include "console/pages.h"
 #include "table/memoire.h"
 
 #include <sys/mman.h>
@@ -45,6 +45,7 @@ VecteurPremiers& VecteurPremiers::operator=(const VecteurPremiers& autre) {
     std::copy(bloc.get(), bloc.get() + rangsParBloc, entiers_.back().get());
   }
   taille_ = autre.taille_;
+  prechauffage_ = autre.prechauffage_;
   return *this;
 }
 
@@ -59,6 +60,7 @@ VecteurPremiers& VecteurPremiers::operator=(VecteurPremiers&& autre) noexcept {
   taille_ = std::exchange(autre.taille_, 0);
   capacite_ = std::exchange(autre.capacite_, 0);
   octetsReserves_ = std::exchange(autre.octetsReserves_, 0);
+  prechauffage_ = autre.prechauffage_;
   return *this;
 }
 
@@ -134,18 +136,19 @@ size_t VecteurPremiers::rangAuMoins(int64_t p, size_t debut, size_t fin) const {
 }
 
 void VecteurPremiers::prechaufferDevant(size_t bloc) const {
+  if (!prechauffage_) return;
   // Far enough ahead for the thread to be there first, near enough to take
   // no memory the table will not soon use.
   constexpr size_t blocsDevant = 8;
   constexpr size_t octetsParBloc = rangsParBloc * sizeof(uint32_t);
   const size_t debut = (bloc + blocsDevant) * octetsParBloc;
-  if (debut + octetsParBloc <= octetsReserves_) parallele::prechauffer(reinterpret_cast<char*>(ecarts_) + debut, octetsParBloc);
+  if (debut + octetsParBloc <= octetsReserves_) pages::prechauffer(reinterpret_cast<char*>(ecarts_) + debut, octetsParBloc);
 }
 
 void VecteurPremiers::remapper(size_t n) {
   const size_t octets = octetsPour(n);
   if (octets > octetsReserves_) {
-    parallele::oublierPrechauffage();
+    pages::oublier();
     void* zone = ecarts_ ? mremap(ecarts_, octetsReserves_, octets, MREMAP_MAYMOVE)
                          : mmap(nullptr, octets, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (zone == MAP_FAILED) throw std::bad_alloc();

@@ -100,6 +100,11 @@ public:
   // none is; the entries there being in increasing order.
   size_t rangAuMoins(int64_t p, size_t debut, size_t fin) const;
 
+  // Whether the pages a few blocks ahead of the last entry are faulted in
+  // on another core (console/pages.h) before they are written: worth it
+  // only when the machine has cores to spare.
+  void prechauffer(bool oui) { prechauffage_ = oui; }
+
 private:
   void agrandir(size_t minimum);
   // Has the pages of a block further on faulted in ahead, on another core.
@@ -115,4 +120,5 @@ private:
   size_t taille_ = 0;
   size_t capacite_ = 0;
   size_t octetsReserves_ = 0;  // address space of the mapping
+  bool prechauffage_ = false;
 };

@@ -1,6 +1,11 @@
 // Arithmetic on machine words for the number theory: products modulo a
 // 64-bit value, integer roots, and Montgomery's form, in which a product
 // modulo an odd n costs two multiplications and no division.
+//
+// Source: P. L. Montgomery, "Modular multiplication without trial
+// division", Math. Comp. 44 (1985), the reduction REDC with R = 2^64; the
+// inverse of n modulo 2^64 by Newton's iteration x <- x (2 - n x), which
+// doubles the correct low bits at each step.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,8 @@
 
 #include "console/apart.h"
 #include "console/decimal.h"
+#include "console/ecriture.h"
+#include "console/fils.h"
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "theorie/ecm.h"
@@ -14,9 +16,7 @@
 #include <flint/qsieve.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,16 +102,10 @@ void finirEnfant(int) {
   if (chdir(dossier.c_str()) != 0) _exit(1);
   try {
     const std::string texte = chiffresDecimaux(n) <= chiffresMaxPari ? factorisationPari(n) : qsieveFlint(n);
-    _exit(apart::ecrireTout(sortie, texte.data(), texte.size()) ? 0 : 1);
+    _exit(ecrireTout(sortie, texte) ? 0 : 1);
   } catch (...) {
     _exit(2);
   }
-}
-
-// Ends the child and collects it.
-void terminer(pid_t enfant) {
-  kill(enfant, SIGKILL);
-  waitpid(enfant, nullptr, 0);
 }
 
 std::vector<NTL::ZZ> lire(const std::string& texte) {
@@ -152,42 +146,17 @@ private:
 std::vector<NTL::ZZ> diviseursCrible(const NTL::ZZ& n) {
   const DossierDuCrible dossier;
   if (dossier.chemin().empty()) return {};
-  int tube[2];
-  if (pipe2(tube, O_CLOEXEC) != 0) return {};
-  const pid_t parent = getpid();
-  const pid_t enfant = fork();
-  if (enfant < 0) {
-    close(tube[0]);
-    close(tube[1]);
-    return {};
-  }
-  if (enfant == 0) cribler(n, tube[1], parent, dossier.chemin());
-  close(tube[1]);
+  apart::Enfant enfant([&](int tube, pid_t parent) { cribler(n, tube, parent, dossier.chemin()); });
+  if (!enfant.lance()) return {};
   Progression suivi("Crible quadratique, secondes");
   const auto debut = std::chrono::steady_clock::now();
-  std::string texte;
-  char morceau[4096];
-  for (;;) {
-    pollfd attente{tube[0], POLLIN, 0};
-    const int pret = poll(&attente, 1, 20);
-    if (interruption::demandee()) {
-      close(tube[0]);
-      terminer(enfant);
-      interruption::verifier();
-    }
+  const std::string texte = enfant.lireTout([&] {
     if (Progression::due())
       suivi.avancer(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count(), 0);
-    if (pret <= 0) continue;
-    const ssize_t lu = read(tube[0], morceau, sizeof morceau);
-    if (lu < 0 && errno == EINTR) continue;
-    if (lu <= 0) break;
-    texte.append(morceau, static_cast<size_t>(lu));
-  }
-  close(tube[0]);
-  int statut = 0;
-  waitpid(enfant, &statut, 0);
+  });
+  const bool fini = enfant.finir(false);
   interruption::verifier();
-  if (!WIFEXITED(statut) || WEXITSTATUS(statut) != 0) return {};
+  if (!fini) return {};
   std::vector<NTL::ZZ> diviseurs = lire(texte);
   NTL::ZZ produit(1);
   for (const NTL::ZZ& d : diviseurs) produit *= d;

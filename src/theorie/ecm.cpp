@@ -2,13 +2,13 @@
 #include "theorie/ecm.h"
 
 #include "console/epuisement.h"
+#include "console/fils.h"
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "theorie/gmp.h"
 
 #include <ecm.h>
 #include <sched.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -110,12 +110,6 @@ std::string detail(double B1) { return "B1 = " + std::to_string(static_cast<long
 
 }  // namespace
 
-int filsDeCalcul() {
-  cpu_set_t ensemble;
-  if (sched_getaffinity(0, sizeof ensemble, &ensemble) == 0) return std::max(1, CPU_COUNT(&ensemble));
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 const NiveauECM* niveauxECM(int& combien) {
   combien = static_cast<int>(std::size(niveaux));
   return niveaux;
@@ -132,23 +126,21 @@ NTL::ZZ diviseurECM(const NTL::ZZ& n, double B1, long courbes) {
   if (const size_t reste = epuisement::disponible(); reste != SIZE_MAX)
     t.memoireParCourbe = std::max(1.0, static_cast<double>(reste) / (2.0 * fils));
   std::vector<std::thread> equipe;
+  equipe.reserve(static_cast<size_t>(fils));
   static std::atomic<unsigned long> graines{0x5eed};
   {
     // The curves take no signal: Ctrl-C is for the thread that waits here.
-    sigset_t tous, avant;
-    sigfillset(&tous);
-    pthread_sigmask(SIG_SETMASK, &tous, &avant);
     std::lock_guard<std::mutex> g(t.verrou);
     try {
       for (int i = 0; i < fils; ++i) {
-        equipe.emplace_back(courir, std::ref(t), graines.fetch_add(1000003));
+        const unsigned long graine = graines.fetch_add(1000003);
+        equipe.push_back(lancerFilMasque([&t, graine] { courir(t, graine); }));
         ++t.actifs;
       }
     } catch (const std::system_error&) {
       // No room for another thread (a capped address space): those started
       // run the curves, or this one alone.
     }
-    pthread_sigmask(SIG_SETMASK, &avant, nullptr);
   }
   if (equipe.empty()) {
     ++t.actifs;

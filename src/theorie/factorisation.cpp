@@ -1,6 +1,7 @@
 // Factorization and smallest factors (see factorisation.h).
 #include "theorie/factorisation.h"
 
+#include "console/fils.h"
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "theorie/ecm.h"

@@ -1,6 +1,11 @@
 // The small primes, and trial division by them: most integers have one of
 // them as their smallest factor, and dividing by them costs less than any
 // search.
+//
+// Source of the word-sized test: T. Granlund and P. L. Montgomery,
+// "Division by invariant integers using multiplication", PLDI 1994, §9: an
+// odd p divides n exactly when n times the inverse of p modulo 2^64 is at
+// most (2^64 - 1) / p.
 #pragma once
 
 #include "theorie/facteur.h"

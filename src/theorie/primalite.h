@@ -6,6 +6,20 @@
 // known to pass it), and `estPremierCertifie` proves the verdict where a
 // proof costs little next to the factorization that asks it.
 //
+// Sources: the strong probable-prime test of G. L. Miller, "Riemann's
+// hypothesis and tests for primality", J. Comput. System Sci. 13 (1976),
+// and M. O. Rabin, "Probabilistic algorithm for testing primality",
+// J. Number Theory 12 (1980); below 2^32 the bases 2, 7 and 61 of
+// G. Jaeschke, "On strong pseudoprimes to several bases", Math. Comp. 61
+// (1993); below 2^64 the seven bases found by Jim Sinclair (2011), which
+// J. Feitsma's list of the base-2 pseudoprimes below 2^64 proves. Baillie-PSW
+// as R. Baillie and S. S. Wagstaff, Jr., "Lucas pseudoprimes", Math. Comp. 35
+// (1980), set it out: base 2, then the strong Lucas test with Selfridge's
+// choice of D (their Method A). Past bitsParEtapes, its products are reduced
+// by P. Barrett's method ("Implementing the Rivest Shamir and Adleman public
+// key encryption algorithm on a standard digital signal processor",
+// CRYPTO '86).
+//
 // Baillie-PSW costs about four products modulo n for each bit of n, so its
 // time grows as the cube of the digits below a few thousand and as their
 // square times a logarithm beyond, where GMP multiplies by FFT: 0.03 s at

@@ -1,6 +1,13 @@
 // Pollard's rho in Brent's form: the differences of the walk multiplied
 // together between two gcds. It finds a prime factor p in about sqrt(p)
 // steps, whatever the size of n: the search for small factors.
+//
+// Sources: J. M. Pollard, "A Monte Carlo method for factorization", BIT 15
+// (1975); R. P. Brent, "An improved Monte Carlo factorization algorithm",
+// BIT 20 (1980): the cycle found by powers of two, the gcd taken once per
+// lot of products, and the walk taken back one step at a time from the last
+// lot when that gcd is n. The products modulo n are Montgomery's (see
+// arith64.h).
 #pragma once
 
 #include <NTL/ZZ.h>

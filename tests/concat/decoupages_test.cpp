@@ -103,7 +103,6 @@ class Enumeration : public DossierDeTravail {};
 
 TEST_F(Enumeration, TablesDeLExempleTroisCentSoixanteTreize) {
   piecespremieres(ZZ(373));
-  EXPECT_EQ(decoupe.P2, ZZ(373));
   EXPECT_EQ(decoupe.n0, 3);
   EXPECT_EQ(decoupe.k2, 3);
   EXPECT_EQ(std::vector<int32_t>(decoupe.Nchif.begin() + 1, decoupe.Nchif.begin() + 4),

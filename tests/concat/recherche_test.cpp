@@ -8,7 +8,7 @@
 #include "support/dossier.h"
 #include "support/harness.h"
 #include "table/passe.h"
-#include "table/prem_litteral.h"
+#include "support/prem_litteral.h"
 
 #include <random>
 #include <string>

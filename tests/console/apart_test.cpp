@@ -3,6 +3,7 @@
 // Ctrl-C during the wait abandons it at once, the child ended with it.
 #include "console/apart.h"
 
+#include "console/ecriture.h"
 #include "console/interruption.h"
 
 #include "support/harness.h"
@@ -58,6 +59,26 @@ TEST(CalculApart, EnfantMortCalculeIci) {
 TEST(CalculApart, ExceptionDuFilTransmise) {
   CalculApart calcul([]() -> uint64_t { throw std::bad_alloc(); }, court, "Essai");
   EXPECT_THROW(calcul.attendre(), std::bad_alloc);
+}
+
+// A child's result of any length comes back whole, past what the pipe
+// holds at once (the sieve's factors); a child that fails says so by its
+// status, whatever it wrote.
+TEST(EnfantApart, OctetsEntiersEtStatut) {
+  const std::string resultat = [] {
+    std::string t;
+    for (int i = 0; t.size() < 300000; ++i) t += std::to_string(i) + "\n";
+    return t;
+  }();
+  for (const int statut : {0, 3}) {
+    apart::Enfant enfant([&](int tube, pid_t parent) {
+      tube = apart::preparerEnfant(parent, tube, SIGKILL);
+      _exit(ecrireTout(tube, resultat) ? statut : 9);
+    });
+    ASSERT_TRUE(enfant.lance());
+    EXPECT_EQ(enfant.lireTout([] {}), resultat) << statut;
+    EXPECT_EQ(enfant.finir(false), statut == 0);
+  }
 }
 
 // The pid the child writes into the file at `chemin` (it keeps none of the

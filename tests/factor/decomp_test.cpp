@@ -24,7 +24,6 @@ TEST_F(PasseDecomp, LectureSeuleDeplacePos) {
   EXPECT_EQ(table.np, 1000);
   EXPECT_EQ(table.npmax, 1000);
   EXPECT_EQ(table.Npremmax, 7919);
-  EXPECT_EQ(table.Npremnp, 7919);
   EXPECT_EQ(contenu("NN2.txt"), "1000");
 }
 
@@ -46,7 +45,6 @@ TEST_F(PasseDecomp, CalculLaissePos) {
   EXPECT_EQ(table.pos, 4);
   EXPECT_EQ(table.npmax, 25);
   EXPECT_EQ(table.np, 25);
-  EXPECT_EQ(table.Npremnp, 97);
   EXPECT_EQ(contenu("NN2.txt"), "25");
 }
 

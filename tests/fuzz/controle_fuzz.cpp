@@ -4,6 +4,7 @@
 // same value, and a refused one must not be.
 #include "console/controle.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -38,8 +39,11 @@ void echec() { std::abort(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   if (taille < 1) return 0;
-  static const int modes[] = {1, 4, 6, 7, 8, 9, 10, 11};
-  const int mode = modes[donnees[0] & 7];
+  // The reader's table of modes 1, 4, 6, 7, 8, 9, 10, 11, in that order
+  // (the seeds of scripts/fuzz.sh pick them so).
+  static const Mode modes[] = {Mode::zeroOuUn,     Mode::naturel,      Mode::chiffreDe0a5, Mode::rangOuCommande,
+                               Mode::chiffreDe0a5, Mode::grandNaturel, Mode::chiffreDe0a3, Mode::naturel};
+  const Mode mode = modes[donnees[0] & 7];
   saisie = RegistresSaisie{};
   saisie.xn = (donnees[0] >> 3) & 1;
   saisie.etoile = (donnees[0] >> 4) & 1;
@@ -50,25 +54,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
   const bool acceptee = verdict == Verdict::acceptee;
 
   switch (mode) {
-    case 1: case 6: case 8: case 10: {
-      const int plusGrand = mode == 1 ? 1 : mode == 10 ? 3 : 5;
+    case Mode::zeroOuUn:
+    case Mode::chiffreDe0a5:
+    case Mode::chiffreDe0a3: {
+      const int plusGrand = mode == Mode::zeroOuUn ? 1 : mode == Mode::chiffreDe0a3 ? 3 : 5;
       const bool attendu = texte.size() == 1 && texte[0] >= '0' && texte[0] - '0' <= plusGrand;
       if (acceptee != attendu || (acceptee && saisie.valeur2 != texte[0] - '0')) echec();
       break;
     }
-    case 4: case 11: case 9: {
+    case Mode::naturel:
+    case Mode::grandNaturel: {
+      const bool grand = mode == Mode::grandNaturel;
       bool attendu = numeral(texte, false) && !(saisie.xn == 1 && texte == "0");
       long long v = 0;
-      if (mode != 9 && attendu) attendu = valeur64(texte, v);
+      if (!grand && attendu) attendu = valeur64(texte, v);
       if (acceptee != attendu) echec();
-      if (acceptee && mode != 9 && saisie.valeur != v) echec();
-      if (acceptee && mode == 9) {
+      if (acceptee && !grand && saisie.valeur != v) echec();
+      if (acceptee && grand) {
         const std::string sansSigne = texte[0] == '+' ? texte.substr(1) : texte;
         if (saisie.valeur0 != NTL::conv<NTL::ZZ>(sansSigne.c_str())) echec();
       }
       break;
     }
-    case 7: {
+    case Mode::rangOuCommande: {
       if (texte == "*" && saisie.etoile == 1) {
         if (!acceptee || saisie.voir != 1) echec();
         break;

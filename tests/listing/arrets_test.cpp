@@ -3,7 +3,7 @@
 // double-precision roots of the largest candidates.
 #include "listing/arrets.h"
 
-#include "listing/divisions_litterales.h"
+#include "support/divisions_litterales.h"
 #include "theorie/factorisation.h"
 
 #include <NTL/ZZ.h>
@@ -107,7 +107,7 @@ TEST(Arrets, PresDe2Puissance63) {
   NTL::ZZ racine(static_cast<long>(std::sqrt(static_cast<double>(plusGrandPremier))));
   const uint64_t attendu = NTL::conv<unsigned long>(NTL::NextPrime(racine + 1));
   EXPECT_EQ(arretMaximal(9223372036854775001ULL, 9223372036854775807ULL), attendu);
-  EXPECT_EQ(arretDuCandidat(plusGrandPremier), attendu);
+  EXPECT_EQ(arretMaximal(plusGrandPremier, plusGrandPremier), attendu);
   // After it, only composites: 157 is the largest smallest factor there.
   EXPECT_EQ(arretMaximal(9223372036854775785ULL, 9223372036854775807ULL), 157u);
 }

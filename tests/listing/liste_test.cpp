@@ -4,10 +4,9 @@
 #include "listing/liste.h"
 
 #include "console/dialogue.h"
-#include "listing/divisions_litterales.h"
+#include "support/divisions_litterales.h"
 #include "support/dossier.h"
 #include "support/harness.h"
-#include "table/prem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +25,6 @@ TEST_F(PasseListe, CalculJusquauPremierAuDelaDeLaRacine) {
   EXPECT_EQ(table.np, 26);
   EXPECT_EQ(table.npmax, 26);
   EXPECT_EQ(table.Npremmax, 101);
-  EXPECT_EQ(table.Npremnp, 101);
   EXPECT_EQ(table.pos, 4);
 }
 
@@ -90,16 +88,7 @@ protected:
       EXPECT_EQ(table.np, etat.npmax);
       EXPECT_EQ(table.npmax, etat.npmax);
       EXPECT_EQ(table.Npremmax, modele.premier(etat.npmax));
-      EXPECT_EQ(table.Npremnp, etat.Npremnp);
       EXPECT_EQ(table.pos, etat.pos);
-      if (attendu.debu1 == 0) continue;  // no candidate was divided
-      EXPECT_EQ(bornes.debu1, attendu.debu1);
-      EXPECT_EQ(bornes.S3, attendu.S3);
-      EXPECT_EQ(division.k, attendu.k);
-      EXPECT_EQ(division.stop3, attendu.stop3);
-      EXPECT_EQ(bornes.prem1, attendu.prem1);
-      EXPECT_EQ(bornes.reste1, attendu.reste1);
-      EXPECT_EQ(bornes.rS1, attendu.rS1);
     }
     EXPECT_EQ(contenu("NN2.txt"), std::to_string(etat.nn2));
     EXPECT_EQ(contenu("liste2.txt"), *fichiersAvecPremiers(std::max(cas.prepares, etat.npmax)).liste2);

@@ -2,7 +2,7 @@
 // the same values, the same failures and the same byte offsets, whatever the
 // spacing and wherever a block boundary falls.
 #include "support/dossier.h"
-#include "table/fichiers.h"
+#include "table/fichiers/liste.h"
 
 #include <gtest/gtest.h>
 

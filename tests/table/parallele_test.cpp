@@ -7,8 +7,8 @@
 // every kind, some of it on the very edge of a lot, values after the count.
 #include "console/interruption.h"
 #include "support/dossier.h"
-#include "table/anticipation.h"
-#include "table/garde.h"
+#include "table/anticipation/lots.h"
+#include "table/verdicts/garde.h"
 #include "table/passe.h"
 #include "table/table.h"
 
@@ -57,7 +57,7 @@ void PrintTo(const CasParallele& cas, std::ostream* os) { *os << cas.nom; }
 // What a run leaves behind.
 struct Etat {
   std::vector<int64_t> Nprem;
-  std::vector<int64_t> registres;  // np, npmax, Npremmax, Npremnp, NN, pos, i, in memory only
+  std::vector<int64_t> registres;  // np, npmax, Npremmax, NN, pos, in memory only
   std::optional<std::string> liste2, NN2;
   std::string erreurs;
 };
@@ -178,8 +178,7 @@ protected:
     close(erreurs);
     Etat etat;
     for (int64_t r = 0; r <= table.npmax; ++r) etat.Nprem.push_back(table.Nprem[static_cast<size_t>(r)]);
-    etat.registres = {table.np, table.npmax, table.Npremmax, table.Npremnp, table.NN, table.pos, table.i,
-                      table.enMemoire()};
+    etat.registres = {table.np, table.npmax, table.Npremmax, table.NN, table.pos, table.enMemoire()};
     etat.liste2 = contenu("liste2.txt");
     etat.NN2 = contenu("NN2.txt");
     std::rewind(journal);

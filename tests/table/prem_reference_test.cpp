@@ -2,13 +2,13 @@
 // on the same values from the same files: the same verdicts and registers of
 // the division, and after the calls the same table (cursor, ranks, largest
 // prime, `pos`) and the same two files.
-#include "table/prem.h"
+#include "table/verdicts/prem.h"
 
 #include "support/dossier.h"
 #include "support/harness.h"
 #include "theorie/primalite.h"
 #include "table/passe.h"
-#include "table/prem_litteral.h"
+#include "support/prem_litteral.h"
 
 #include <functional>
 #include <random>

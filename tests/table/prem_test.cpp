@@ -1,7 +1,7 @@
 // The table-backed primality test on real files: verdicts, which primes each
 // call brings into the table and its files, and the remainder by a table
 // prime taken at its full 64-bit width.
-#include "table/prem.h"
+#include "table/verdicts/prem.h"
 
 #include "console/dialogue.h"
 #include "support/dossier.h"

@@ -34,8 +34,6 @@ TEST_F(Passes, DivisionsEssayeesDepuisDeux) {
   table.ouvrirtable(Placement::reprise);
   table.premiersuivant();
   EXPECT_EQ(table.Nprem[10], 29);
-  EXPECT_EQ(table.Npremnp, 29);
-  EXPECT_EQ(table.i, 1);  // set back once the prime is found
   table.fermertable();
   table.fermerpasse();
   // From 47, 49 falls to 7 (7 equals its root), 51 to 3, then 53.

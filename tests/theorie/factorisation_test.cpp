@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -140,10 +141,7 @@ TEST(Factorisation, ProduitsDePremiersDe20A35Chiffres) {
   const std::pair<int, int> tailles[] = {{20, 20}, {22, 25}, {25, 25}, {30, 30}, {12, 35}, {15, 40}};
   for (const auto& [a, b] : tailles) {
     const ZZ p = premierDe(alea, a), q = premierDe(alea, b);
-    const std::vector<Facteur> f = factoriser(p * q);
-    ASSERT_EQ(f.size(), 2u) << p << " " << q;
-    EXPECT_EQ(f[0].premier, std::min(p, q));
-    EXPECT_EQ(f[1].premier, std::max(p, q));
+    EXPECT_EQ(factoriser(p * q), (std::vector<Facteur>{{std::min(p, q), 1}, {std::max(p, q), 1}})) << p << " " << q;
   }
 }
 
@@ -151,7 +149,7 @@ TEST(Factorisation, UnEtLesPremiers) {
   EXPECT_TRUE(factoriser(ZZ(1)).empty());
   EXPECT_EQ(texte(factoriser(ZZ(2))), "2^1 ");
   const ZZ m = NTL::power2_ZZ(521) - 1;  // a prime of 157 digits
-  EXPECT_EQ(factoriser(m).size(), 1u);
+  EXPECT_EQ(factoriser(m), (std::vector<Facteur>{{m, 1}}));
 }
 
 // The check before anything is given: a factor that is not prime, or
@@ -216,13 +214,15 @@ TEST(Theorie, PetitsPremiers) {
 // ECM and the sieve alone, and both stopping at once when the command is
 // abandoned (the sieve's child process is ended).
 TEST(Theorie, ECMEtCrible) {
-  const ZZ n = zz("340282366920938463463374607431768211457");  // 2^128 + 1
+  // 2^128 + 1, the product of two primes: a proper divisor is one of them.
+  const ZZ n = zz("340282366920938463463374607431768211457");
+  const ZZ p = zz("59649589127497217"), q = zz("5704689200685129054721");
   const ZZ d = diviseurECM(n, 11000, 1000);  // stops at the first factor
-  ASSERT_NE(d, 0);
-  EXPECT_EQ(n % d, 0);
-  const std::vector<ZZ> parts = diviseursCrible(zz("85070602471838789696608415445743299963"));
-  ASSERT_EQ(parts.size(), 2u);
-  EXPECT_EQ(parts[0] * parts[1], zz("85070602471838789696608415445743299963"));
+  EXPECT_TRUE(d == p || d == q) << d;
+  // Two primes of 19 digits.
+  std::vector<ZZ> parts = diviseursCrible(zz("85070602471838789696608415445743299963"));
+  std::sort(parts.begin(), parts.end());
+  EXPECT_EQ(parts, (std::vector<ZZ>{zz("9223372287329662807"), zz("9223372950986922109")}));
 }
 
 TEST(Theorie, AbandonArreteECMEtCrible) {

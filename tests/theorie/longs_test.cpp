@@ -2,7 +2,7 @@
 // Montgomery's form on GMP's limbs against the same walk on NTL's residues,
 // trial division by products of primes against one remainder per prime.
 #include "support/oracle.h"
-#include "support/rho_litteral.h"
+#include "litteral/rho.h"
 #include "theorie/petits.h"
 #include "theorie/rho.h"
 

@@ -2,7 +2,7 @@
 // their re-asking, the list on one line or the count alone, and the divisors
 // (only they) that the table pass brings into the data files.
 #include "console/apart.h"
-#include "listing/divisions_litterales.h"
+#include "support/divisions_litterales.h"
 #include "listing/effectif.h"
 #include "support/harness.h"
 #include "transcripts/ecrans.h"

@@ -53,6 +53,17 @@ void attendreFichiersExacts(const DossierTemporaire& dossier, long n) {
   EXPECT_TRUE(memesOctets(oracle::texteListe(n), *apres.liste2));
 }
 
+// At a terminal, [2] and the command `commande`, until standard error shows
+// each of `progression` in turn.
+void listerJusquaLaProgression(SessionTerminal& t, const std::string& commande,
+                               std::initializer_list<const char*> progression) {
+  ASSERT_TRUE(t.attendreSortie(menu));
+  t.taper("2\r");
+  ASSERT_TRUE(t.attendreSortie(invitePremier));
+  t.taper(commande + "\r");
+  for (const char* texte : progression) ASSERT_TRUE(t.attendreErreurs(texte)) << t.erreurs();
+}
+
 // The processes whose parent is `parent`, from /proc.
 int enfantsDe(pid_t parent) {
   int n = 0;
@@ -151,11 +162,7 @@ TEST_F(Terminal, CtrlCPendantLeCalculRendLaCommandeSuivante) {
   DossierTemporaire dossier;
   dossier.ecrire(fichiersNeufs());
   SessionTerminal t(dossier.chemin());
-  ASSERT_TRUE(t.attendreSortie(menu));
-  t.taper("2\r");
-  ASSERT_TRUE(t.attendreSortie(invitePremier));
-  t.taper("=300000000\r");
-  ASSERT_TRUE(t.attendreErreurs("Rang atteint : ")) << t.erreurs();
+  ASSERT_NO_FATAL_FAILURE(listerJusquaLaProgression(t, "=300000000", {"Rang atteint : "}));
   t.taperSansAttendre(ctrlC);
   ASSERT_TRUE(t.attendreErreurs("Commande interrompue.")) << t.erreurs();
   ASSERT_TRUE(t.attendreSortie(invitePremierEtoile)) << t.sortie();
@@ -172,6 +179,25 @@ TEST_F(Terminal, CtrlCPendantLeCalculRendLaCommandeSuivante) {
   EXPECT_TRUE(finiAvec1(t.attendreFin()));
   EXPECT_EQ(dernierRangAffiche(t.sortie()), n + 10);
   attendreFichiersExacts(dossier, n + 10);
+}
+
+// [2] =-K toward a prime far beyond the table: the progress line follows
+// the prime reached, against K, and says the primes are computed, until
+// Ctrl-C gives the next command of the listing.
+TEST_F(Terminal, ProgressionVersUnNombrePremierCalcule) {
+  DossierTemporaire dossier;
+  dossier.ecrire(fichiersNeufs());
+  SessionTerminal t(dossier.chemin());
+  ASSERT_NO_FATAL_FAILURE(
+      listerJusquaLaProgression(t, "=-9000000000", {"Nombre premier atteint : ", " / 9000000000 (", "%)  calcule"}));
+  t.taperSansAttendre(ctrlC);
+  ASSERT_TRUE(t.attendreErreurs("Commande interrompue.")) << t.erreurs();
+  ASSERT_TRUE(t.attendreSortie(invitePremierEtoile)) << t.sortie();
+  EXPECT_GT(dernierRangAffiche(t.sortie()), 2);
+  t.taper("0\r");
+  ASSERT_TRUE(t.attendreSortie(menu));
+  t.taper("0\r");
+  EXPECT_TRUE(finiAvec1(t.attendreFin()));
 }
 
 // Ctrl-C during a count of [3] that takes seconds, while the table is
@@ -209,11 +235,7 @@ TEST_F(Terminal, DeuxCtrlCTerminentSansPerte) {
   DossierTemporaire dossier;
   dossier.ecrire(fichiersNeufs());
   SessionTerminal t(dossier.chemin());
-  ASSERT_TRUE(t.attendreSortie(menu));
-  t.taper("2\r");
-  ASSERT_TRUE(t.attendreSortie(invitePremier));
-  t.taper("=300000000\r");
-  ASSERT_TRUE(t.attendreErreurs("Rang atteint : ")) << t.erreurs();
+  ASSERT_NO_FATAL_FAILURE(listerJusquaLaProgression(t, "=300000000", {"Rang atteint : "}));
   t.taperSansAttendre(ctrlC);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   t.taperSansAttendre(ctrlC);

@@ -9,6 +9,7 @@
 // to zero are the dependencies.
 #include "theorie/qs/lanczos.h"
 
+#include "console/fils.h"
 #include "theorie/qs/blocs.h"
 
 #include <sched.h>
@@ -31,7 +32,7 @@ class Equipe {
   using Tache = std::function<void(size_t piece, unsigned fil)>;
 
   explicit Equipe(unsigned n) : n_(n) {
-    for (unsigned k = 1; k < n; ++k) fils_.emplace_back([this, k] { boucle(k); });
+    for (unsigned k = 1; k < n; ++k) fils_.push_back(lancerFilMasque([this, k] { boucle(k); }));
   }
   ~Equipe() {
     {
@@ -106,13 +107,6 @@ class Equipe {
   std::atomic<size_t> faites_{0};
   bool fin_ = false;
 };
-
-unsigned coeurs() {
-  cpu_set_t ensemble;
-  if (sched_getaffinity(0, sizeof ensemble, &ensemble) == 0)
-    return static_cast<unsigned>(CPU_COUNT(&ensemble));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 // The matrix B twice: by rows for B x, by columns for B^T y, so that both
 // products gather; a row listed twice in a column cancels by itself.
@@ -404,7 +398,7 @@ std::vector<uint64_t> Lanczos::noyau(const Bloc& x, const Bloc& v) {
 
 std::vector<uint64_t> dependancesLanczos(const MatriceCreuse& m, uint64_t graine,
                                          const Arret& arreter, unsigned fils) {
-  if (fils == 0) fils = coeurs();
+  if (fils == 0) fils = static_cast<unsigned>(filsDeCalcul());
   // Below some hundred thousand entries a thread, handing out each product
   // costs more than it saves.
   size_t poids = 0;

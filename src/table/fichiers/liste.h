@@ -1,18 +1,15 @@
-// The two data files of the prime table, in the working directory:
-// `liste2.txt`, every prime known in rank order, each in decimal followed by
-// one space; `NN2.txt`, the decimal count of the values in `liste2.txt`.
-// Every access to them goes through this small interface.
+// liste2.txt, every prime the table knows in rank order, and the one place
+// that knows its form: each value in decimal followed by one space (the
+// usual form, the only one the program writes; a file of another form,
+// values separated by any white space, is read too, value by value).
 //
-// NN2.txt is the commit record: a value of liste2.txt counts only once NN2.txt
-// says so, appended values are written before a count that includes them,
-// and NN2.txt is replaced whole by renaming, never truncated in place. The
-// files are not forced to the disk: after a crash of the whole system the
-// table mends whatever disagrees (a count beyond the values, a partial end),
-// and the primes lost are computed again. Each
-// pass holds an exclusive lock on liste2.txt, so that the passes of two
-// programs in the same directory never interleave.
+// A value counts only once NN2.txt says so (table/fichiers/compte.h):
+// values appended beyond the count are a partial end that the next pass
+// takes back or cuts. Each pass holds an exclusive lock on liste2.txt, so
+// that the passes of two programs in the same directory never interleave.
 #pragma once
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -26,7 +23,6 @@
 namespace fichiers {
 
 inline constexpr const char* liste = "liste2.txt";
-inline constexpr const char* compte = "NN2.txt";
 
 // Start-up: when liste2.txt is missing, creates both files afresh ("2 3 "
 // and "2"), under the lock. Returns true when they were created. A missing
@@ -34,60 +30,120 @@ inline constexpr const char* compte = "NN2.txt";
 // values instead of throwing them away.
 bool preparer();
 
-// What became of reading NN2.txt.
-enum class EtatCompte {
-  lu,            // it holds a count
-  absent,        // no such file
-  illisible,     // a regular file that holds no count
-  pasOrdinaire,  // a device, a FIFO or a directory, after following links
-};
-
-struct Compte {
-  EtatCompte etat = EtatCompte::absent;
-  int64_t valeur = 0;  // when `lu`
-};
-
-// The count held in NN2.txt.
-Compte lireCompte();
-
-// True when NN2.txt exists, readable or not.
-bool compteExiste();
-
-// Replaces the count by `n`: written beside NN2.txt (or beside the file its
-// link points to, so that the link stays) and renamed over it. When that
-// cannot be done (a full disk has no room for a new file), the count is
-// written in place, in an order that never leaves it above both the old and
-// the new count. False when it could not be written, or when NN2.txt is not
-// a regular file, which is never written.
-bool ecrireCompte(int64_t n);
-
-// One line on standard error, saying what the program did about its files.
-void signaler(const std::string& texte);
-
-// Why a write was refused, besides an errno: the file system would be left
-// with less than its reserve of free space, or liste2.txt no longer ends
-// where its stream left it (another hand cut it short or wrote to it).
-inline constexpr int reserveAtteinte = -1;
-inline constexpr int fichierChange = -2;
-
-// A short French phrase for why a write failed (an errno or one of the two
-// above).
-std::string raisonEcriture(int erreur);
-
-// liste2.txt stops growing while the file system would keep less free
-// space than this, for a file system of `taille` bytes: 1 GiB or 5 % of it,
-// whichever is more, or the number of bytes that the environment variable
-// below gives (0: none, the disk may be filled).
-inline constexpr const char* variableReserve = "PREMIERS_RESERVE_DISQUE";
-uint64_t reserveDuDisque(uint64_t taille);
-
 }  // namespace fichiers
+
+// The decimal digits of a value that grows by small steps, as the primes
+// do: adding the gap to the digits costs less than writing them afresh.
+class Chiffres {
+public:
+  // Room the digits and their space take when written out.
+  static constexpr size_t place = 24;
+
+  // The digits of `valeur` (at least 0), written afresh.
+  void poser(int64_t valeur) {
+    n_ = static_cast<size_t>(std::to_chars(c_, c_ + 20, valeur).ptr - c_);
+  }
+  // The value grows by `ecart` (at least 0).
+  void ajouter(int64_t ecart) {
+    for (size_t i = n_; i-- > 0 && ecart > 0;) {
+      const int64_t x = (c_[i] - '0') + ecart;
+      ecart = x / 10;
+      c_[i] = static_cast<char>('0' + (x - ecart * 10));
+    }
+    if (ecart > 0) allonger(ecart);
+  }
+  // Writes the digits and one space at `sortie`, which has `place` bytes of
+  // room; returns the bytes that count.
+  size_t ecrireAvecEspace(char* sortie) const {
+    std::memcpy(sortie, c_, sizeof c_);  // a fixed size copies fastest
+    sortie[n_] = ' ';
+    return n_ + 1;
+  }
+  // Number of digits; 0 before the first value, or once forgotten.
+  size_t longueur() const { return n_; }
+  void oublier() { n_ = 0; }
+
+private:
+  // The value gained digits: `tete` goes in front of them.
+  void allonger(int64_t tete);
+
+  char c_[place] = {};
+  size_t n_ = 0;
+};
+
+// Where the values of a liste2.txt of the usual form end, from the number
+// of digits of each: the first rank of each length is noted as the values
+// come in, in increasing order.
+class PositionsUsuelles {
+public:
+  // The value of rank `rang` is `valeur`, the largest so far.
+  void noter(int64_t rang, int64_t valeur) {
+    while (valeur >= prochainePuissance_ && longueurMax_ < 19) {
+      debutLongueur_[static_cast<size_t>(++longueurMax_)] = rang;
+      prochainePuissance_ = longueurMax_ < 19 ? prochainePuissance_ * 10 : INT64_MAX;
+    }
+  }
+  // No value noted.
+  void oublier() { *this = PositionsUsuelles{}; }
+  // Byte offset just after the value of rank `rang` (1 to the last rank
+  // noted), each value before it followed by one space.
+  int64_t finApres(int64_t rang) const;
+  // Digits of the largest value noted, and the first value with more.
+  int longueurMax() const { return longueurMax_; }
+  int64_t prochainePuissance() const { return prochainePuissance_; }
+
+private:
+  // debutLongueur_[d]: the first rank whose value has d digits (0: none yet).
+  std::array<int64_t, 21> debutLongueur_{};
+  int longueurMax_ = 0;
+  int64_t prochainePuissance_ = 1;  // 10^longueurMax_
+};
+
+// Consecutive values in increasing order, as a first value and 32-bit
+// offsets from it.
+struct Serie {
+  int64_t base = 0;
+  std::vector<uint32_t> ecarts;
+
+  size_t taille() const { return ecarts.size(); }
+  int64_t valeur(size_t k) const { return base + static_cast<int64_t>(ecarts[k]); }
+  // Bytes of the first `k` values written in the usual form, each with its space.
+  int64_t octetsAvant(size_t k) const;
+};
+
+// `serie` written in the usual form into `texte`, each value from the
+// digits of the one before and the gap.
+void ecrireEnTexte(const Serie& serie, std::string& texte);
+
+// The check of a text before it may be written: it has the length the
+// values give, and its last value reads back as the last of `serie`.
+bool texteConforme(const Serie& serie, std::string_view texte);
+
+// What a reading of part of liste2.txt in the usual form found.
+struct PartieLue {
+  // Offset of the first digit of the first value, or where parsing stopped
+  // when there is none.
+  int64_t debutTexte = 0;
+  // False when parsing stopped before the part's end at something not of
+  // the usual form, or not fit for 32-bit offsets.
+  bool complet = true;
+  // The file could not be read.
+  bool echec = false;
+};
+
+// Parses the values whose first digit lies at a byte offset in [debut, fin)
+// of liste2.txt, open as `fd` and `taille` bytes long, into `serie`: in the
+// usual form only (digits without a leading zero, each value followed by
+// exactly one space, increasing), stopping at the first thing that is not.
+// `tampon` holds what is read of the file, and is kept for the next part.
+PartieLue lireEnSerie(int fd, int64_t taille, int64_t debut, int64_t fin, std::string& tampon, Serie& serie);
 
 // The liste2.txt stream of one table pass: reading values from a byte offset,
 // reporting the offset reached, appending at the end and cutting the end
 // away. Reads come from large blocks and report the same offsets as
-// formatted stream extraction would; appends are gathered in a buffer that
-// reaches the file at `vider`.
+// formatted stream extraction would, the digits read eight at a time in one
+// word (the SWAR parse of simdjson); appends are gathered in a buffer that
+// reaches the file at `vider`, large ones written by a thread of the file's.
 class FichierListe {
 public:
   FichierListe();
@@ -156,27 +212,15 @@ public:
   // Writes `valeur` and one space at the end of the file; false when the
   // values before it could not be written.
   bool ajouter(int64_t valeur) {
-    if (nAjouts_ + sizeof chiffresDernier_ > capaciteAjouts && !vider()) return false;
+    if (nAjouts_ + Chiffres::place > capaciteAjouts && !vider()) return false;
     if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
-    // Primes come in increasing order and close together: adding the gap
-    // to the digits of the last one costs less than writing them afresh.
-    if (valeur > dernier_ && valeur - dernier_ < 1000000 && nDernier_ > 0) {
-      int64_t retenue = valeur - dernier_;
-      for (size_t i = nDernier_; i-- > 0 && retenue > 0;) {
-        const int64_t x = (chiffresDernier_[i] - '0') + retenue;
-        retenue = x / 10;
-        chiffresDernier_[i] = static_cast<char>('0' + (x - retenue * 10));
-      }
-      if (retenue > 0) allonger(retenue);
-    } else {
-      nDernier_ = static_cast<size_t>(std::to_chars(chiffresDernier_, chiffresDernier_ + 20, valeur).ptr -
-                                      chiffresDernier_);
-    }
+    // Primes come in increasing order and close together.
+    if (valeur > dernier_ && valeur - dernier_ < 1000000 && chiffresDernier_.longueur() > 0)
+      chiffresDernier_.ajouter(valeur - dernier_);
+    else
+      chiffresDernier_.poser(valeur);
     dernier_ = valeur;
-    char* debut = ajouts_.get() + nAjouts_;
-    std::memcpy(debut, chiffresDernier_, sizeof chiffresDernier_);  // a fixed size copies fastest
-    debut[nDernier_] = ' ';
-    nAjouts_ += nDernier_ + 1;
+    nAjouts_ += chiffresDernier_.ecrireAvecEspace(ajouts_.get() + nAjouts_);
     ++valeursEnAttente_;
     return true;
   }
@@ -204,7 +248,6 @@ private:
   static constexpr size_t tailleBloc = 1 << 20;
   static constexpr size_t capaciteAjouts = 1 << 20;
 
-  void allonger(int64_t tete);
   // Writes `n` bytes holding `valeurs` whole values at the end of the file,
   // nothing being pending; on failure cuts back to the last whole value.
   bool ecrireAuBout(const char* texte, size_t n, int64_t valeurs);
@@ -229,8 +272,7 @@ private:
   size_t nAjouts_ = 0;
   int64_t valeursEnAttente_ = 0;    // whole values in it
   int64_t dernier_ = 0;             // the last value appended, and its digits
-  char chiffresDernier_[24] = {};
-  size_t nDernier_ = 0;
+  Chiffres chiffresDernier_;        // (none: the next one is written afresh)
   int64_t finFichier_ = -1;  // end of the file, once known
   int64_t valeursEcrites_ = 0;
   int erreur_ = 0;

@@ -1,9 +1,10 @@
-// The prime table's data files (see fichiers.h).
-#include "table/fichiers.h"
+// liste2.txt, its stream and its form (see liste.h).
+#include "table/fichiers/liste.h"
 
 #include "console/chiffres.h"
-#include "console/progres.h"
-#include "table/anticipation.h"
+#include "console/fils.h"
+#include "table/fichiers/compte.h"
+#include "table/fichiers/disque.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,37 +13,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <condition_variable>
 #include <deque>
-#include <filesystem>
 #include <mutex>
 #include <string>
-#include <thread>
 
-namespace fichiers {
-
-namespace {
-
-bool existe(const char* nom) { return ::access(nom, F_OK) == 0; }
-
-bool ecrireTout(int fd, std::string_view texte) {
-  while (!texte.empty()) {
-    ssize_t n = ::write(fd, texte.data(), texte.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    texte.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-}  // namespace
-
-bool preparer() {
+bool fichiers::preparer() {
   if (existe(liste)) return false;
   FichierListe fichier;
   if (!fichier.creer()) return false;  // the table will work in memory
@@ -53,116 +30,6 @@ bool preparer() {
   ecrireCompte(2);
   return true;
 }
-
-namespace {
-
-// Opens `nom` without blocking on a FIFO, and keeps it only when it is a
-// regular file once links are followed; `autre` is set when it was opened
-// but was something else.
-int ouvrirOrdinaire(const char* nom, int drapeaux, bool& autre) {
-  autre = false;
-  const int fd = ::open(nom, drapeaux | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat etat;
-  if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
-    ::close(fd);
-    autre = true;
-    errno = 0;
-    return -1;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
-
-// True when `nom` names something other than a regular file (links followed).
-bool autreQuOrdinaire(const char* nom) {
-  struct stat etat;
-  return ::stat(nom, &etat) == 0 && !S_ISREG(etat.st_mode);
-}
-
-}  // namespace
-
-Compte lireCompte() {
-  if (autreQuOrdinaire(compte)) return {EtatCompte::pasOrdinaire, 0};
-  bool autre = false;
-  const int fd = ouvrirOrdinaire(compte, O_RDONLY, autre);
-  if (autre) return {EtatCompte::pasOrdinaire, 0};
-  if (fd < 0) return {existe(compte) ? EtatCompte::illisible : EtatCompte::absent, 0};
-  // As formatted extraction reads it: white space, then a decimal integer.
-  char texte[64];
-  ssize_t n;
-  while ((n = ::read(fd, texte, sizeof texte - 1)) < 0 && errno == EINTR) {
-  }
-  ::close(fd);
-  if (n <= 0) return {EtatCompte::illisible, 0};
-  const char* p = texte;
-  const char* fin = texte + n;
-  while (p < fin && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
-  if (p < fin && *p == '+') ++p;
-  int64_t valeur = 0;
-  auto [arret, erreur] = std::from_chars(p, fin, valeur);
-  if (erreur != std::errc() || arret == p || valeur < 0) return {EtatCompte::illisible, 0};
-  return {EtatCompte::lu, valeur};
-}
-
-bool compteExiste() { return existe(compte); }
-
-namespace {
-
-// NN2.txt, or the file its link points to: the count is replaced there.
-std::string cheminDuCompte() {
-  std::error_code erreur;
-  const auto chemin = std::filesystem::weakly_canonical(compte, erreur);
-  return erreur ? std::string(compte) : chemin.string();
-}
-
-bool remplacerParRenommage(const std::string& cible, std::string_view texte) {
-  const std::string provisoire = cible + ".nouveau";
-  const int fd = ::open(provisoire.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool ecrit = ecrireTout(fd, texte);
-  ::close(fd);
-  if (!ecrit || std::rename(provisoire.c_str(), cible.c_str()) != 0) {
-    ::unlink(provisoire.c_str());
-    return false;
-  }
-  return true;
-}
-
-// Overwrites the count where it stands, in blocks it already has. A longer
-// or equal text covers the old one in one write; before a shorter one the
-// file is emptied first, so that an interruption leaves no count (which is
-// counted again at the next start) rather than a mixture of both.
-bool remplacerSurPlace(const std::string& cible, std::string_view texte) {
-  bool autre = false;
-  const int fd = ouvrirOrdinaire(cible.c_str(), O_WRONLY, autre);
-  if (fd < 0) return false;
-  struct stat etat;
-  bool ecrit = ::fstat(fd, &etat) == 0;
-  if (ecrit && etat.st_size > static_cast<off_t>(texte.size())) ecrit = ::ftruncate(fd, 0) == 0;
-  ecrit = ecrit && ::pwrite(fd, texte.data(), texte.size(), 0) == static_cast<ssize_t>(texte.size());
-  ::close(fd);
-  return ecrit;
-}
-
-}  // namespace
-
-bool ecrireCompte(int64_t n) {
-  const std::string cible = cheminDuCompte();
-  if (autreQuOrdinaire(cible.c_str())) return false;
-  char chiffres[24];
-  auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, n).ptr;
-  const std::string_view texte(chiffres, static_cast<size_t>(fin - chiffres));
-  return remplacerParRenommage(cible, texte) || remplacerSurPlace(cible, texte);
-}
-
-void signaler(const std::string& texte) {
-  Progression::effacer();  // the line is not written over a progress line
-  std::string ligne = texte + "\n";
-  ecrireTout(STDERR_FILENO, ligne);
-}
-
-}  // namespace fichiers
 
 namespace {
 
@@ -220,21 +87,30 @@ size_t jusquaLaDerniereEntiere(const char* texte, size_t ecrits) {
   return espace == std::string_view::npos ? 0 : espace + 1;
 }
 
+// What an append left at the end of the file.
+struct Ajout {
+  bool complet = true;
+  size_t octets = 0;    // bytes kept: all, or up to the last whole value
+  int64_t valeurs = 0;  // whole values among them
+  int erreur = 0;       // why not all of the text was written
+};
+
 // Appends `n` bytes of text holding `valeurs` whole values at `position`,
 // the end of the file. Only whole values count: when not all of the text
 // reached the file, a partial value is cut away (should that fail too, the
 // count leaves it out and the next pass cuts it as an incomplete end).
-// Returns the bytes kept, and in `valeurs` the whole values among them.
-size_t ajouterA(int fd, const char* texte, size_t n, int64_t position, int64_t& valeurs, int& erreur) {
-  const size_t ecrits = ecrireA(fd, texte, n, position, erreur);
-  if (ecrits == n) return n;
-  const size_t gardes = jusquaLaDerniereEntiere(texte, ecrits);
-  if (gardes < ecrits) {
-    const bool coupee = ::ftruncate(fd, position + static_cast<int64_t>(gardes)) == 0;
+Ajout ajouterA(int fd, const char* texte, size_t n, int64_t position, int64_t valeurs) {
+  Ajout ajout;
+  const size_t ecrits = ecrireA(fd, texte, n, position, ajout.erreur);
+  if (ecrits == n) return {true, n, valeurs, 0};
+  ajout.complet = false;
+  ajout.octets = jusquaLaDerniereEntiere(texte, ecrits);
+  if (ajout.octets < ecrits) {
+    const bool coupee = ::ftruncate(fd, position + static_cast<int64_t>(ajout.octets)) == 0;
     static_cast<void>(coupee);
   }
-  valeurs = valeursEntieres(texte, gardes);
-  return gardes;
+  ajout.valeurs = valeursEntieres(texte, ajout.octets);
+  return ajout;
 }
 
 }  // namespace
@@ -301,18 +177,15 @@ private:
       }
       occupe_ = true;
       verrou.unlock();
-      int erreur = 0;
-      int64_t valeurs = e.valeurs;
-      const size_t ecrits = ajouterA(fd_, e.texte.data(), e.texte.size(), e.position, valeurs, erreur);
-      const bool complet = ecrits == e.texte.size();
+      const Ajout ajout = ajouterA(fd_, e.texte.data(), e.texte.size(), e.position, e.valeurs);
       e.garde.reset();  // the text's memory is given back before the wait ends
       verrou.lock();
       enFile_ -= e.texte.size();
-      valeurs_ += valeurs;
-      finReelle_ = e.position + static_cast<int64_t>(ecrits);
-      if (!complet) {
+      valeurs_ += ajout.valeurs;
+      finReelle_ = e.position + static_cast<int64_t>(ajout.octets);
+      if (!ajout.complet) {
         echec_ = true;
-        erreur_ = erreur;
+        erreur_ = ajout.erreur;
       }
       occupe_ = false;
       vide_.notify_all();
@@ -332,7 +205,7 @@ private:
   int erreur_ = 0;
   int64_t valeurs_ = 0;
   int64_t finReelle_ = 0;
-  parallele::Fil fil_;
+  FilLeger fil_;
 };
 
 FichierListe::FichierListe() = default;
@@ -356,8 +229,7 @@ FichierListe& FichierListe::operator=(FichierListe&& autre) noexcept {
   nAjouts_ = std::exchange(autre.nAjouts_, 0);
   valeursEnAttente_ = std::exchange(autre.valeursEnAttente_, 0);
   dernier_ = autre.dernier_;
-  std::memcpy(chiffresDernier_, autre.chiffresDernier_, sizeof chiffresDernier_);
-  nDernier_ = std::exchange(autre.nDernier_, 0);
+  chiffresDernier_ = std::exchange(autre.chiffresDernier_, Chiffres{});
   finFichier_ = autre.finFichier_;
   valeursEcrites_ = autre.valeursEcrites_;
   ecrivable_ = std::exchange(autre.ecrivable_, false);
@@ -429,7 +301,7 @@ void FichierListe::fermer() {
   valeursEcrites_ = 0;
   nAjouts_ = 0;
   valeursEnAttente_ = 0;
-  nDernier_ = 0;
+  chiffresDernier_.oublier();
 }
 
 void FichierListe::oublierBloc() {
@@ -492,7 +364,9 @@ constexpr ptrdiff_t chiffresAuPlus = 20;
 bool estBlanc(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Number of leading decimal digits among the 8 bytes of `mot` (first byte
-// lowest), and their value.
+// lowest), and their value: eight digits at once in one word (SWAR), as
+// simdjson parses them (G. Langdale, D. Lemire, "Parsing Gigabytes of JSON
+// per Second", 2019).
 int chiffresDuMot(uint64_t mot, uint64_t& valeur) {
   const uint64_t x = mot ^ 0x3030303030303030ULL;
   // A byte is a digit when its high nibble is 0 and its low one at most 9; a
@@ -588,13 +462,12 @@ int64_t FichierListe::taille() {
   return finFichier_ + static_cast<int64_t>(nAjouts_);
 }
 
-// The last value appended gained digits: `tete` goes in front of them.
-void FichierListe::allonger(int64_t tete) {
+void Chiffres::allonger(int64_t tete) {
   char chiffres[24];
   const size_t n = static_cast<size_t>(std::to_chars(chiffres, chiffres + sizeof chiffres, tete).ptr - chiffres);
-  std::memmove(chiffresDernier_ + n, chiffresDernier_, nDernier_);
-  std::memcpy(chiffresDernier_, chiffres, n);
-  nDernier_ += n;
+  std::memmove(c_ + n, c_, n_);
+  std::memcpy(c_, chiffres, n);
+  n_ += n;
 }
 
 void FichierListe::ajouterTexte(std::string_view texte) {
@@ -602,13 +475,13 @@ void FichierListe::ajouterTexte(std::string_view texte) {
   if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
   texte.copy(ajouts_.get() + nAjouts_, texte.size());
   nAjouts_ += texte.size();
-  nDernier_ = 0;
+  chiffresDernier_.oublier();
 }
 
 bool FichierListe::tronquer(int64_t position) {
   attendreEcrivain();
   nAjouts_ = 0;
-  nDernier_ = 0;
+  chiffresDernier_.oublier();
   valeursEnAttente_ = 0;
   oublierBloc();
   finBloc_ = 0;
@@ -653,7 +526,7 @@ bool FichierListe::attendreEcrivain() {
 
 bool FichierListe::ajouterValeurs(std::string_view texte, int64_t valeurs, std::shared_ptr<const void> garde) {
   if (texte.empty()) return true;
-  nDernier_ = 0;  // the next value is written afresh
+  chiffresDernier_.oublier();  // the next value is written afresh
   if (nAjouts_ + texte.size() <= capaciteAjouts) {
     if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
     texte.copy(ajouts_.get() + nAjouts_, texte.size());
@@ -684,10 +557,11 @@ bool FichierListe::ecrireAuBout(const char* texte, size_t n, int64_t valeurs) {
     return false;
   }
   const int64_t depart = taille();
-  const size_t ecrits = ajouterA(fd_, texte, n, depart, valeurs, erreur_);
-  valeursEcrites_ += valeurs;
-  finFichier_ = depart + static_cast<int64_t>(ecrits);
-  return ecrits == n;
+  const Ajout ajout = ajouterA(fd_, texte, n, depart, valeurs);
+  valeursEcrites_ += ajout.valeurs;
+  finFichier_ = depart + static_cast<int64_t>(ajout.octets);
+  if (!ajout.complet) erreur_ = ajout.erreur;
+  return ajout.complet;
 }
 
 
@@ -697,27 +571,144 @@ std::optional<FichierListe::Empreinte> FichierListe::empreinte() const {
   return Empreinte{static_cast<uint64_t>(etat.st_dev), static_cast<uint64_t>(etat.st_ino),
                    static_cast<int64_t>(etat.st_size)};
 }
+// ---------------------------------------------------------------------------
+// Values in the usual form
+// ---------------------------------------------------------------------------
 
-uint64_t fichiers::reserveDuDisque(uint64_t taille) {
-  if (const char* texte = std::getenv(variableReserve)) {
-    uint64_t octets = 0;
-    const char* fin = texte + std::strlen(texte);
-    auto [arret, erreur] = std::from_chars(texte, fin, octets);
-    if (erreur == std::errc() && arret == fin && arret != texte) return octets;
+int64_t PositionsUsuelles::finApres(int64_t rang) const {
+  int64_t octets = 0;
+  for (int d = 1; d <= longueurMax_; ++d) {
+    const int64_t debut = debutLongueur_[static_cast<size_t>(d)];
+    if (debut > rang) break;
+    const int64_t suivant = d < longueurMax_ ? debutLongueur_[static_cast<size_t>(d + 1)] : rang + 1;
+    const int64_t fin = std::min(rang, suivant - 1);
+    octets += (fin - debut + 1) * (d + 1);
   }
-  return std::max(uint64_t{1} << 30, taille / 20);
+  return octets - 1;
 }
 
-std::string fichiers::raisonEcriture(int erreur) {
-  switch (erreur) {
-    case reserveAtteinte: return "reserve d'espace libre du disque atteinte";
-    case fichierChange: return "fichier modifie par un autre programme";
-    case EROFS: return "systeme de fichiers en lecture seule";
-    case EACCES:
-    case EPERM: return "ecriture refusee";
-    case ENOSPC:
-    case EDQUOT: return "disque plein";
-    case EFBIG: return "taille maximale de fichier atteinte";
-    default: return "erreur d'ecriture";
+namespace {
+
+int chiffres(int64_t v) {
+  int n = 1;
+  while (v >= 10) {
+    v /= 10;
+    ++n;
   }
+  return n;
+}
+
+}  // namespace
+
+int64_t Serie::octetsAvant(size_t k) const {
+  if (k == 0) return 0;
+  // The values grow: their lengths change at powers of 10 only.
+  int64_t octets = static_cast<int64_t>(k);
+  size_t fait = 0;
+  int d = chiffres(base);
+  int64_t seuil = 1;
+  for (int e = 0; e < d; ++e) seuil = seuil <= INT64_MAX / 10 ? seuil * 10 : INT64_MAX;
+  while (fait < k) {
+    size_t jusqua = k;
+    if (seuil != INT64_MAX && seuil - base <= static_cast<int64_t>(UINT32_MAX))
+      jusqua = static_cast<size_t>(std::lower_bound(ecarts.begin() + static_cast<std::ptrdiff_t>(fait),
+                                                    ecarts.begin() + static_cast<std::ptrdiff_t>(k),
+                                                    static_cast<uint32_t>(seuil - base)) -
+                                   ecarts.begin());
+    octets += static_cast<int64_t>(jusqua - fait) * d;
+    fait = jusqua;
+    ++d;
+    seuil = seuil <= INT64_MAX / 10 ? seuil * 10 : INT64_MAX;
+  }
+  return octets;
+}
+
+void ecrireEnTexte(const Serie& serie, std::string& texte) {
+  const size_t n = serie.taille();
+  texte.resize(static_cast<size_t>(serie.octetsAvant(n)) + Chiffres::place);
+  char* sortie = texte.data();
+  Chiffres courants;
+  courants.poser(serie.base);
+  uint32_t precedent = 0;
+  for (size_t k = 0; k < n; ++k) {
+    courants.ajouter(serie.ecarts[k] - precedent);
+    precedent = serie.ecarts[k];
+    sortie += courants.ecrireAvecEspace(sortie);
+  }
+  texte.resize(static_cast<size_t>(sortie - texte.data()));
+}
+
+bool texteConforme(const Serie& serie, std::string_view texte) {
+  const size_t n = serie.taille();
+  if (static_cast<int64_t>(texte.size()) != serie.octetsAvant(n)) return false;
+  if (n == 0) return true;
+  char attendu[24];
+  const size_t t = static_cast<size_t>(std::to_chars(attendu, attendu + 20, serie.valeur(n - 1)).ptr - attendu);
+  attendu[t] = ' ';
+  return texte.size() >= t + 1 && texte.substr(texte.size() - t - 1) == std::string_view(attendu, t + 1);
+}
+
+namespace {
+
+// The longest value and its space: beyond a part's end, a value begun in it
+// is read to its end.
+constexpr int64_t debordement = 22;
+
+bool lireTout(int fd, char* tampon, size_t n, int64_t position) {
+  size_t lus = 0;
+  while (lus < n) {
+    const ssize_t k = ::pread(fd, tampon + lus, n - lus, position + static_cast<int64_t>(lus));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    lus += static_cast<size_t>(k);
+  }
+  return true;
+}
+
+}  // namespace
+
+PartieLue lireEnSerie(int fd, int64_t taille, int64_t debut, int64_t fin, std::string& tampon, Serie& serie) {
+  PartieLue lue;
+  const int64_t avant = debut - 1;  // the byte before tells where a value begins
+  const int64_t bout = std::min(taille, fin + debordement);
+  const auto n = static_cast<size_t>(bout - avant);
+  if (tampon.size() < n + 1) tampon.resize(n + 1);
+  tampon[n] = '\0';
+  if (!lireTout(fd, tampon.data(), n, avant)) {
+    lue.echec = true;
+    return lue;
+  }
+  const auto octets = [&](int64_t o) { return tampon[static_cast<size_t>(o - avant)]; };
+  lue.complet = false;
+  int64_t o = debut;
+  if (octets(o - 1) != ' ') {
+    // The end of a value begun in the part before, then its one space.
+    while (o < bout && estChiffre(octets(o))) ++o;
+    if (o >= bout || octets(o) != ' ') {
+      lue.debutTexte = o;
+      lue.complet = o >= taille;
+      return lue;
+    }
+    ++o;
+  }
+  lue.debutTexte = o;
+  serie.ecarts.reserve(static_cast<size_t>((fin - debut) / 8 + 16));
+  int64_t precedente = -1;
+  while (o < fin) {
+    // One value: 1 to 19 digits, the first not 0, then a space.
+    if (octets(o) < '1' || octets(o) > '9') return lue;
+    uint64_t v = 0;
+    int64_t p = o;
+    while (p < bout && p - o < 19 && estChiffre(octets(p))) v = v * 10 + static_cast<uint64_t>(octets(p++) - '0');
+    if (p >= bout || octets(p) != ' ' || v > static_cast<uint64_t>(INT64_MAX)) return lue;
+    const auto valeur = static_cast<int64_t>(v);
+    if (valeur <= precedente) return lue;
+    if (precedente < 0) serie.base = valeur;
+    if (static_cast<uint64_t>(valeur - serie.base) > UINT32_MAX) return lue;
+    serie.ecarts.push_back(static_cast<uint32_t>(valeur - serie.base));
+    precedente = valeur;
+    o = p + 1;
+  }
+  lue.complet = true;
+  return lue;
 }

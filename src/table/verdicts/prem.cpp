@@ -1,32 +1,31 @@
 // The table-backed primality test (see prem.h).
 //
-// Reads `S`; writes `k`, `reste`, `rS` and `stop3` (set afresh at every call
-// above 2, their last values meaning nothing afterwards). The table gains only
-// the ranks beyond `npmax` that the test needs.
+// Reads `S`; writes `k`, `reste` and `stop3` (set afresh at every call above
+// 2, their last values meaning nothing afterwards). The table gains only the
+// ranks beyond `npmax` that the test needs.
 //
 // The verdict comes without the division: a search in the table for a value
-// it covers, Miller-Rabin above. What the division would leave behind is how
+// it covers, the tests of theorie/primalite.h above. What the division would leave behind is how
 // far it brings the table, and with it liste2.txt, NN2.txt and `pos`: it stops
 // at the smallest prime factor of a composite, and at the first prime above
 // the integer root of a prime (the remainder is tested before the root at
 // every try, so that prime is still tried). The pass goes to that prime and no
 // further: the ranks in memory cost nothing to bring in again, and the table
 // places the read cursor where reading them would leave it.
-#include "table/prem.h"
+#include "table/verdicts/prem.h"
 
 #include "console/epuisement.h"
+#include "console/fils.h"
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "table/garde.h"
+#include "table/parcours.h"
 #include "table/table.h"
+#include "table/verdicts/garde.h"
 #include "theorie/arith64.h"
 #include "theorie/factorisation.h"
 #include "theorie/ecm.h"
 #include "theorie/petits.h"
 #include "theorie/primalite.h"
-
-#include <pthread.h>
-#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
@@ -67,34 +66,23 @@ ArretDivision arret64(uint64_t n) {
 // beyond the table in memory, so no smallest factor beyond both is sought.
 constexpr int64_t premierApresRacine64 = 4294967311;
 
-ArretDivision arretZZ(const NTL::ZZ& n) {
-  if (NTL::NumBits(n) <= 64) return arret64(NTL::conv<unsigned long>(n));
-  return arretSelon(n, releverGrand(n));
-}
-
 // Beyond 2^32 a prime that is not in memory yet is not sought: the division
 // there would take hours and tens of gigabytes of liste2.txt, so the table
 // is left as it is (the verdict does not need it).
 bool horsDePortee(int64_t p) { return p > table.Npremmax && p > porteeDesDivisions; }
 
-// Brings the table up to the prime `p` (0: nowhere). A table that cannot
-// grow any more ends the walk where it stands.
-void allerJusqua(int64_t p) {
-  table.avancerEnMemoire(p);
-  Progression suivi("Table des diviseurs");
-  while (table.Nprem[static_cast<size_t>(table.np)] < p && table.premiersuivant()) {
-    interruption::verifier();
-    if (Progression::due())
-      suivi.avancer(static_cast<double>(table.Nprem[static_cast<size_t>(table.np)]), static_cast<double>(p));
-  }
+ArretDivision aPortee(ArretDivision arret) {
+  if (horsDePortee(arret.diviseur)) arret.diviseur = 0;
+  return arret;
 }
 
 }  // namespace
 
+ArretDivision arretDivision64(uint64_t n) { return aPortee(arret64(n)); }
+
 ArretDivision arretDivision(const NTL::ZZ& n) {
-  ArretDivision arret = arretZZ(n);
-  if (horsDePortee(arret.diviseur)) arret.diviseur = 0;
-  return arret;
+  if (NTL::NumBits(n) <= 64) return arretDivision64(NTL::conv<unsigned long>(n));
+  return aPortee(arretSelon(n, releverGrand(n)));
 }
 
 ReleveGrand releverGrand(const NTL::ZZ& n) {
@@ -154,20 +142,17 @@ std::vector<ReleveGrand> releverGrands(const std::vector<NTL::ZZ>& valeurs, Prog
   // A single value is told of here: a thread would only cost its start.
   if (fils > 1) {
     // The threads take no signal: Ctrl-C is for the thread that waits here.
-    sigset_t tous, avant;
-    sigfillset(&tous);
-    pthread_sigmask(SIG_SETMASK, &tous, &avant);
+    equipe.reserve(static_cast<size_t>(fils));
     std::lock_guard<std::mutex> g(r.verrou);
     try {
       for (int i = 0; i < fils; ++i) {
-        equipe.emplace_back(releverTour, std::ref(r));
+        equipe.push_back(lancerFilMasque([&r] { releverTour(r); }));
         ++r.actifs;
       }
     } catch (const std::system_error&) {
       // No room for another thread (a capped address space): those started
       // do the work, or this one alone.
     }
-    pthread_sigmask(SIG_SETMASK, &avant, nullptr);
   }
   if (equipe.empty()) {
     ++r.actifs;
@@ -200,27 +185,26 @@ ArretDivision arretSelon(const NTL::ZZ& n, const ReleveGrand& releve) {
   return {true, 0};
 }
 
-int premJusqua(const ArretDivision& arret, int64_t& relu) {
-  const NTL::ZZ& S = division.S;
+int premJusqua(const NTL::ZZ& n, const ArretDivision& arret, int64_t& relu) {
   table.ouvrirtable(Placement::depart);
   GardePasse garde;
-  allerJusqua(arret.diviseur);
+  amenerJusquAuPremier(arret.diviseur);
   // The registers as the last try of the division leaves them (the pass
   // starts at rank 2, the division at rank 1).
   division.k = arret.diviseur == 2 ? 1 : table.np;
   division.stop3 = arret.premier ? 1 : 2;
-  division.reste = arret.premier ? resteDivision(S, table.Nprem[static_cast<size_t>(division.k)]) : NTL::ZZ(0);
-  NTL::SqrRoot(division.rS, S);
+  division.reste = arret.premier ? resteDivision(n, table.Nprem[static_cast<size_t>(division.k)]) : NTL::ZZ(0);
   relu = table.np <= table.NN ? table.Nprem[static_cast<size_t>(table.np)] : 0;
   table.fermertable();
   table.fermerpasse();
   return arret.premier ? 1 : 0;
 }
 
-int prem() {
-  const NTL::ZZ& S = division.S;
-  if (S == 2) return 1;
-  if (S == 1 || S == 0) return 0;
+int premDe(const NTL::ZZ& n) {
+  if (n == 2) return 1;
+  if (n == 1 || n == 0) return 0;
   int64_t relu = 0;
-  return premJusqua(arretDivision(S), relu);
+  return premJusqua(n, arretDivision(n), relu);
 }
+
+int prem() { return premDe(division.S); }

@@ -1,6 +1,8 @@
 // The rho of long values in its literal form, on NTL's residues: the walk
 // that the fast rho on GMP's limbs must follow step for step, kept for the
-// tests that hold it to that and for the bench that times it.
+// tests that hold it to that and for the bench that times it (bench/longs),
+// out of tests/ so that the bench, which stands apart from the tests, may take
+// it.
 #pragma once
 
 #include <NTL/ZZ.h>

@@ -19,16 +19,12 @@ public:
     int64_t NN = 2;
     int64_t pos = 4;
     int64_t nn2 = 2;
-    int64_t Npremnp = 0;  // set to the largest prime held when the pass is recorded
   };
 
   // What one run of the dialogue leaves.
   struct Resultat {
     std::vector<int64_t> premiers;  // the verdicts "prime", in order
     int64_t w1 = 0;
-    // Registers of the last candidate divided (0 when there was none).
-    int64_t debu1 = 0, S3 = 0, k = 0, reste1 = 0, rS1 = 0;
-    int32_t stop3 = 0, prem1 = 0;
   };
 
   // The primes up to `borne`, rank r at index r.
@@ -53,8 +49,7 @@ public:
       if (a >= 2) r.premiers.push_back(a), ++r.w1;
     if (a > 3 && a % 2 == 0) ++a;
     for (int64_t c = a; c <= b;) {
-      diviser(c, etat, r);
-      if (r.stop3 == 1) r.premiers.push_back(c), ++r.w1;
+      if (diviser(c, etat)) r.premiers.push_back(c), ++r.w1;
       if (b - c < 2) break;
       c += 2;
     }
@@ -68,29 +63,28 @@ private:
     return d;
   }
 
-  void diviser(int64_t c, Etat& etat, Resultat& r) const {
-    r.debu1 = r.S3 = c;
-    r.k = 0;
-    r.stop3 = 0;
+  // The division of the candidate c: true when it finds c prime.
+  bool diviser(int64_t c, Etat& etat) const {
+    int64_t k = 0;
+    int32_t stop3 = 0;
     int64_t np = etat.npmax;
-    while (r.stop3 == 0) {
-      ++r.k;
-      if (r.k > 2 && r.k > np) ++np;
-      const int64_t p = premier(r.k);
-      r.reste1 = c % p;
-      if (r.reste1 == 0) {
-        r.stop3 = 2;
+    while (stop3 == 0) {
+      ++k;
+      if (k > 2 && k > np) ++np;
+      const int64_t p = premier(k);
+      const int64_t reste1 = c % p;
+      if (reste1 == 0) {
+        stop3 = 2;
       } else {
-        r.rS1 = static_cast<int64_t>(std::sqrt(static_cast<double>(c)));
-        if (p > r.rS1) r.stop3 = 1;
+        const auto rS1 = static_cast<int64_t>(std::sqrt(static_cast<double>(c)));
+        if (p > rS1) stop3 = 1;
       }
     }
-    r.prem1 = r.stop3 == 2 ? 0 : 1;
     // The pass is recorded after every candidate.
     if (np > etat.npmax) etat.npmax = np;
-    etat.Npremnp = premier(etat.npmax);
     if (np > etat.NN) etat.nn2 = etat.npmax;
     else if (finApres(np) > etat.pos) etat.pos = finApres(np);
+    return stop3 == 1;
   }
 
   std::vector<int64_t> premiers_;

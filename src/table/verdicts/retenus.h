@@ -9,7 +9,7 @@
 // before the run are mended then, as they would be.
 #pragma once
 
-#include "table/prem.h"
+#include "table/verdicts/prem.h"
 
 #include <NTL/ZZ.h>
 
@@ -68,8 +68,14 @@ void noterPasse(int64_t relu);
 // the pass it would make.
 int premRetenu();
 
-// `premRetenu` for `S` = `valeur`.
+// `premRetenu` for the value `valeur` in place of `S` (which it leaves as it
+// is).
 int premRetenu64(uint64_t valeur);
 
 // Keeps what `n` (above 64 bits) tells of itself, within the bits allowed.
 void retenirGrand(const NTL::ZZ& n, const ReleveGrand& releve);
+
+// Room among the values above 64 bits kept for `bits` more: when they
+// would hold more than the bits allowed, those kept so far are forgotten
+// (asking again gives the same).
+void faireDeLaPlacePourGrands(long bits);

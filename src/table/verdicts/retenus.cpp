@@ -1,7 +1,9 @@
 // The passes and verdicts kept for a run (see retenus.h).
-#include "table/retenus.h"
+#include "table/verdicts/retenus.h"
 
 #include "table/table.h"
+
+#include <NTL/ZZ.h>
 
 #include <algorithm>
 
@@ -21,18 +23,18 @@ int64_t coder(const ArretDivision& a) { return a.diviseur * 2 + (a.premier ? 1 :
 // The stopping point of the division of `valeur` (at least 3), kept from the
 // first time it was asked in the run.
 ArretDivision arretRetenu64(uint64_t valeur) {
-  if (!v.valeurs64) return arretDivision(division.S);
+  if (!v.valeurs64) return arretDivision64(valeur);
   if (valeur < petitesValeurs) {
     if (v.petits.size() <= valeur)
       v.petits.resize(std::min<uint64_t>(petitesValeurs, std::max<uint64_t>(valeur + 1, 2 * v.petits.size())), 0);
     int64_t& code = v.petits[valeur];
-    if (code == 0) code = coder(arretDivision(division.S));
+    if (code == 0) code = coder(arretDivision64(valeur));
     return decoder(code);
   }
   auto trouve = v.moyens.find(valeur);
   if (trouve != v.moyens.end()) return decoder(trouve->second);
   if (v.moyens.size() >= limiteMoyens) v.moyens.clear();
-  const ArretDivision a = arretDivision(division.S);
+  const ArretDivision a = arretDivision64(valeur);
   v.moyens.emplace(valeur, coder(a));
   return a;
 }
@@ -46,12 +48,12 @@ ArretDivision arretRetenu(const NTL::ZZ& n) {
   return arretSelon(n, releve);
 }
 
-// The verdict on `S`, whose stopping point is `a`. Ranks 1 and 2 are tried
+// The verdict on `n`, whose stopping point is `a`. Ranks 1 and 2 are tried
 // without being brought in, so a pass of `prem` goes at least to rank 2.
-int premSelon(const ArretDivision& a) {
+int premSelon(const NTL::ZZ& n, const ArretDivision& a) {
   if (passeSansEffet(a.diviseur)) return a.premier ? 1 : 0;
   int64_t relu = 0;
-  const int verdict = premJusqua(a, relu);
+  const int verdict = premJusqua(n, a, relu);
   noterPasse(relu);
   return verdict;
 }
@@ -77,20 +79,39 @@ void noterPasse(int64_t relu) {
 
 int premRetenu() {
   if (!v.actifs || division.S <= 2) return prem();
-  return premSelon(arretRetenu(division.S));
+  return premSelon(division.S, arretRetenu(division.S));
 }
 
+// The value as a ZZ, in one ZZ kept from call to call: the cutting walk asks
+// millions of short values, and a ZZ made afresh would be an allocation each.
+namespace {
+
+const NTL::ZZ& enZZ(uint64_t valeur) {
+  thread_local NTL::ZZ tampon;
+  NTL::conv(tampon, valeur);
+  return tampon;
+}
+
+}  // namespace
+
 int premRetenu64(uint64_t valeur) {
-  if (!v.actifs || valeur <= 2) return prem();
-  return premSelon(arretRetenu64(valeur));
+  if (!v.actifs || valeur <= 2) return premDe(enZZ(valeur));
+  const ArretDivision a = arretRetenu64(valeur);
+  // A pass that would change nothing is not opened: the value is not even
+  // made into a ZZ then.
+  if (passeSansEffet(a.diviseur)) return a.premier ? 1 : 0;
+  return premSelon(enZZ(valeur), a);
+}
+
+void faireDeLaPlacePourGrands(long bits) {
+  if (v.bitsGrands + bits <= limiteBitsGrands) return;
+  v.grands.clear();
+  v.bitsGrands = 0;
 }
 
 void retenirGrand(const NTL::ZZ& n, const ReleveGrand& releve) {
   const long bits = NTL::NumBits(n);
   if (bits > limiteBitsGrands) return;
-  if (v.bitsGrands + bits > limiteBitsGrands) {
-    v.grands.clear();
-    v.bitsGrands = 0;
-  }
+  faireDeLaPlacePourGrands(bits);
   if (v.grands.emplace(n, releve).second) v.bitsGrands += bits;
 }

@@ -45,16 +45,15 @@ inline int premLitteral() {
 
 // What the table and its files hold between two passes.
 struct EtatTable {
-  int64_t np, npmax, Npremmax, Npremnp, pos;
+  int64_t np, npmax, Npremmax, pos;
   size_t entrees;
   std::string liste2, NN2;
   bool operator==(const EtatTable&) const = default;
 };
 
 inline std::ostream& operator<<(std::ostream& os, const EtatTable& e) {
-  return os << "{np " << e.np << ", npmax " << e.npmax << ", Npremmax " << e.Npremmax << ", Npremnp "
-            << e.Npremnp << ", pos " << e.pos << ", entrees " << e.entrees << ", liste2 " << e.liste2.size()
-            << " octets, NN2 " << e.NN2 << "}";
+  return os << "{np " << e.np << ", npmax " << e.npmax << ", Npremmax " << e.Npremmax << ", pos " << e.pos
+            << ", entrees " << e.entrees << ", liste2 " << e.liste2.size() << " octets, NN2 " << e.NN2 << "}";
 }
 
 inline std::string lireFichier(const char* nom) {
@@ -65,6 +64,6 @@ inline std::string lireFichier(const char* nom) {
 }
 
 inline EtatTable etatTable() {
-  return {table.np,      table.npmax, table.Npremmax,          table.Npremnp,
-          table.pos,     table.Nprem.size(), lireFichier("liste2.txt"), lireFichier("NN2.txt")};
+  return {table.np,          table.npmax,  table.Npremmax, table.pos, table.Nprem.size(), lireFichier("liste2.txt"),
+          lireFichier("NN2.txt")};
 }

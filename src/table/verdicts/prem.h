@@ -1,5 +1,12 @@
-// The table-backed primality test: trial division of the ZZ in `S` by the
-// primes of the table, from 2, extending the table and its files as it goes.
+// The table-backed primality test of the ZZ in `S`, and where its trial
+// division by the table's primes, from 2, would stop: at the smallest prime
+// factor of a composite, at the first prime above the integer root of a
+// prime. The verdict is found without dividing (a search of the table for
+// a value it covers; beyond it, theorie/primalite.h: exact below 2^64,
+// FLINT's proof or Baillie-PSW above), and so is the smallest factor
+// (trial division by the small primes, then Pollard-Brent rho,
+// theorie/factorisation.h). The division's stopping point is how far the
+// test brings the table, and with it liste2.txt, NN2.txt and `pos`.
 #pragma once
 
 #include <NTL/ZZ.h>
@@ -11,7 +18,8 @@ class Progression;
 
 // Registers of the trial division of a ZZ by the table's primes: the
 // primality test's, which the factorization and the primes between two
-// bounds use the same way. None carries a value from one call to the next.
+// bounds use the same way; each call leaves them as the division's last try
+// would. None carries a value from one call to the next.
 struct RegistresDivision {
   // ZZ under test by `prem`, or what is left of N being factored.
   NTL::ZZ S;
@@ -19,8 +27,6 @@ struct RegistresDivision {
   int64_t k = 0;
   // ZZ remainder of that division.
   NTL::ZZ reste;
-  // ZZ integer square root of the value under trial division.
-  NTL::ZZ rS;
   // State of the division: 0 running, 1 prime, 2 divisor found.
   int32_t stop3 = 0;
 };
@@ -35,6 +41,9 @@ NTL::ZZ resteDivision(const NTL::ZZ& n, int64_t p);
 // `depart`, for every value above 2; no pass may be open at the call.
 int prem();
 
+// `prem` for the value `n` (at least 0) in place of `S`.
+int premDe(const NTL::ZZ& n);
+
 // Where the trial division of a value would stop, found without dividing.
 struct ArretDivision {
   // The verdict.
@@ -47,6 +56,7 @@ struct ArretDivision {
 
 // The stopping point of the division of `n` (at least 3).
 ArretDivision arretDivision(const NTL::ZZ& n);
+ArretDivision arretDivision64(uint64_t n);
 
 // What a value above 64 bits tells of itself, whatever the table holds: its
 // verdict and, for a composite, its smallest prime factor up to any prime a
@@ -69,7 +79,7 @@ std::vector<ReleveGrand> releverGrands(const std::vector<NTL::ZZ>& valeurs, Prog
 // tells of itself, for the table as it stands: the same as arretDivision.
 ArretDivision arretSelon(const NTL::ZZ& n, const ReleveGrand& releve);
 
-// `prem` for `S` (at least 3), whose stopping point `arret` is known. `relu`
-// receives the largest prime that the pass brought in again without
+// `prem` for `n` (at least 3), whose stopping point `arret` is known.
+// `relu` receives the largest prime that the pass brought in again without
 // computing any (`pos` then lies past it), or 0 when the pass computed.
-int premJusqua(const ArretDivision& arret, int64_t& relu);
+int premJusqua(const NTL::ZZ& n, const ArretDivision& arret, int64_t& relu);

@@ -1,0 +1,10 @@
+// Writing to a descriptor as the console and its children need it: all of
+// the bytes, whatever a signal or a full pipe cuts short.
+#pragma once
+
+#include <string_view>
+
+// Writes all of `texte` to `fd`, resuming after a signal and after a
+// partial write; false when the descriptor refused the rest. Safe in a
+// signal handler and in a child between fork and exit: system calls only.
+bool ecrireTout(int fd, std::string_view texte);

@@ -1,0 +1,23 @@
+// The registers of the prime table: what every pass reads and moves, and
+// what the dialogues read between passes. Between passes `np` equals
+// `npmax`.
+#pragma once
+
+#include "table/vecteur.h"
+
+#include <cstdint>
+
+struct RegistresTable {
+  // Entry r is the prime of rank r, for 1 <= r <= npmax; entry 0 holds 0.
+  VecteurPremiers Nprem = VecteurPremiers(3, 0);
+  // Cursor: rank of the last prime brought in by the current pass.
+  int64_t np = 0;
+  // Highest rank held in memory.
+  int64_t npmax = 0;
+  // The prime of rank npmax.
+  int64_t Npremmax = 0;
+  // The count read from NN2.txt when the current pass opened.
+  int64_t NN = 0;
+  // Byte offset in liste2.txt from which reading yields rank npmax + 1.
+  int64_t pos = 0;
+};
