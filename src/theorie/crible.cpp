@@ -8,7 +8,7 @@
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "theorie/ecm.h"
-#include "theorie/gmp.h"
+#include "theorie/zz_gmp.h"
 #include "theorie/pari.h"
 
 #include <flint/flint.h>

@@ -5,7 +5,7 @@
 #include "console/fils.h"
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "theorie/gmp.h"
+#include "theorie/zz_gmp.h"
 
 #include <ecm.h>
 #include <sched.h>

@@ -2,7 +2,7 @@
 #include "theorie/petits.h"
 
 #include "theorie/arith64.h"
-#include "theorie/gmp.h"
+#include "theorie/zz_gmp.h"
 
 #include <NTL/ZZ_limbs.h>
 #include <gmp.h>

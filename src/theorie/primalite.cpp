@@ -4,7 +4,7 @@
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "theorie/arith64.h"
-#include "theorie/gmp.h"
+#include "theorie/zz_gmp.h"
 
 #include <flint/fmpz.h>
 #include <primesieve.hpp>

@@ -1,7 +1,7 @@
 // Perfect powers (see puissance.h).
 #include "theorie/puissance.h"
 
-#include "theorie/gmp.h"
+#include "theorie/zz_gmp.h"
 #include "theorie/primalite.h"
 
 #include <cmath>

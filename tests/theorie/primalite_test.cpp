@@ -2,7 +2,7 @@
 // that place the stopping points of trial divisions.
 #include "console/interruption.h"
 #include "theorie/arith64.h"
-#include "theorie/gmp.h"
+#include "theorie/zz_gmp.h"
 #include "theorie/primalite.h"
 
 #include "support/oracle.h"

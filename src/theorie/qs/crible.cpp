@@ -2,7 +2,7 @@
 #include "theorie/qs/crible.h"
 
 #include "theorie/arith64.h"
-#include "theorie/gmp.h"
+#include "theorie/zz_gmp.h"
 
 #include <immintrin.h>
 

@@ -1,5 +1,5 @@
-// Conversions between NTL, GMP and FLINT integers (see gmp.h).
-#include "theorie/gmp.h"
+// Conversions between NTL, GMP and FLINT integers (see zz_gmp.h).
+#include "theorie/zz_gmp.h"
 
 #include <NTL/ZZ_limbs.h>
 
