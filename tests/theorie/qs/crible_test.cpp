@@ -1,4 +1,4 @@
-// The sieve against the literal search, on both vector paths: each byte of
+// The sieve against the literal search, on every vector path: each byte of
 // a block is the sum of the logarithms of the primes that divide g(x) there;
 // the relations are exactly the places that reach the threshold and whose
 // value the base's primes divide whole (with no threshold, every such value
@@ -100,7 +100,7 @@ std::set<std::string> relations(qs::Crible& crible, const qs::Base& base, const 
   return u;
 }
 
-const qs::Vecteurs chemins[] = {qs::Vecteurs::portable, qs::Vecteurs::avx2};
+const qs::Vecteurs chemins[] = {qs::Vecteurs::portable, qs::Vecteurs::avx2, qs::Vecteurs::avx512};
 
 // The unoptimised builds (Debug, and the sanitizers') look at fewer cases.
 #ifdef NDEBUG
@@ -109,9 +109,17 @@ constexpr bool optimise = true;
 constexpr bool optimise = false;
 #endif
 
-bool disponible(qs::Vecteurs v) { return v == qs::Vecteurs::portable || qs::vecteursDisponibles() == v; }
+// The processor has the paths up to the last it can run.
+bool disponible(qs::Vecteurs v) { return v <= qs::vecteursDisponibles(); }
 
-const char* nom(qs::Vecteurs v) { return v == qs::Vecteurs::avx2 ? "avx2" : "portable"; }
+const char* nom(qs::Vecteurs v) {
+  switch (v) {
+    case qs::Vecteurs::avx2: return "avx2";
+    case qs::Vecteurs::avx512: return "avx512";
+    case qs::Vecteurs::portable: break;
+  }
+  return "portable";
+}
 
 // Each byte of a sieved block is the same constant plus the logarithms of
 // the sieved primes that divide g(x) there, found by dividing g(x) by every
