@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -245,6 +246,52 @@ TEST(CribleQuadratique, ChaqueRelationSeRemultiplie) {
     EXPECT_GT(uneGrande, 0) << c.n;
     if (c.grands == 2) EXPECT_GT(deuxGrandes, 0) << c.n;
     else EXPECT_EQ(deuxGrandes, 0) << c.n;
+  }
+}
+
+// On a number of 50 digits, with two large primes and primes of the base
+// above the interval, every path the processor has finds the portable
+// path's relations in the same order (the same u, factors and large
+// primes), from the same candidates: the vector kernels change no byte of
+// the sieve, no bucket, no divisor.
+TEST(CribleQuadratique, ChaqueCheminTrouveLesMemesRelations) {
+  const ZZ n = zz("44638402649138582771128844623428252491698896421027");
+  qs::Parametres p = qs::parametresPour(50);
+  p.premiers = 4000;
+  p.blocs = 1;
+  p.tolerance += 10;  // more candidates, more divisibility tests
+  const qs::Base base = qs::construireBase(n, qs::multiplicateur(n), p.premiers, 1.0);
+  const uint32_t m = p.blocs * qs::octetsBloc;
+  ASSERT_GT(base.plusGrand(), 2 * m);
+  const qs::ChoixA choix = qs::preparerChoixA(base, m);
+  const std::atomic<bool> jamais{false};
+  auto texteDe = [](const qs::Relation& r) {
+    std::ostringstream t;
+    t << r.u << " " << r.grand1 << " " << r.grand2 << ":";
+    for (uint32_t i : r.facteurs) t << " " << i;
+    return t.str();
+  };
+  std::vector<std::string> attendues;
+  uint64_t candidats = 0;
+  for (qs::Vecteurs v : chemins) {
+    if (!disponible(v)) continue;
+    SCOPED_TRACE(nom(v));
+    qs::Crible crible(base, p, v);
+    std::vector<qs::Relation> trouvees;
+    for (uint64_t numero = 0; numero < (optimise ? 3u : 1u); ++numero) {
+      const qs::PreparationA a = qs::preparerA(base, qs::choisirA(base, choix, 1, numero), m);
+      ASSERT_TRUE(crible.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
+    }
+    std::vector<std::string> relations;
+    for (const qs::Relation& r : trouvees) relations.push_back(texteDe(r));
+    if (v == qs::Vecteurs::portable) {
+      attendues = relations;
+      candidats = crible.candidats();
+      EXPECT_GT(attendues.size(), 50u);
+    } else {
+      EXPECT_EQ(relations, attendues);
+      EXPECT_EQ(crible.candidats(), candidats);
+    }
   }
 }
 
