@@ -8,8 +8,8 @@
 //           --petit P]
 //
 // The parameters given replace those of the table for the number's size;
-// --vecteurs, the processor's last path of vector instructions (one it
-// lacks stops the tool).
+// --vecteurs, the sieve's vector instructions in place of the last the
+// processor has (a path it lacks stops the tool).
 #include "theorie/qs/siqs.h"
 
 #include <NTL/ZZ.h>

@@ -84,8 +84,9 @@ private:
     uint32_t debut, fin;  // indices in the base
     uint8_t log;
     uint32_t capacite;    // entries a block: two a prime, and some
-    Voies entrees;                        // block by block, each from a line
-    std::vector<uint32_t> compte;         // entries of each block
+    // Block by block, each from a line.
+    std::vector<uint32_t, SurLignes<uint32_t>> entrees;
+    std::vector<uint32_t> compte;  // entries of each block
   };
 
   // The roots and the buckets of polynomial `numero` of a: from those of
