@@ -19,7 +19,13 @@
 // huge primes fill their buckets, the blocks are scanned and the
 // divisibility tests are made 8 or 32 lanes at a time; where it has
 // AVX-512, 16 or 64. The portable path, always built, does the same one
-// lane at a time.
+// lane at a time. Measured on this machine (one core, each kernel alone):
+// AVX-512 scans a block and a bucket twice as fast as AVX2, moves the roots
+// 1.4 times and makes the divisibility tests 1.1 times as fast; but the
+// sieve's time goes mostly to adding logarithms and filling buckets byte
+// by byte, entry by entry, and the whole sieve (bench/siqs --vecteurs) is
+// 1.5 to 2 % faster with AVX-512 at 60 digits, 3 to 4 % at 70, and 17 to
+// 21 % slower on the portable path.
 //
 // Sources: R. D. Silverman, "The multiple polynomial quadratic sieve" (Math.
 // Comp. 48, 1987): the sieve by logarithms and its threshold, the
