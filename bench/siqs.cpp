@@ -3,10 +3,13 @@
 // divisors found, the seconds of the sieve and of the algebra, and the
 // figures of the run (factor base, relations, matrix).
 //
-//     siqs [--fils N] [--graine G] [--premiers F --blocs B --multiple L
-//           --grands G --tolerance T --petit P]
+//     siqs [--fils N] [--graine G] [--vecteurs portable|avx2|avx512]
+//          [--premiers F --blocs B --multiple L --grands G --tolerance T
+//           --petit P]
 //
-// The parameters given replace those of the table for the number's size.
+// The parameters given replace those of the table for the number's size;
+// --vecteurs, the sieve's vector instructions in place of the last the
+// processor has (a path it lacks stops the tool).
 #include "theorie/qs/siqs.h"
 
 #include <NTL/ZZ.h>
@@ -34,7 +37,16 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string nom = argv[i];
     const double v = std::atof(argv[i + 1]);
-    if (nom == "--fils") reglages.fils = static_cast<int>(v);
+    if (nom == "--vecteurs") {
+      const std::string chemin = argv[i + 1];
+      if (chemin == "portable") reglages.vecteurs = qs::Vecteurs::portable;
+      else if (chemin == "avx2") reglages.vecteurs = qs::Vecteurs::avx2;
+      else if (chemin == "avx512") reglages.vecteurs = qs::Vecteurs::avx512;
+      if (!reglages.vecteurs || *reglages.vecteurs > qs::vecteursDisponibles()) {
+        std::cerr << "vecteurs " << chemin << " indisponibles\n";
+        return 2;
+      }
+    } else if (nom == "--fils") reglages.fils = static_cast<int>(v);
     else if (nom == "--graine") reglages.graine = static_cast<uint64_t>(v);
     else {
       autres = true;

@@ -152,15 +152,129 @@ __attribute__((target("avx2"))) void dansSeauAvx2(const uint32_t* entrees, uint3
   dansSeauPortable(entrees + j, n - j, place, debut, indices);
 }
 
+// ---- The AVX-512 path ---------------------------------------------------
+//
+// 16 lanes of 32 bits; the last lanes of a range, fewer than 16, under a
+// mask.
+
+#define AVX512 __attribute__((target("avx512f,avx512bw")))
+
+// The lanes [i, fin) of the 16 from i.
+AVX512 inline __mmask16 voiesDe(uint32_t i, uint32_t fin) {
+  return fin - i >= 16 ? static_cast<__mmask16>(0xffff) : static_cast<__mmask16>((1u << (fin - i)) - 1);
+}
+
+// r - d mod p, lane by lane, for r, d < p: p added back where r < d.
+AVX512 inline __m512i moinsModulo(__m512i r, __m512i d, __m512i p) {
+  const __m512i t = _mm512_sub_epi32(r, d);
+  return _mm512_mask_add_epi32(t, _mm512_cmplt_epu32_mask(r, d), t, p);
+}
+
+AVX512 void deplacerAvx512(uint32_t* r1, uint32_t* r2, const uint32_t* p, const uint32_t* d, uint32_t debut,
+                           uint32_t fin, bool moins) {
+  for (uint32_t i = debut; i < fin; i += 16) {
+    const __mmask16 voies = voiesDe(i, fin);
+    const __m512i vp = _mm512_maskz_loadu_epi32(voies, p + i);
+    __m512i vd = _mm512_maskz_loadu_epi32(voies, d + i);
+    if (moins) vd = _mm512_sub_epi32(vp, vd);
+    for (uint32_t* r : {r1, r2})
+      _mm512_mask_storeu_epi32(r + i, voies, moinsModulo(_mm512_maskz_loadu_epi32(voies, r + i), vd, vp));
+  }
+}
+
+// A candidate is rare, a few a block: the bytes of each KB or'ed together,
+// two vectors at a step (ternary logic 0xfe: a | b | c), and the KB read
+// again only where one has its high bit set: twice as fast here as the
+// AVX2 scan, which tests 128 bytes at a time (and whose vectors the
+// compiler stores on the stack to read them again).
+AVX512 void scannerAvx512(const uint8_t* bloc, std::vector<uint32_t>& places) {
+  constexpr uint32_t ko = 1024;
+  for (uint32_t j = 0; j < octetsBloc; j += ko) {
+    const uint8_t* const kilo = bloc + j;
+    __m512i ou = _mm512_loadu_si512(kilo);
+    for (uint32_t k = 64; k < ko; k += 128)
+      ou = _mm512_ternarylogic_epi32(ou, _mm512_loadu_si512(kilo + k), _mm512_loadu_si512(kilo + k + 64), 0xfe);
+    if (_mm512_movepi8_mask(ou) == 0) continue;
+    for (uint32_t k = 0; k < ko; k += 64)
+      for (uint64_t m = _mm512_movepi8_mask(_mm512_loadu_si512(kilo + k)); m; m &= m - 1)
+        places.push_back(j + k + static_cast<uint32_t>(__builtin_ctzll(m)));
+  }
+}
+
+AVX512 void divisiblesAvx512(uint32_t position, const uint32_t* p, const uint32_t* inverse,
+                             const uint32_t* limite, const uint32_t* r1, const uint32_t* r2, uint32_t fin,
+                             std::vector<uint32_t>& indices) {
+  const __m512i vpos = _mm512_set1_epi32(static_cast<int>(position));
+  for (uint32_t i = 0; i < fin; i += 16) {
+    const __mmask16 voies = voiesDe(i, fin);
+    const __m512i vp = _mm512_maskz_loadu_epi32(voies, p + i);
+    const __m512i vi = _mm512_maskz_loadu_epi32(voies, inverse + i);
+    const __m512i vl = _mm512_maskz_loadu_epi32(voies, limite + i);
+    const __m512i base = _mm512_add_epi32(vpos, vp);
+    const __m512i q1 = _mm512_mullo_epi32(_mm512_sub_epi32(base, _mm512_maskz_loadu_epi32(voies, r1 + i)), vi);
+    const __m512i q2 = _mm512_mullo_epi32(_mm512_sub_epi32(base, _mm512_maskz_loadu_epi32(voies, r2 + i)), vi);
+    for (uint32_t m = _mm512_mask_cmple_epu32_mask(voies, q1, vl) | _mm512_mask_cmple_epu32_mask(voies, q2, vl); m;
+         m &= m - 1)
+      indices.push_back(i + static_cast<uint32_t>(__builtin_ctz(m)));
+  }
+}
+
+// The lanes of the 16 entries from e, `voies` of them, that hit `place`.
+AVX512 inline uint32_t aLaPlace(const uint32_t* e, __mmask16 voies, __m512i place) {
+  const __m512i places = _mm512_and_si512(_mm512_maskz_loadu_epi32(voies, e), _mm512_set1_epi32(masquePlace));
+  return _mm512_mask_cmpeq_epi32_mask(voies, places, place);
+}
+
+AVX512 void dansSeauAvx512(const uint32_t* entrees, uint32_t n, uint32_t place, uint32_t debut,
+                           std::vector<uint32_t>& indices) {
+  const __m512i vplace = _mm512_set1_epi32(static_cast<int>(place));
+  auto prendre = [&](uint32_t m, uint32_t j) {
+    for (; m; m &= m - 1) indices.push_back(debut + (entrees[j + static_cast<uint32_t>(__builtin_ctz(m))] >> 16));
+  };
+  // A hit is rare: 32 entries a branch, twice as fast as 16.
+  uint32_t j = 0;
+  for (; j + 32 <= n; j += 32)
+    prendre(aLaPlace(entrees + j, 0xffff, vplace) | aLaPlace(entrees + j + 16, 0xffff, vplace) << 16, j);
+  for (; j < n; j += 16) prendre(aLaPlace(entrees + j, voiesDe(j, n), vplace), j);
+}
+
 }  // namespace
 
 Vecteurs vecteursDisponibles() {
-  static const Vecteurs v = __builtin_cpu_supports("avx2") ? Vecteurs::avx2 : Vecteurs::portable;
+  static const Vecteurs v = !__builtin_cpu_supports("avx2") ? Vecteurs::portable
+                            : __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                                ? Vecteurs::avx512
+                                : Vecteurs::avx2;
   return v;
 }
 
+struct Crible::Noyaux {
+  void (*deplacer)(uint32_t* r1, uint32_t* r2, const uint32_t* p, const uint32_t* d, uint32_t debut, uint32_t fin,
+                   bool moins);
+  void (*scanner)(const uint8_t* bloc, std::vector<uint32_t>& places);
+  void (*divisibles)(uint32_t position, const uint32_t* p, const uint32_t* inverse, const uint32_t* limite,
+                     const uint32_t* r1, const uint32_t* r2, uint32_t fin, std::vector<uint32_t>& indices);
+  void (*dansSeau)(const uint32_t* entrees, uint32_t n, uint32_t place, uint32_t debut,
+                   std::vector<uint32_t>& indices);
+  void (Crible::*enormes)(const uint32_t* delta, bool moins);
+};
+
+const Crible::Noyaux& Crible::noyaux(Vecteurs vecteurs) {
+  static const Noyaux portables{deplacerPortable, scannerPortable, divisiblesPortable, dansSeauPortable,
+                                &Crible::enormesPortable};
+  static const Noyaux avx2{deplacerAvx2, scannerAvx2, divisiblesAvx2, dansSeauAvx2, &Crible::enormesAvx2};
+  static const Noyaux avx512{deplacerAvx512, scannerAvx512, divisiblesAvx512, dansSeauAvx512,
+                             &Crible::enormesAvx512};
+  switch (vecteurs) {
+    case Vecteurs::avx2: return avx2;
+    case Vecteurs::avx512: return avx512;
+    case Vecteurs::portable: break;
+  }
+  return portables;
+}
+
 Crible::Crible(const Base& base, const Parametres& parametres, Vecteurs vecteurs)
-    : base_(base), parametres_(parametres), vecteurs_(vecteurs), m_(parametres.blocs * octetsBloc),
+    : base_(base), parametres_(parametres), noyaux_(noyaux(vecteurs)), m_(parametres.blocs * octetsBloc),
       longueur_(2 * m_), blocs_(2 * parametres.blocs) {
   const uint32_t f = base.taille();
   taille_ = voies(base);
@@ -169,13 +283,15 @@ Crible::Crible(const Base& base, const Parametres& parametres, Vecteurs vecteurs
                                  base.premiers.begin());
   };
   premierCrible_ = premierAuMoins(std::max(parametres.petitCrible, 3u));
-  // The middle primes end on a multiple of 8 lanes, for the vector moves:
-  // they take the few large ones that make up the last 8.
-  premierGrand_ = std::max(premierCrible_, (premierAuMoins(octetsBloc) + 7) / 8 * 8);
+  // The middle primes end on a line of 16 lanes, for the vector moves:
+  // they take the few large ones that make up the last line. The primes
+  // above the interval start on one too.
+  auto ligne = [](uint32_t i) { return (i + 15) / 16 * 16; };
+  premierGrand_ = std::max(premierCrible_, ligne(premierAuMoins(octetsBloc)));
   premierGrand_ = std::min(premierGrand_, taille_);
   premier13_ = std::clamp(premierAuMoins(octetsBloc / 4), premierCrible_, premierGrand_);
   premier14_ = std::clamp(premierAuMoins(octetsBloc / 2), premier13_, premierGrand_);
-  premierEnorme_ = std::max(premierGrand_, std::min(taille_, (premierAuMoins(longueur_) + 7) / 8 * 8));
+  premierEnorme_ = std::max(premierGrand_, std::min(taille_, ligne(premierAuMoins(longueur_))));
   const uint64_t plusGrand = base.plusGrand();
   borneGrand_ = std::min<uint64_t>(plusGrand * std::max(parametres.multipleGrand, 1u), UINT32_MAX);
   borneCarre_ = borneGrand_ * borneGrand_;
@@ -213,7 +329,7 @@ Crible::Crible(const Base& base, const Parametres& parametres, Vecteurs vecteurs
     // than a multiple of 1 KB apart, so that the blocks' next entries fall
     // in different sets of the first-level cache as they fill.
     t.capacite = (2 * (t.fin - t.debut) + 255) / 256 * 256 + 16;
-    t.entrees.reset(new uint32_t[static_cast<size_t>(t.capacite) * blocs_]);
+    t.entrees.resize(static_cast<size_t>(t.capacite) * blocs_);
     t.compte.assign(blocs_, 0);
     for (uint32_t i = std::max(debut, premierEnorme_); i < fin; ++i) {
       trancheDe_.push_back(static_cast<uint32_t>(tranches_.size()));
@@ -259,9 +375,31 @@ std::vector<uint8_t> Crible::sommes(const PreparationA& a, uint32_t numero, uint
   return {bloc_.begin(), bloc_.begin() + octetsBloc};
 }
 
-void Crible::ranger(uint32_t i, uint32_t r) {
-  const uint32_t j = i - premierEnorme_;
-  *fins_[trancheDe_[j] * blocs_ + (r >> bitsPlace)]++ = rangDe_[j] | (r & masquePlace);
+// What the primes above the interval fill their buckets with, in locals:
+// the stores to the buckets could otherwise stand for the members, loaded
+// again at each hit.
+struct Crible::SeauxEnormes {
+  uint32_t** fins;
+  const uint32_t* tranche;  // both indexed from the first of those primes
+  const uint32_t* rang;
+  uint32_t blocs, debut;
+
+  // The hit at position r of the prime i.
+  void ranger(uint32_t i, uint32_t r) const {
+    const uint32_t j = i - debut;
+    *fins[tranche[j] * blocs + (r >> bitsPlace)]++ = rang[j] | (r & masquePlace);
+  }
+  // Those of the primes i + k for the bits k of `voies`, at their roots r.
+  void ranger(uint32_t voies, uint32_t i, const uint32_t* r) const {
+    for (; voies; voies &= voies - 1) {
+      const uint32_t j = i + static_cast<uint32_t>(__builtin_ctz(voies));
+      ranger(j, r[j]);
+    }
+  }
+};
+
+Crible::SeauxEnormes Crible::seauxEnormes() {
+  return {fins_.data(), trancheDe_.data(), rangDe_.data(), blocs_, premierEnorme_};
 }
 
 void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite) {
@@ -277,10 +415,7 @@ void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite
     const uint32_t gray = numero ^ (numero >> 1);
     for (uint32_t l = 0; l < a.a.s(); ++l) {
       if (!(gray >> l & 1)) continue;
-      if (vecteurs_ == Vecteurs::avx2)
-        deplacerAvx2(racine1_.data(), racine2_.data(), premiers_.data(), a.delta(l), 0, taille_, true);
-      else
-        deplacerPortable(racine1_.data(), racine2_.data(), premiers_.data(), a.delta(l), 0, taille_, true);
+      noyaux_.deplacer(racine1_.data(), racine2_.data(), premiers_.data(), a.delta(l), 0, taille_, true);
       placerSentinelles();
     }
   } else {
@@ -290,14 +425,12 @@ void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite
     else b_ += deuxB;
     delta = a.delta(pas.l);
     moins = pas.moins;
-    if (vecteurs_ == Vecteurs::avx2)
-      deplacerAvx2(racine1_.data(), racine2_.data(), premiers_.data(), delta, 0, premierGrand_, moins);
-    else
-      deplacerPortable(racine1_.data(), racine2_.data(), premiers_.data(), delta, 0, premierGrand_, moins);
+    noyaux_.deplacer(racine1_.data(), racine2_.data(), premiers_.data(), delta, 0, premierEnorme_, moins);
   }
   c_ = coefficientC(base_, a.a, b_);
-  // The large primes below the interval move as they fill their buckets,
-  // several hits a root.
+  // The large primes below the interval, moved with the others, fill their
+  // buckets, several hits a root. (Moved here, one at a time between their
+  // hits, they cost some 3 % of the sieve more on the vector paths.)
   const uint32_t* const premiers = premiers_.data();
   uint32_t* const r1s = racine1_.data();
   uint32_t* const r2s = racine2_.data();
@@ -305,7 +438,7 @@ void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite
   // The next entry of each slice's blocks, slice after slice.
   for (size_t k = 0; k < tranches_.size(); ++k)
     for (uint32_t b = 0; b < blocs_; ++b)
-      fins_[k * blocs_ + b] = tranches_[k].entrees.get() + static_cast<size_t>(b) * tranches_[k].capacite;
+      fins_[k * blocs_ + b] = tranches_[k].entrees.data() + static_cast<size_t>(b) * tranches_[k].capacite;
   for (size_t k = 0; k < tranches_.size(); ++k) {
     const Tranche& t = tranches_[k];
     uint32_t** const fins = fins_.data() + k * blocs_;
@@ -313,22 +446,17 @@ void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite
     for (uint32_t i = debut; i < fin; ++i) {
       const uint32_t p = premiers[i];
       uint32_t r1 = r1s[i], r2 = r2s[i];
-      if (delta) {
-        r1 = r1s[i] = deplacer(r1, delta[i], p, moins);
-        r2 = r2s[i] = deplacer(r2, delta[i], p, moins);
-      }
       const uint32_t rang = (i - debut) << 16;
       for (; r1 < longueur; r1 += p) *fins[r1 >> bitsPlace]++ = rang | (r1 & masquePlace);
       for (; r2 < longueur; r2 += p) *fins[r2 >> bitsPlace]++ = rang | (r2 & masquePlace);
     }
   }
   // Above it, one hit a root at most.
-  if (vecteurs_ == Vecteurs::avx2) enormesAvx2(delta, moins);
-  else enormesPortable(delta, moins);
+  (this->*noyaux_.enormes)(delta, moins);
   for (size_t k = 0; k < tranches_.size(); ++k)
     for (uint32_t b = 0; b < blocs_; ++b)
       tranches_[k].compte[b] = static_cast<uint32_t>(
-          fins_[k * blocs_ + b] - (tranches_[k].entrees.get() + static_cast<size_t>(b) * tranches_[k].capacite));
+          fins_[k * blocs_ + b] - (tranches_[k].entrees.data() + static_cast<size_t>(b) * tranches_[k].capacite));
   placerSentinelles();
   mpz_set(bz_, Mpz(NTL::abs(b_)).get());
   if (b_ < 0) mpz_neg(bz_, bz_);
@@ -341,9 +469,10 @@ void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite
 void Crible::enormesPortable(const uint32_t* delta, bool moins) {
   if (delta)
     deplacerPortable(racine1_.data(), racine2_.data(), premiers_.data(), delta, premierEnorme_, taille_, moins);
+  const SeauxEnormes seaux = seauxEnormes();
   for (uint32_t i = premierEnorme_; i < taille_; ++i) {
-    if (racine1_[i] < longueur_) ranger(i, racine1_[i]);
-    if (racine2_[i] < longueur_) ranger(i, racine2_[i]);
+    if (racine1_[i] < longueur_) seaux.ranger(i, racine1_[i]);
+    if (racine2_[i] < longueur_) seaux.ranger(i, racine2_[i]);
   }
 }
 
@@ -353,12 +482,7 @@ __attribute__((target("avx2"))) void Crible::enormesAvx2(const uint32_t* delta, 
   const uint32_t* const premiers = premiers_.data();
   // r < longueur, signed: the roots and the sentinel are below 2^31.
   const __m256i longueur = _mm256_set1_epi32(static_cast<int>(longueur_));
-  // Locals, indexed from premierEnorme_: the stores could stand for the
-  // members.
-  uint32_t** const fins = fins_.data();
-  const uint32_t* const tranche = trancheDe_.data();
-  const uint32_t* const rang = rangDe_.data();
-  const uint32_t blocs = blocs_, debut = premierEnorme_;
+  const SeauxEnormes seaux = seauxEnormes();
   for (uint32_t i = premierEnorme_; i < taille_; i += 8) {
     __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1s + i));
     __m256i v2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r2s + i));
@@ -373,18 +497,39 @@ __attribute__((target("avx2"))) void Crible::enormesAvx2(const uint32_t* delta, 
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(r1s + i), v1);
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(r2s + i), v2);
     }
-    auto m1 = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(longueur, v1))));
-    auto m2 = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(longueur, v2))));
-    for (; m1; m1 &= m1 - 1) {
-      const uint32_t j = i + static_cast<uint32_t>(__builtin_ctz(m1)), r = r1s[j];
-      *fins[tranche[j - debut] * blocs + (r >> bitsPlace)]++ = rang[j - debut] | (r & masquePlace);
-    }
-    for (; m2; m2 &= m2 - 1) {
-      const uint32_t j = i + static_cast<uint32_t>(__builtin_ctz(m2)), r = r2s[j];
-      *fins[tranche[j - debut] * blocs + (r >> bitsPlace)]++ = rang[j - debut] | (r & masquePlace);
-    }
+    seaux.ranger(static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(longueur, v1)))), i,
+                 r1s);
+    seaux.ranger(static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(longueur, v2)))), i,
+                 r2s);
   }
 }
+
+AVX512 void Crible::enormesAvx512(const uint32_t* delta, bool moins) {
+  uint32_t* const r1s = racine1_.data();
+  uint32_t* const r2s = racine2_.data();
+  const uint32_t* const premiers = premiers_.data();
+  const __m512i longueur = _mm512_set1_epi32(static_cast<int>(longueur_));
+  const SeauxEnormes seaux = seauxEnormes();
+  const uint32_t taille = taille_;
+  for (uint32_t i = premierEnorme_; i < taille; i += 16) {
+    const __mmask16 voies = voiesDe(i, taille);
+    __m512i v1 = _mm512_maskz_loadu_epi32(voies, r1s + i);
+    __m512i v2 = _mm512_maskz_loadu_epi32(voies, r2s + i);
+    if (delta) {
+      const __m512i vp = _mm512_maskz_loadu_epi32(voies, premiers + i);
+      __m512i vd = _mm512_maskz_loadu_epi32(voies, delta + i);
+      if (moins) vd = _mm512_sub_epi32(vp, vd);
+      v1 = moinsModulo(v1, vd, vp);
+      v2 = moinsModulo(v2, vd, vp);
+      _mm512_mask_storeu_epi32(r1s + i, voies, v1);
+      _mm512_mask_storeu_epi32(r2s + i, voies, v2);
+    }
+    seaux.ranger(_mm512_mask_cmplt_epu32_mask(voies, v1, longueur), i, r1s);
+    seaux.ranger(_mm512_mask_cmplt_epu32_mask(voies, v2, longueur), i, r2s);
+  }
+}
+
+#undef AVX512
 
 void Crible::cribleBloc(uint32_t bloc) {
   uint8_t* const octets = bloc_.data();
@@ -445,7 +590,7 @@ void Crible::cribleBloc(uint32_t bloc) {
     }
   }
   for (const Tranche& t : tranches_) {
-    const uint32_t* e = t.entrees.get() + static_cast<size_t>(bloc) * t.capacite;
+    const uint32_t* e = t.entrees.data() + static_cast<size_t>(bloc) * t.capacite;
     const uint32_t n = t.compte[bloc];
     const uint8_t lg = t.log;
     uint32_t j = 0;
@@ -461,8 +606,7 @@ void Crible::cribleBloc(uint32_t bloc) {
 
 void Crible::examinerBloc(uint32_t bloc, std::vector<Relation>& trouvees) {
   places_.clear();
-  if (vecteurs_ == Vecteurs::avx2) scannerAvx2(bloc_.data(), places_);
-  else scannerPortable(bloc_.data(), places_);
+  noyaux_.scanner(bloc_.data(), places_);
   for (uint32_t place : places_) examiner(bloc, place, trouvees);
 }
 
@@ -488,16 +632,11 @@ void Crible::examiner(uint32_t bloc, uint32_t place, std::vector<Relation>& trou
   mpz_tdiv_q_2exp(g_, g_, deux);
   // The primes whose roots the place meets, then those of a.
   diviseurs_.clear();
-  if (vecteurs_ == Vecteurs::avx2)
-    divisiblesAvx2(position, premiers_.data(), inverses_.data(), limites_.data(), racine1_.data(), racine2_.data(),
-                   premierGrand_, diviseurs_);
-  else
-    divisiblesPortable(position, premiers_.data(), inverses_.data(), limites_.data(), racine1_.data(),
-                       racine2_.data(), premierGrand_, diviseurs_);
+  noyaux_.divisibles(position, premiers_.data(), inverses_.data(), limites_.data(), racine1_.data(),
+                     racine2_.data(), premierGrand_, diviseurs_);
   for (const Tranche& t : tranches_) {
-    const uint32_t* e = t.entrees.get() + static_cast<size_t>(bloc) * t.capacite;
-    if (vecteurs_ == Vecteurs::avx2) dansSeauAvx2(e, t.compte[bloc], place, t.debut, diviseurs_);
-    else dansSeauPortable(e, t.compte[bloc], place, t.debut, diviseurs_);
+    const uint32_t* e = t.entrees.data() + static_cast<size_t>(bloc) * t.capacite;
+    noyaux_.dansSeau(e, t.compte[bloc], place, t.debut, diviseurs_);
   }
   const uint32_t f = base_.taille();
   for (uint32_t i : diviseurs_) {

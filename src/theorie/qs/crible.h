@@ -17,8 +17,15 @@
 //
 // Where the processor has AVX2 (asked at run time), the roots move, the
 // huge primes fill their buckets, the blocks are scanned and the
-// divisibility tests are made 8 or 32 lanes at a time; the portable path,
-// always built, does the same one lane at a time.
+// divisibility tests are made 8 or 32 lanes at a time; where it has
+// AVX-512, 16 or 64. The portable path, always built, does the same one
+// lane at a time. Measured on this machine (one core, each kernel alone):
+// AVX-512 scans a block and a bucket twice as fast as AVX2, moves the roots
+// 1.4 times and makes the divisibility tests 1.1 times as fast; but the
+// sieve's time goes mostly to adding logarithms and filling buckets byte
+// by byte, entry by entry, and the whole sieve (bench/siqs --vecteurs) is
+// 1.5 to 2 % faster with AVX-512 at 60 digits, 3 to 4 % at 70, and 17 to
+// 21 % slower on the portable path.
 //
 // Sources: R. D. Silverman, "The multiple polynomial quadratic sieve" (Math.
 // Comp. 48, 1987): the sieve by logarithms and its threshold, the
@@ -38,15 +45,15 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace qs {
 
-// The processor's vector instructions the sieve uses.
-enum class Vecteurs { portable, avx2 };
+// The processor's vector instructions the sieve uses, each path needing
+// those of the one before it (AVX-512 here is its F and BW parts).
+enum class Vecteurs { portable, avx2, avx512 };
 
-// AVX2 where the processor has it, else portable.
+// The last path whose instructions the processor has.
 Vecteurs vecteursDisponibles();
 
 // What one thread sieves with: the base, shared, and its own tables.
@@ -72,6 +79,10 @@ public:
   uint64_t candidats() const { return candidats_; }
 
 private:
+  struct Noyaux;  // the kernels of one path
+  static const Noyaux& noyaux(Vecteurs vecteurs);
+  struct SeauxEnormes;  // the buckets of the primes above the interval
+
   // The large primes of one log size, at most 8192 of them: a bucket
   // entry holds the prime's rank in its slice (high 16 bits) and the place
   // in the block (low 15).
@@ -79,8 +90,9 @@ private:
     uint32_t debut, fin;  // indices in the base
     uint8_t log;
     uint32_t capacite;    // entries a block: two a prime, and some
-    std::unique_ptr<uint32_t[]> entrees;  // block by block
-    std::vector<uint32_t> compte;         // entries of each block
+    // Block by block, each from a line.
+    std::vector<uint32_t, SurLignes<uint32_t>> entrees;
+    std::vector<uint32_t> compte;  // entries of each block
   };
 
   // The roots and the buckets of polynomial `numero` of a: from those of
@@ -88,9 +100,8 @@ private:
   void preparerPolynome(const PreparationA& a, uint32_t numero, bool suite);
   void enormesPortable(const uint32_t* delta, bool moins);
   void enormesAvx2(const uint32_t* delta, bool moins);
-  // Puts the hit at position r of the prime i above the interval into its
-  // bucket.
-  void ranger(uint32_t i, uint32_t r);
+  void enormesAvx512(const uint32_t* delta, bool moins);
+  SeauxEnormes seauxEnormes();
   void cribleBloc(uint32_t bloc);
   void examinerBloc(uint32_t bloc, std::vector<Relation>& trouvees);
   void examiner(uint32_t bloc, uint32_t place, std::vector<Relation>& trouvees);
@@ -98,11 +109,11 @@ private:
 
   const Base& base_;
   const Parametres parametres_;
-  const Vecteurs vecteurs_;
+  const Noyaux& noyaux_;
   const uint32_t m_;          // the interval is [-m_, m_), positions [0, longueur_)
   const uint32_t longueur_;
   const uint32_t blocs_;
-  uint32_t taille_ = 0;       // primes in the base, rounded up to 8 lanes
+  uint32_t taille_ = 0;       // primes in the base, rounded up to 16 lanes
   uint32_t premierCrible_ = 0, premierGrand_ = 0, premierEnorme_ = 0;
   // The middle primes from 2^13 and 2^14: at most 4 and 2 hits a root.
   uint32_t premier13_ = 0, premier14_ = 0;
@@ -111,7 +122,7 @@ private:
 
   // The base, lane by lane: primes, their inverses modulo 2^32 and the
   // largest quotient (2^32 - 1) / p, for divisibility tests.
-  std::vector<uint32_t> premiers_, inverses_, limites_;
+  Voies premiers_, inverses_, limites_;
   std::vector<uint8_t> logs_;
   std::vector<Tranche> tranches_;
   // For the primes above the interval, from premierEnorme_: the slice of
@@ -125,10 +136,10 @@ private:
   // For the current b: the two roots, as positions in the interval modulo
   // p (position 0 is x = -M); `sansRacine` for the primes of a.
   NTL::ZZ b_, c_;
-  std::vector<uint32_t> racine1_, racine2_;
+  Voies racine1_, racine2_;
   // The next hit of each middle prime's roots in the block being sieved.
   std::vector<uint32_t> suivant1_, suivant2_;
-  std::vector<uint8_t> bloc_;
+  std::vector<uint8_t, SurLignes<uint8_t>> bloc_;
   std::vector<uint32_t> places_;     // the candidates of a block
   std::vector<uint32_t> diviseurs_;  // the primes of a candidate
 

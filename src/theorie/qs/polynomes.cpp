@@ -110,7 +110,7 @@ NTL::ZZ coefficientB(const CoefficientA& a, uint32_t i) {
   return b;
 }
 
-uint32_t voies(const Base& base) { return (base.taille() + 7) / 8 * 8; }
+uint32_t voies(const Base& base) { return (base.taille() + 15) / 16 * 16; }
 
 PreparationA preparerA(const Base& base, CoefficientA a, uint32_t m) {
   PreparationA prep;

@@ -16,7 +16,9 @@
 
 #include <NTL/ZZ.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace qs {
@@ -71,10 +73,28 @@ NTL::ZZ coefficientB(const CoefficientA& a, uint32_t i);
 // and so has the second root of those of k (t = 0: a single root).
 inline constexpr uint32_t sansRacine = 0x7ffffff0;
 
-// The lanes of the sieve's tables: the base's primes rounded up to 8, for
-// the vector instructions; lanes 0 and 1 (-1 and 2) and those past the base
-// stand for no prime.
+// The lanes of the sieve's tables: the base's primes rounded up to 16, a
+// 64-byte line, for the vector instructions; lanes 0 and 1 (-1 and 2) and
+// those past the base stand for no prime.
 uint32_t voies(const Base& base);
+
+// Allocates on 64-byte lines: a vector load across two lines costs about
+// two, and the widest (64 bytes) would cross one at every load.
+template <class T>
+struct SurLignes {
+  using value_type = T;
+  static constexpr std::align_val_t ligne{64};
+
+  SurLignes() = default;
+  template <class U>
+  SurLignes(const SurLignes<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), ligne)); }
+  void deallocate(T* p, size_t n) { ::operator delete(p, n * sizeof(T), ligne); }
+  friend bool operator==(const SurLignes&, const SurLignes&) { return true; }
+};
+
+// A table of lanes, each of its rows of `voies` on its own lines.
+using Voies = std::vector<uint32_t, SurLignes<uint32_t>>;
 
 // What all the polynomials of one a share, computed once for all the
 // threads that sieve them: the roots of b_0 as positions in the interval
@@ -83,8 +103,8 @@ uint32_t voies(const Base& base);
 struct PreparationA {
   CoefficientA a;
   uint32_t voies = 0;
-  std::vector<uint32_t> racine1, racine2;
-  std::vector<uint32_t> deltas;  // s rows of `voies`
+  Voies racine1, racine2;
+  Voies deltas;  // s rows of `voies`
 
   const uint32_t* delta(uint32_t l) const { return deltas.data() + static_cast<size_t>(l) * voies; }
 };

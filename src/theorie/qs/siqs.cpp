@@ -158,6 +158,7 @@ private:
 struct Contexte {
   const Base& base;
   const Parametres& parametres;
+  Vecteurs vecteurs;
   Preparations& preparations;
   Recolte& recolte;
   uint32_t polynomesParLot, lotsParA;
@@ -168,7 +169,7 @@ struct Contexte {
 
 void sieverJusquAuBout(Contexte& c) {
   try {
-    Crible crible(c.base, c.parametres);
+    Crible crible(c.base, c.parametres, c.vecteurs);
     while (!c.recolte.arret.load() && !interruption::demandee()) {
       const uint64_t lot = c.suivant.fetch_add(1);
       const uint64_t numeroA = lot / c.lotsParA;
@@ -343,7 +344,8 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   const int fils = reglages.fils > 0 ? reglages.fils : filsDeCalcul();
   const uint32_t avance = static_cast<uint32_t>(fils) / (polynomes / parLot) + 1;
   Preparations preparations(base, choix, reglages.graine, m, 2 * avance + 4);
-  Contexte c{base, p, preparations, recolte, parLot, polynomes / parLot, avance};
+  Contexte c{base, p, reglages.vecteurs.value_or(vecteursDisponibles()), preparations, recolte, parLot,
+             polynomes / parLot, avance};
   uint64_t besoin = base.taille() + reglages.surplus;
   for (int essai = 0; essai < 4; ++essai) {
     const Horloge::time_point debut = Horloge::now();

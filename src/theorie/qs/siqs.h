@@ -12,6 +12,7 @@
 // polynomes.h, crible.h, relations.h, algebre.h, racine.h).
 #pragma once
 
+#include "theorie/qs/crible.h"
 #include "theorie/qs/parametres.h"
 
 #include <NTL/ZZ.h>
@@ -46,6 +47,7 @@ struct Reglages {
   int fils = 0;                         // computing threads; 0 for filsDeCalcul()
   uint64_t graine = 1;                  // the a's and the algebra's seed
   std::optional<Parametres> parametres; // in place of the table's
+  std::optional<Vecteurs> vecteurs;     // in place of the processor's last path
   uint32_t surplus = 64;                // columns asked beyond the rows
 };
 

@@ -1,4 +1,4 @@
-// The sieve against the literal search, on both vector paths: each byte of
+// The sieve against the literal search, on every vector path: each byte of
 // a block is the sum of the logarithms of the primes that divide g(x) there;
 // the relations are exactly the places that reach the threshold and whose
 // value the base's primes divide whole (with no threshold, every such value
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -100,7 +101,7 @@ std::set<std::string> relations(qs::Crible& crible, const qs::Base& base, const 
   return u;
 }
 
-const qs::Vecteurs chemins[] = {qs::Vecteurs::portable, qs::Vecteurs::avx2};
+const qs::Vecteurs chemins[] = {qs::Vecteurs::portable, qs::Vecteurs::avx2, qs::Vecteurs::avx512};
 
 // The unoptimised builds (Debug, and the sanitizers') look at fewer cases.
 #ifdef NDEBUG
@@ -109,9 +110,17 @@ constexpr bool optimise = true;
 constexpr bool optimise = false;
 #endif
 
-bool disponible(qs::Vecteurs v) { return v == qs::Vecteurs::portable || qs::vecteursDisponibles() == v; }
+// The processor has the paths up to the last it can run.
+bool disponible(qs::Vecteurs v) { return v <= qs::vecteursDisponibles(); }
 
-const char* nom(qs::Vecteurs v) { return v == qs::Vecteurs::avx2 ? "avx2" : "portable"; }
+const char* nom(qs::Vecteurs v) {
+  switch (v) {
+    case qs::Vecteurs::avx2: return "avx2";
+    case qs::Vecteurs::avx512: return "avx512";
+    case qs::Vecteurs::portable: break;
+  }
+  return "portable";
+}
 
 // Each byte of a sieved block is the same constant plus the logarithms of
 // the sieved primes that divide g(x) there, found by dividing g(x) by every
@@ -237,6 +246,52 @@ TEST(CribleQuadratique, ChaqueRelationSeRemultiplie) {
     EXPECT_GT(uneGrande, 0) << c.n;
     if (c.grands == 2) EXPECT_GT(deuxGrandes, 0) << c.n;
     else EXPECT_EQ(deuxGrandes, 0) << c.n;
+  }
+}
+
+// On a number of 50 digits, with two large primes and primes of the base
+// above the interval, every path the processor has finds the portable
+// path's relations in the same order (the same u, factors and large
+// primes), from the same candidates: the vector kernels change no byte of
+// the sieve, no bucket, no divisor.
+TEST(CribleQuadratique, ChaqueCheminTrouveLesMemesRelations) {
+  const ZZ n = zz("44638402649138582771128844623428252491698896421027");
+  qs::Parametres p = qs::parametresPour(50);
+  p.premiers = 4000;
+  p.blocs = 1;
+  p.tolerance += 10;  // more candidates, more divisibility tests
+  const qs::Base base = qs::construireBase(n, qs::multiplicateur(n), p.premiers, 1.0);
+  const uint32_t m = p.blocs * qs::octetsBloc;
+  ASSERT_GT(base.plusGrand(), 2 * m);
+  const qs::ChoixA choix = qs::preparerChoixA(base, m);
+  const std::atomic<bool> jamais{false};
+  auto texteDe = [](const qs::Relation& r) {
+    std::ostringstream t;
+    t << r.u << " " << r.grand1 << " " << r.grand2 << ":";
+    for (uint32_t i : r.facteurs) t << " " << i;
+    return t.str();
+  };
+  std::vector<std::string> attendues;
+  uint64_t candidats = 0;
+  for (qs::Vecteurs v : chemins) {
+    if (!disponible(v)) continue;
+    SCOPED_TRACE(nom(v));
+    qs::Crible crible(base, p, v);
+    std::vector<qs::Relation> trouvees;
+    for (uint64_t numero = 0; numero < (optimise ? 3u : 1u); ++numero) {
+      const qs::PreparationA a = qs::preparerA(base, qs::choisirA(base, choix, 1, numero), m);
+      ASSERT_TRUE(crible.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
+    }
+    std::vector<std::string> relations;
+    for (const qs::Relation& r : trouvees) relations.push_back(texteDe(r));
+    if (v == qs::Vecteurs::portable) {
+      attendues = relations;
+      candidats = crible.candidats();
+      EXPECT_GT(attendues.size(), 50u);
+    } else {
+      EXPECT_EQ(relations, attendues);
+      EXPECT_EQ(crible.candidats(), candidats);
+    }
   }
 }
 

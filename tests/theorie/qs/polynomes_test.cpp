@@ -117,7 +117,7 @@ TEST(PolynomesDuCrible, LesRacinesAnnulentGModuloChaquePremier) {
     const qs::ChoixA choix = qs::preparerChoixA(base, c.m);
     const qs::PreparationA prep = qs::preparerA(base, qs::choisirA(base, choix, 1, 3), c.m);
     const qs::CoefficientA& a = prep.a;
-    ASSERT_EQ(prep.voies % 8, 0u);
+    ASSERT_EQ(prep.voies % 16, 0u);
     ASSERT_GE(prep.voies, base.taille());
     const ZZ b0 = qs::premierB(a), c0 = qs::coefficientC(base, a, b0);
     // b_0 - 2 B_l for l = 0: the polynomial of index 1 of the Gray code.
