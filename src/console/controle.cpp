@@ -47,14 +47,50 @@ enum class Lecture {
 };
 
 // Lines of standard input, read in large blocks straight from the descriptor
+// What a number costs for each of its digits, at the peak of the command
+// that reads it: the line, its value and their copies, and the writing of
+// the result (between 6.6 and 8.6 bytes of address space on [1] at 10^7
+// digits, with room for the other dialogues).
+constexpr size_t octetsParChiffre = 10;
+// Lines up to this length are always kept, whatever memory is left: a menu
+// choice must still be read after a command that took nearly all of it.
+constexpr size_t longueurToujoursGardee = 1 << 16;
+
+// The longest line a question keeps: a number of more digits could not be
+// carried through the command that reads it. The memory left is measured
+// only once a line passes the length always kept, since the measure reads
+// the process's caps from /proc and /sys: at every answer it cost four
+// times the factorization of an 18-digit number.
+class LongueurPermise {
+public:
+  bool permet(size_t longueur) {
+    if (longueur > valeur_ && !mesuree_) {
+      const size_t octets = epuisement::disponible();
+      valeur_ = octets == SIZE_MAX ? SIZE_MAX : std::max(octets / octetsParChiffre, longueurToujoursGardee);
+      mesuree_ = true;
+    }
+    return longueur <= valeur_;
+  }
+  // Memory refused a line of `longueur` characters: none longer is kept.
+  void reduireA(size_t longueur) {
+    valeur_ = longueur;
+    mesuree_ = true;
+  }
+  size_t valeur() const { return valeur_; }
+
+private:
+  size_t valeur_ = longueurToujoursGardee;
+  bool mesuree_ = false;
+};
+
 // so that a line of any length comes whole.
 class LecteurLignes {
 public:
-  // Reads the next line without its line feed, keeping at most `longueurMax`
-  // characters of it: a longer line, or one that memory cannot hold (then
-  // `longueurMax` becomes the length that could be held), is dropped whole
-  // and reported, and `ligne` is left empty.
-  Lecture lire(std::string& ligne, size_t& longueurMax) {
+  // Reads the next line without its line feed, keeping it while `limite`
+  // permits its length: a longer line, or one that memory cannot hold (then
+  // `limite` becomes the length that could be held), is dropped whole and
+  // reported, and `ligne` is left empty.
+  Lecture lire(std::string& ligne, LongueurPermise& limite) {
     // The room of a long line read before goes back: this one may need it.
     if (ligne.capacity() > tailleTampon) std::string().swap(ligne);
     ligne.clear();
@@ -64,7 +100,7 @@ public:
       const size_t disponible = fin_ - debut_;
       const auto* saut = disponible ? static_cast<const char*>(std::memchr(debut, '\n', disponible)) : nullptr;
       const size_t pris = saut ? static_cast<size_t>(saut - debut) : disponible;
-      if (!tropLongue) tropLongue = !garder(ligne, debut, pris, longueurMax);
+      if (!tropLongue) tropLongue = !garder(ligne, debut, pris, limite);
       debut_ += saut ? pris + 1 : pris;
       if (saut) break;
       debut_ = fin_ = 0;
@@ -94,14 +130,14 @@ public:
 
 private:
   // Appends a piece of the line; false, with the line given back, once it
-  // would pass `longueurMax` or memory cannot hold it.
-  static bool garder(std::string& ligne, const char* morceau, size_t longueur, size_t& longueurMax) {
-    if (longueur <= longueurMax - ligne.size()) {
+  // would pass `limite` or memory cannot hold it.
+  static bool garder(std::string& ligne, const char* morceau, size_t longueur, LongueurPermise& limite) {
+    if (limite.permet(ligne.size() + longueur)) {
       try {
         ligne.append(morceau, longueur);
         return true;
       } catch (const std::bad_alloc&) {
-        longueurMax = ligne.size();
+        limite.reduireA(ligne.size());
       }
     }
     std::string().swap(ligne);
@@ -170,7 +206,7 @@ std::string commeAffichee(std::string_view ligne) {
 // One line edited at the terminal. The prompt goes out whole, byte for byte,
 // through the screen; readline is told that it stands there and is given its
 // last line, so that editing redraws that line and never writes over it.
-Lecture lireAuTerminal(const std::string& invite, std::string& ligne, size_t longueurMax) {
+Lecture lireAuTerminal(const std::string& invite, std::string& ligne, LongueurPermise& limite) {
   preparerEdition();
   const size_t coupure = invite.rfind('\n');
   const std::string derniereLigne = commeAffichee(
@@ -189,38 +225,22 @@ Lecture lireAuTerminal(const std::string& invite, std::string& ligne, size_t lon
   const std::unique_ptr<char, decltype(&std::free)> garde(lue, &std::free);
   const size_t longueur = std::strlen(lue);
   // The editor has held the line already; the command could not.
-  if (longueur > longueurMax) return Lecture::tropLongue;
+  if (!limite.permet(longueur)) return Lecture::tropLongue;
   ligne.assign(lue, longueur);
   retenir(ligne);
   return Lecture::lue;
 }
 
-// Writes the prompt and reads one line of at most `longueurMax` characters
+// Writes the prompt and reads one line of a length `limite` permits
 // (see LecteurLignes::lire).
-Lecture lireReponse(const std::string& invite, std::string& ligne, size_t& longueurMax) {
-  if (interactif()) return lireAuTerminal(invite, ligne, longueurMax);
+Lecture lireReponse(const std::string& invite, std::string& ligne, LongueurPermise& limite) {
+  if (interactif()) return lireAuTerminal(invite, ligne, limite);
   ecran << invite;
   ecran.vider();
   interruption::AttenteReponse attente;
-  const Lecture lecture = clavier.lire(ligne, longueurMax);
+  const Lecture lecture = clavier.lire(ligne, limite);
   if (entreeTerminal()) ecran.curseurEnDebutDeLigne();  // the terminal echoed the line feed
   return lecture;
-}
-
-// What a number costs for each of its digits, at the peak of the command
-// that reads it: the line, its value and their copies, and the writing of
-// the result (between 6.6 and 8.6 bytes of address space on [1] at 10^7
-// digits, with room for the other dialogues).
-constexpr size_t octetsParChiffre = 10;
-// Lines up to this length are always kept, whatever memory is left: a menu
-// choice must still be read after a command that took nearly all of it.
-constexpr size_t longueurToujoursGardee = 1 << 16;
-
-// The longest line a question keeps: a number of more digits could not be
-// carried through the command that reads it.
-size_t longueurMaxDeLigne() {
-  const size_t octets = epuisement::disponible();
-  return octets == SIZE_MAX ? SIZE_MAX : std::max(octets / octetsParChiffre, longueurToujoursGardee);
 }
 
 // A line too long for the memory: one line on standard error names the
@@ -342,13 +362,12 @@ int controle(Mode mode, const std::string& prompt) {
   interruption::effacer();
   clavier.ecarter();
   saisie.voir = 0;
-  const size_t longueurMax = longueurMaxDeLigne();
   for (;;) {
-    size_t limite = longueurMax;
+    LongueurPermise limite;
     const Lecture lecture = lireReponse(prompt, saisie.entree, limite);
     if (lecture == Lecture::finie) finDeSaisie();
     if (lecture == Lecture::tropLongue) {
-      refuserTropLong(limite);
+      refuserTropLong(limite.valeur());
       continue;
     }
     if (saisie.entree.empty()) continue;
