@@ -7,7 +7,7 @@
 #
 # DIR is made by `debootstrap bookworm DIR` when it does not exist, or
 # unpacked from FILE (a tar of such a root, made with `tar -C ROOT -cf FILE .`).
-# A clone of this repository at its current commit goes to DIR/root/premiers;
+# A clone of this repository at its current commit goes to root's home in DIR;
 # /proc and /dev/pts are mounted in DIR for the commands and unmounted after.
 # The commands run in the order given (default: run then test):
 #   run    printf '0\n' | ./scripts/run.sh, twice: a first start, then a second
@@ -49,12 +49,15 @@ if [ ! -e "$dir" ]; then
   fi
 fi
 
+# Root's home in the new root, and the clone there, both relative to DIR.
+maison=root
+clone="$maison/premiers"
 commit=$(git -C "$racine" rev-parse HEAD)
-if [ ! -d "$dir/root/premiers" ]; then
-  git clone -q "$racine" "$dir/root/premiers"
-  git -C "$dir/root/premiers" checkout -q --detach "$commit"
+if [ ! -d "$dir/$clone" ]; then
+  git clone -q "$racine" "$dir/$clone"
+  git -C "$dir/$clone" checkout -q --detach "$commit"
 fi
-echo "Depot : $(git -C "$dir/root/premiers" log --oneline -1)" >&2
+echo "Depot : $(git -C "$dir/$clone" log --oneline -1)" >&2
 
 montes=()
 demonter() {
@@ -77,8 +80,8 @@ monter --bind /dev/pts "$dir/dev/pts"
 dans() {
   local limite=()
   [ -z "$coeurs" ] || limite=(taskset -c "0-$((coeurs - 1))")
-  env -i HOME=/root TERM="${TERM:-xterm}" PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    "${limite[@]}" chroot "$dir" bash -lc "cd /root/premiers && $1"
+  env -i HOME="/$maison" TERM="${TERM:-xterm}" PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    "${limite[@]}" chroot "$dir" bash -lc "cd \"/$clone\" && $1"
 }
 
 # mesurer NOM COMMANDE [ENTREE]: runs COMMANDE (ENTREE on its standard input,
