@@ -7,8 +7,10 @@ primality test); theorie (the number theory, when present); console at the
 bottom. A folder inside a room is a room of its own within it: its files
 follow the rules of the room that holds it, and it may not include the
 files of that room that stand above it (theorie/qs, the quadratic sieve,
-is asked by theorie/factorisation and never asks it). Prints each include
-that runs up or sideways and exits 1 if any.
+and theorie/nfs, the number field sieve, are asked by
+theorie/factorisation and never ask it, nor one another; theorie/commun,
+what both sieves share, asks neither). Prints each include that runs up
+or sideways and exits 1 if any.
 """
 import os
 import re
@@ -16,8 +18,18 @@ import sys
 
 ETAGES = {"shell": 4, "listing": 3, "factor": 3, "concat": 3, "table": 2, "theorie": 1, "console": 0}
 
-# The files of its own room that a room within a room may not include.
-AU_DESSUS = {"theorie/qs": ("theorie/factorisation.h",)}
+# The files of its own room that a room within a room may not include (a
+# path ending in "/" stands for every file below it).
+AU_DESSUS = {
+    "theorie/qs": ("theorie/factorisation.h", "theorie/nfs/"),
+    "theorie/nfs": ("theorie/factorisation.h", "theorie/qs/"),
+    "theorie/commun": ("theorie/factorisation.h", "theorie/qs/", "theorie/nfs/"),
+}
+
+
+def interdit(chemin, interdits):
+    """True when the include `chemin` is one of `interdits` or below one."""
+    return any(chemin == i or (i.endswith("/") and chemin.startswith(i)) for i in interdits)
 
 
 def main() -> int:
@@ -45,7 +57,7 @@ def main() -> int:
                         if not m:
                             continue
                         chemin, cible = m.group(1), m.group(2)
-                        if chemin in interdits:
+                        if interdit(chemin, interdits):
                             print(f"src/{relatif}/{nom}:{numero} includes {chemin}, above it")
                             fautes += 1
                         if cible != piece and ETAGES.get(cible, 99) >= ETAGES[piece]:

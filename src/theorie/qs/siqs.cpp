@@ -4,9 +4,9 @@
 #include "console/fils.h"
 #include "console/interruption.h"
 #include "console/progres.h"
+#include "theorie/commun/algebre.h"
 #include "theorie/ecm.h"
 #include "theorie/primalite.h"
-#include "theorie/qs/algebre.h"
 #include "theorie/qs/base.h"
 #include "theorie/qs/crible.h"
 #include "theorie/qs/polynomes.h"
@@ -253,9 +253,9 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
 
 // The matrix of the columns: column j has a 1 in row i when prime i of the
 // base divides the product of its relations to an odd power.
-MatriceCreuse matrice(const Base& base, const Collection& relations,
+commun::MatriceCreuse matrice(const Base& base, const Collection& relations,
                       const std::vector<std::vector<uint32_t>>& colonnes) {
-  MatriceCreuse m;
+  commun::MatriceCreuse m;
   m.lignes = base.taille();
   m.colonnes.reserve(colonnes.size());
   std::vector<uint32_t> tous;
@@ -295,10 +295,10 @@ void raffiner(std::vector<NTL::ZZ>& pieces, const NTL::ZZ& d) {
 // The pieces that the dependencies split n into.
 std::vector<NTL::ZZ> carres(const Base& base, const Collection& collection, uint64_t graine, Bilan& bilan) {
   const std::vector<std::vector<uint32_t>> colonnes = collection.combiner();
-  const MatriceCreuse m = matrice(base, collection, colonnes);
+  const commun::MatriceCreuse m = matrice(base, collection, colonnes);
   bilan.lignes = m.lignes;
   bilan.colonnes = static_cast<uint32_t>(m.colonnes.size());
-  const std::vector<uint64_t> mots = dependances(m, graine, [] { return interruption::demandee(); });
+  const std::vector<uint64_t> mots = commun::dependances(m, graine, [] { return interruption::demandee(); });
   interruption::verifier();
   std::vector<NTL::ZZ> pieces{base.n};
   if (mots.size() != colonnes.size()) return pieces;

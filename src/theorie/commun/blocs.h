@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace qs {
+namespace commun {
 
 // 64 vectors of n coordinates over GF(2), word j holding coordinate j of
 // each.
@@ -115,4 +115,4 @@ inline uint64_t melange(uint64_t& etat) {
   return z ^ (z >> 31);
 }
 
-}  // namespace qs
+}  // namespace commun
