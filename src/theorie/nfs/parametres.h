@@ -1,0 +1,33 @@
+// The number field sieve's choices for a number of a given size: the
+// degree of f, the factor bases' bounds, the large primes and cofactors of
+// each side, the plane of the lattice siever, where the special primes
+// start, and how many relations to gather before the first filtering
+// (parametres.cpp holds the table with its measures).
+//
+// Sources: the sizes grow as the heuristic of J. P. Buhler, H. W. Lenstra,
+// Jr., C. Pomerance, "Factoring integers with the number field sieve" (LNM
+// 1554, 1993), section 11, asks; their values are those of published
+// parameter files (CADO-NFS's, for the larger sizes), measured again here.
+#pragma once
+
+#include "theorie/nfs/crible.h"
+
+#include <cstdint>
+
+namespace nfs {
+
+struct Parametres {
+  int degre = 3;
+  uint32_t bornes[2] = {0, 0};  // factor bases: primes below these
+  ReglagesCrible crible;        // large primes, cofactors, plane
+  uint32_t qMin = 0;            // the first special prime
+  // Relations gathered before the first filtering, as a fraction of the
+  // primes below the two large-prime bounds.
+  double fractionRelations = 0.8;
+  uint64_t essaisPolynome = 100;  // leading coefficients weighed
+};
+
+// The parameters for a number of `chiffres` decimal digits.
+Parametres parametresPour(long chiffres);
+
+}  // namespace nfs

@@ -1,0 +1,105 @@
+// The special-q lattice and the basis of Franke and Kleinjung (see
+// reseau.h).
+#include "theorie/nfs/reseau.h"
+
+#include "theorie/arith64.h"
+
+#include <flint/ulong_extras.h>
+
+#include <cmath>
+#include <utility>
+
+namespace nfs {
+
+namespace {
+
+uint64_t modulo(int64_t a, uint64_t p) {
+  const int64_t r = a % static_cast<int64_t>(p);
+  return static_cast<uint64_t>(r < 0 ? r + static_cast<int64_t>(p) : r);
+}
+
+}  // namespace
+
+Reseau reseauSpecial(uint64_t q, uint64_t r, double biais) {
+  // u = (q, 0), v = (r, 1), or u = (1, 0), v = (0, q) for b = 0 (mod q).
+  int64_t u0 = static_cast<int64_t>(q), u1 = 0, v0 = static_cast<int64_t>(r), v1 = 1;
+  if (r == q) {
+    u0 = 1;
+    v0 = 0;
+    v1 = static_cast<int64_t>(q);
+  }
+  const long double s2 = static_cast<long double>(biais) * biais;
+  auto norme = [&](int64_t a, int64_t b) {
+    return static_cast<long double>(a) * a + s2 * static_cast<long double>(b) * b;
+  };
+  auto produit = [&](int64_t a, int64_t b, int64_t c, int64_t d) {
+    return static_cast<long double>(a) * c + s2 * static_cast<long double>(b) * d;
+  };
+  // Lagrange and Gauss: the longer vector less the nearest multiple of the
+  // shorter, until it is no longer the longer. Each step is unimodular, so
+  // a rounding error only makes the basis less reduced, never wrong.
+  if (norme(u0, u1) < norme(v0, v1)) {
+    std::swap(u0, v0);
+    std::swap(u1, v1);
+  }
+  for (int pas = 0; pas < 200; ++pas) {
+    const long double mu = std::roundl(produit(u0, u1, v0, v1) / norme(v0, v1));
+    if (mu == 0) break;
+    const auto k = static_cast<int64_t>(mu);
+    u0 -= k * v0;
+    u1 -= k * v1;
+    if (norme(u0, u1) >= norme(v0, v1)) break;
+    std::swap(u0, v0);
+    std::swap(u1, v1);
+  }
+  return Reseau{v0, v1, u0, u1};
+}
+
+uint32_t racinePlan(const Reseau& l, uint32_t p, uint32_t r) {
+  // a - r b = i (a0 - r b0) + j (a1 - r b1); for the root at infinity, b.
+  uint64_t u, v;
+  if (r == p) {
+    u = modulo(l.b0, p);
+    v = modulo(l.b1, p);
+  } else {
+    u = (modulo(l.a0, p) + p - mulmod(r, modulo(l.b0, p), p)) % p;
+    v = (modulo(l.a1, p) + p - mulmod(r, modulo(l.b1, p), p)) % p;
+  }
+  if (u == 0) return v == 0 ? partout : p;
+  // i u + j v = 0: i = -v / u j.
+  return static_cast<uint32_t>(mulmod((p - v) % p, n_invmod(u, p), p));
+}
+
+PasFK reduireFK(uint32_t p, uint32_t rho, uint32_t I) {
+  // The continued fraction of rho / p, by subtraction in lots: a = (-p, 0)
+  // and b = (rho, 1) keep a_x <= 0 <= b_x, their j at least 0, their
+  // determinant p, until one of |a_x|, b_x is below I.
+  int64_t ax = -static_cast<int64_t>(p), aj = 0, bx = rho, bj = 1;
+  const int64_t i = I;
+  for (;;) {
+    if (bx < i) {
+      // b is short: a gains as few b as bring it above -I.
+      const int64_t k = (-ax - i) / bx + 1;
+      ax += k * bx;
+      aj += k * bj;
+      break;
+    }
+    int64_t k = -ax / bx;
+    ax += k * bx;
+    aj += k * bj;
+    if (-ax < i) {
+      // a is short: b loses as few a as bring it below I.
+      k = (bx - i) / -ax + 1;
+      bx += k * ax;
+      bj += k * aj;
+      break;
+    }
+    k = bx / -ax;
+    bx += k * ax;
+    bj += k * aj;
+  }
+  return PasFK{static_cast<int32_t>(ax), static_cast<uint32_t>(aj), static_cast<int32_t>(bx),
+               static_cast<uint32_t>(bj)};
+}
+
+}  // namespace nfs

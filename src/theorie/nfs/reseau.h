@@ -1,0 +1,80 @@
+// The geometry of the lattice siever. A special prime ideal (q, r) of the
+// algebraic side divides the norm of the pairs (a, b) of a lattice of index
+// q; with a reduced basis u, v of it, (a, b) = i u + j v, and the sieve
+// runs over the plane of the (i, j) with -I/2 <= i < I/2, 0 < j < J, where
+// every algebraic norm has the factor q and is smaller than the norms of
+// the line sieve. A prime p of a factor base with root r divides the norm
+// at the (i, j) of a lattice of that plane: i = rho j (mod p) for one rho,
+// found once a special prime.
+//
+// Where p is at least I, its points in the strip are few to a line: the
+// basis of Franke and Kleinjung walks from each to the next, j
+// increasing, with one or two additions a point and no division.
+//
+// Sources: J. M. Pollard, "The lattice sieve", in LNM 1554 (1993): the
+// special-q lattice and its reduced basis; J. Franke, T. Kleinjung,
+// "Continued fractions and lattice sieving" (SHARCS 2005), proposition 1:
+// the basis (alpha, beta), (gamma, delta) with -I < alpha <= 0 <= gamma < I
+// and gamma - alpha >= I, found by a continued-fraction expansion of
+// rho / p, and the walk along it.
+#pragma once
+
+#include <cstdint>
+
+namespace nfs {
+
+// A reduced basis of the lattice of (q, r): (a, b) = i (a0, b0) + j (a1, b1).
+struct Reseau {
+  int64_t a0 = 0, b0 = 0, a1 = 0, b1 = 0;
+};
+
+// The lattice of the pairs with a = r b (mod q), or of those with b = 0
+// (mod q) when r = q, reduced for the skewness s (the norm a^2 + (s b)^2):
+// its first vector the shorter.
+Reseau reseauSpecial(uint64_t q, uint64_t r, double biais);
+
+// Where the entry (p, r) of a base divides the norm in the plane of a
+// lattice: i = rho j (mod p) for the rho returned, in [0, p); `lignes` (p)
+// when it is at the j = 0 (mod p) alone; `partout` when at every point (the
+// special ideal itself).
+inline constexpr uint32_t partout = 0xffffffffu;
+uint32_t racinePlan(const Reseau& l, uint32_t p, uint32_t r);
+
+// The basis of Franke and Kleinjung for the points (x, j) with x = rho j
+// (mod p) and 0 <= x < I, x standing for i + I/2.
+struct PasFK {
+  int32_t alpha = 0;   // -I < alpha <= 0
+  uint32_t beta = 0;   // > 0
+  int32_t gamma = 0;   // 0 <= gamma < I, gamma - alpha >= I
+  uint32_t delta = 0;  // > 0
+};
+
+// For p >= I and 0 < rho < p.
+PasFK reduireFK(uint32_t p, uint32_t rho, uint32_t I);
+
+// The walk from a point (x, j) of the strip to the next, j increasing:
+// (alpha, beta) is added when x >= I - gamma, (gamma, delta) when x <
+// -alpha, and both when neither alone stays in the strip (gamma - alpha >=
+// I leaves no other case). The points are taken as their index x + I j,
+// whose low bits are x (I a power of 2).
+struct MarcheFK {
+  uint32_t pasA, pasC;       // alpha + I beta, gamma + I delta
+  uint32_t borneA, borneC;   // x >= borneA: add pasA; x < borneC: add pasC
+  uint32_t masque;           // I - 1
+
+  MarcheFK(const PasFK& b, uint32_t I)
+      : pasA(static_cast<uint32_t>(b.alpha + static_cast<int64_t>(I) * b.beta)),
+        pasC(static_cast<uint32_t>(b.gamma + static_cast<int64_t>(I) * b.delta)),
+        borneA(I - static_cast<uint32_t>(b.gamma)),
+        borneC(static_cast<uint32_t>(-b.alpha)),
+        masque(I - 1) {}
+
+  uint64_t suivant(uint64_t indice) const {
+    const uint32_t x = static_cast<uint32_t>(indice) & masque;
+    if (x >= borneA) indice += pasA;
+    if (x < borneC) indice += pasC;
+    return indice;
+  }
+};
+
+}  // namespace nfs

@@ -1,0 +1,89 @@
+// The filtering of the number field sieve: duplicates dropped, the first
+// kept; the ideals of a relation with an odd exponent, each the ideal its
+// prime's root names; the kernel of the relations' matrix kept whole by the
+// removal of singletons, and every set kept made of relations given.
+#include "theorie/nfs/filtrage.h"
+
+#include "theorie/nfs/base.h"
+#include "theorie/nfs/releve.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+TEST(FiltrageNFS, LesDoublonsPartent) {
+  const std::vector<nfs::Relation> r = {
+      {1, 2, {2}, {3}}, {5, 7, {}, {}}, {1, 2, {}, {}}, {-1, 2, {}, {}}, {5, 7, {11}, {}}, {4, 9, {}, {}}};
+  const std::vector<nfs::Relation> attendu = {{1, 2, {2}, {3}}, {5, 7, {}, {}}, {-1, 2, {}, {}}, {4, 9, {}, {}}};
+  EXPECT_EQ(nfs::sansDoublons(r), attendu);
+}
+
+TEST(FiltrageNFS, LesIdeauxImpairs) {
+  // a = 7, b = 3: on the algebraic side, 7 / 3 modulo 5 is 4, modulo 11
+  // is 6; 2 has an even exponent.
+  const nfs::Relation r{7, 3, {2, 2, 2, 13}, {2, 2, 5, 11, 11, 11}};
+  const std::vector<uint64_t> cles = nfs::ideauxImpairs(r);
+  std::vector<uint64_t> attendu = {nfs::cleRationnelle(2), nfs::cleRationnelle(13), nfs::cleAlgebrique(5, 4),
+                                   nfs::cleAlgebrique(11, 6)};
+  std::sort(attendu.begin(), attendu.end());
+  EXPECT_EQ(cles, attendu);
+  // Where p divides b, the ideal at infinity.
+  EXPECT_EQ(nfs::ideauxImpairs(nfs::Relation{4, 15, {}, {3}}), std::vector<uint64_t>{nfs::cleAlgebrique(3, 3)});
+}
+
+// The rank over GF(2) of the relations' exponent vectors (the ideals to an
+// odd power), by inserting them one by one into an echelon basis.
+size_t rang(const std::vector<nfs::Relation>& relations, const std::vector<uint32_t>& quelles) {
+  std::map<uint64_t, size_t> numeros;
+  for (uint32_t k : quelles)
+    for (uint64_t c : nfs::ideauxImpairs(relations[k])) numeros.emplace(c, numeros.size());
+  const size_t mots = (numeros.size() + 63) / 64;
+  std::vector<std::pair<size_t, std::vector<uint64_t>>> base;
+  for (uint32_t k : quelles) {
+    std::vector<uint64_t> v(mots, 0);
+    for (uint64_t c : nfs::ideauxImpairs(relations[k])) v[numeros[c] / 64] ^= uint64_t{1} << (numeros[c] % 64);
+    for (const auto& [pivot, b] : base)
+      if (v[pivot / 64] >> (pivot % 64) & 1)
+        for (size_t w = 0; w < mots; ++w) v[w] ^= b[w];
+    for (size_t w = 0; w < mots; ++w)
+      if (v[w]) {
+        base.emplace_back(w * 64 + static_cast<size_t>(__builtin_ctzll(v[w])), std::move(v));
+        break;
+      }
+  }
+  return base.size();
+}
+
+TEST(FiltrageNFS, LesSingletonsNeTouchentPasAuNoyau) {
+  const releve::Releve r = releve::relever(25, 1000, 12, 1500);
+  std::vector<uint32_t> toutes(r.relations.size());
+  for (uint32_t k = 0; k < toutes.size(); ++k) toutes[k] = k;
+  const size_t noyau = toutes.size() - rang(r.relations, toutes);
+  ASSERT_GT(noyau, 0u);
+  // No clique goes when the excess to keep is beyond any.
+  const nfs::Filtrage seuls = nfs::filtrer(r.relations, 1u << 30);
+  std::vector<uint32_t> gardees;
+  for (const auto& e : seuls.ensembles) {
+    ASSERT_EQ(e.size(), 1u);
+    gardees.push_back(e[0]);
+  }
+  EXPECT_LT(gardees.size(), toutes.size());
+  EXPECT_EQ(gardees.size() - rang(r.relations, gardees), noyau);
+  // The rank is at most the ideals left: the kernel at least the excess.
+  EXPECT_GE(static_cast<long>(noyau), seuls.exces());
+  // With cliques, what is kept still has the excess asked, or more.
+  const nfs::Filtrage cliques = nfs::filtrer(r.relations, 100);
+  EXPECT_GE(cliques.exces(), 100);
+  EXPECT_LT(cliques.ensembles.size(), seuls.ensembles.size());
+  for (const auto& e : cliques.ensembles)
+    for (uint32_t k : e) EXPECT_LT(k, r.relations.size());
+}
+
+TEST(FiltrageNFS, LArretEstEntendu) {
+  const releve::Releve r = releve::relever(25, 1000, 12, 300);
+  EXPECT_TRUE(nfs::filtrer(r.relations, 10, [] { return true; }).arrete);
+}
+
+}  // namespace
