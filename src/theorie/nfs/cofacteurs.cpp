@@ -9,9 +9,9 @@
 
 namespace nfs {
 
-bool scinderCofacteur(uint64_t c, uint64_t borne, std::vector<uint32_t>& premiers) {
+bool scinderCofacteur(uint64_t c, uint64_t borne, std::vector<uint32_t>& premiers, uint32_t base) {
   if (c == 1) return true;
-  if (estPremier64(c)) {
+  if ((base > 1 && c / base < base) || estPremier64(c)) {
     if (c >= borne) return false;
     premiers.push_back(static_cast<uint32_t>(c));
     return true;
@@ -21,7 +21,7 @@ bool scinderCofacteur(uint64_t c, uint64_t borne, std::vector<uint32_t>& premier
   if (c / borne >= borne) return false;
   const uint64_t d = diviseurRho64(c);
   if (d == 0) return false;
-  return scinderCofacteur(d, borne, premiers) && scinderCofacteur(c / d, borne, premiers);
+  return scinderCofacteur(d, borne, premiers, base) && scinderCofacteur(c / d, borne, premiers, base);
 }
 
 Cofactorisation::Cofactorisation(const Polynomes& p, const BornesCofacteurs& bornes)
@@ -78,7 +78,7 @@ bool Cofactorisation::diviser(Cote cote, const std::vector<uint32_t>& premiers, 
   if (mpz_sizeinbase(norme_, 2) > static_cast<size_t>(bornes_.cofacteur[cote]) || mpz_sizeinbase(norme_, 2) > 64)
     return false;
   const uint64_t reste = mpz_get_ui(norme_);
-  if (!scinderCofacteur(reste, uint64_t{1} << bornes_.grands[cote], sortie)) return false;
+  if (!scinderCofacteur(reste, uint64_t{1} << bornes_.grands[cote], sortie, bornes_.base[cote])) return false;
   std::sort(sortie.begin(), sortie.end());
   return true;
 }

@@ -28,10 +28,12 @@ namespace nfs {
 enum Cote { rationnel = 0, algebrique = 1 };
 
 // The bounds of each side: large primes below 2^grands, cofactors of at
-// most `cofacteur` bits.
+// most `cofacteur` bits; every prime below `base` is in the side's factor
+// base, so that a cofactor below base^2 is prime.
 struct BornesCofacteurs {
   int grands[2] = {0, 0};
   int cofacteur[2] = {0, 0};
+  uint32_t base[2] = {0, 0};
 };
 
 // A candidate of the sieve: a pair, and the primes the sieve found in each
@@ -42,10 +44,11 @@ struct Candidat {
   std::vector<uint32_t> premiers[2];
 };
 
-// The prime factors of c (< 2^64), each below `borne`, appended to
-// `premiers` (unsorted); false when one is not, and when c is composite
-// and not below borne^2 (three large primes are not looked for).
-bool scinderCofacteur(uint64_t c, uint64_t borne, std::vector<uint32_t>& premiers);
+// The prime factors of c (< 2^64, no prime factor below `base`), each
+// below `borne`, appended to `premiers` (unsorted); false when one is not,
+// and when c is composite and not below borne^2 (three large primes are
+// not looked for). Below base^2, c is prime without a test.
+bool scinderCofacteur(uint64_t c, uint64_t borne, std::vector<uint32_t>& premiers, uint32_t base = 0);
 
 class Cofactorisation {
 public:

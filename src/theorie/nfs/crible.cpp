@@ -1,12 +1,16 @@
 // The lattice siever (see crible.h).
 #include "theorie/nfs/crible.h"
 
+#include "theorie/arith64.h"
+
 #include <NTL/ZZX.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <stdexcept>
 
 namespace nfs {
 
@@ -18,14 +22,41 @@ constexpr uint32_t logRegion = 16;
 // logarithms taken off a smooth norm, each rounded, never take it below 0.
 constexpr double marge = Crible::margeNorme;
 
-// log2 |v| within 0.09, from the bits of the double: its exponent, and its
-// mantissa m in [0, 1) for log2(1 + m).
-inline double log2Rapide(double v) {
-  uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  const auto exposant = static_cast<int64_t>((bits >> 52) & 0x7ff) - 1023;
-  const double mantisse = static_cast<double>(bits & ((uint64_t{1} << 52) - 1)) * 0x1p-52;
-  return static_cast<double>(exposant) + mantisse;
+// The logarithms of one row of a side's norms in the sieve's units: the
+// polynomial c (degree D) at i = i0, i0 + 1, ..., in doubles, each value's
+// log2 from the bits of the float it rounds to once scaled by 2^-64 (within
+// 0.09, and in range for norms of up to 190 bits), less moinsLog, times
+// echelle, plus the margin, kept within a byte. The points go through it
+// in lanes of the widest vectors the processor has.
+template <size_t D>
+void logNormesLigneDe(const double* c, double i0, uint32_t I, double moinsLog, double echelle, uint8_t* sortie) {
+  const float biais = static_cast<float>(-127 + 64 - moinsLog);
+  const auto e = static_cast<float>(echelle);
+  // Half a unit more, for the conversion to a byte to round.
+  const auto plus = static_cast<float>(marge + 0.5);
+  for (uint32_t x = 0; x < I; ++x) {
+    const double i = i0 + x;
+    double v = c[D];
+    for (size_t k = D; k-- > 0;) v = v * i + c[k];
+    const auto f = static_cast<float>(std::fabs(v) * 0x1p-64);
+    const float l = (static_cast<float>(std::bit_cast<int32_t>(f)) * 0x1p-23f + biais) * e + plus;
+    sortie[x] = static_cast<uint8_t>(std::clamp(l, 0.0f, 255.0f));
+  }
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void logNormesLigne(const double* c, size_t d, double i0, uint32_t I, double moinsLog, double echelle,
+                    uint8_t* sortie) {
+  switch (d) {
+    case 1: return logNormesLigneDe<1>(c, i0, I, moinsLog, echelle, sortie);
+    case 2: return logNormesLigneDe<2>(c, i0, I, moinsLog, echelle, sortie);
+    case 3: return logNormesLigneDe<3>(c, i0, I, moinsLog, echelle, sortie);
+    case 4: return logNormesLigneDe<4>(c, i0, I, moinsLog, echelle, sortie);
+    case 5: return logNormesLigneDe<5>(c, i0, I, moinsLog, echelle, sortie);
+    case 6: return logNormesLigneDe<6>(c, i0, I, moinsLog, echelle, sortie);
+    case 7: return logNormesLigneDe<7>(c, i0, I, moinsLog, echelle, sortie);
+    default: return logNormesLigneDe<8>(c, i0, I, moinsLog, echelle, sortie);
+  }
 }
 
 inline uint8_t octet(double unites) {
@@ -49,6 +80,44 @@ double bitsMax(const Polynomes& p, Cote cote, uint32_t logI, uint32_t qMax) {
   return std::log2(s) - std::log2(q);
 }
 
+// The roots modulo p^k, k >= 2 while p^k <= borne, of the side's
+// polynomial (c its coefficients): each root modulo p^k lifts one modulo
+// p^(k-1), so the candidates are r + t p^(k-1). On the rational side, c is
+// g's.
+void puissancesDe(const std::vector<NTL::ZZ>& c, uint32_t p, uint32_t borne, std::vector<uint32_t>& modules,
+                  std::vector<uint32_t>& racines) {
+  std::vector<uint64_t> avant;
+  const std::vector<uint64_t> cp = reduire(c, p);
+  for (uint64_t x = 0; x < p; ++x) {
+    uint64_t v = 0;
+    for (size_t k = cp.size(); k-- > 0;) v = (v * x + cp[k]) % p;
+    if (v == 0) avant.push_back(x);
+  }
+  for (uint64_t pk = uint64_t{p} * p, precedent = p; pk <= borne && !avant.empty(); precedent = pk, pk *= p) {
+    const std::vector<uint64_t> ck = reduire(c, pk);
+    std::vector<uint64_t> ici;
+    for (uint64_t r : avant)
+      for (uint64_t t = 0; t < p; ++t) {
+        const uint64_t x = r + t * precedent;
+        uint64_t v = 0;
+        for (size_t k = ck.size(); k-- > 0;) v = (v * x + ck[k]) % pk;
+        if (v == 0) ici.push_back(x);
+      }
+    for (uint64_t r : ici) {
+      modules.push_back(static_cast<uint32_t>(pk));
+      racines.push_back(static_cast<uint32_t>(r));
+    }
+    avant = std::move(ici);
+  }
+}
+
+// The bounds of the cofactors, with the bases' own.
+BornesCofacteurs avecLesBases(BornesCofacteurs b, const Base& baseR, const Base& baseA) {
+  b.base[rationnel] = baseR.borne;
+  b.base[algebrique] = baseA.borne;
+  return b;
+}
+
 }  // namespace
 
 Crible::Crible(const Polynomes& p, const Base& baseR, const Base& baseA, const ReglagesCrible& r)
@@ -59,8 +128,10 @@ Crible::Crible(const Polynomes& p, const Base& baseR, const Base& baseA, const R
       pointsRegion_(std::min<uint32_t>(1u << logRegion, I_ * J_)),
       regions_(I_ * J_ / pointsRegion_),
       lignesRegion_(pointsRegion_ / I_),
-      cofactorisation_(p, r.bornes),
+      cofactorisation_(p, avecLesBases(r.bornes, baseR, baseA)),
       survivant_(pointsRegion_, 0) {
+  if (p.degre() < 1 || static_cast<size_t>(p.degre()) > degreMax)
+    throw std::invalid_argument("nfs::Crible: degree out of range");
   const Base* bases[2] = {&baseR, &baseA};
   for (Cote cote : {rationnel, algebrique}) {
     Cote_& c = cotes_[cote];
@@ -70,11 +141,41 @@ Crible::Crible(const Polynomes& p, const Base& baseR, const Base& baseA, const R
     for (size_t e = 0; e < c.logs.size(); ++e) c.logs[e] = logDe(cote, c.base->premiers[e]);
     c.petits = static_cast<size_t>(std::lower_bound(c.base->premiers.begin(), c.base->premiers.end(), I_) -
                                    c.base->premiers.begin());
-    c.rho.resize(c.petits);
+    for (size_t e = 0; e < c.petits; ++e) c.lignes.ajouter(c.base->premiers[e], c.base->racines[e], c.logs[e], I_);
+    const std::vector<NTL::ZZ> g = {p.g0, p.g1};
+    for (size_t e = 0; e < c.petits; ++e) {
+      const uint32_t premier = c.base->premiers[e];
+      if (e > 0 && premier == c.base->premiers[e - 1]) continue;
+      std::vector<uint32_t> modules, racines;
+      puissancesDe(cote == rationnel ? g : p.f, premier, I_, modules, racines);
+      for (size_t k = 0; k < modules.size(); ++k) c.lignes.ajouter(modules[k], racines[k], c.logs[e], I_);
+    }
     c.seaux.resize(regions_);
     c.region.resize(pointsRegion_);
-    c.seuil = octet((r.bornes.cofacteur[cote] + r.tolerance[cote]) * c.echelle + marge);
+    c.seuil = octet((r.seuil[cote] > 0 ? r.seuil[cote] : r.bornes.cofacteur[cote]) * c.echelle + marge);
+
   }
+}
+
+void Crible::Lignes::ajouter(uint32_t m, uint32_t r, uint8_t log, uint32_t I) {
+  modules.push_back(m);
+  racines.push_back(r);
+  logs.push_back(log);
+  inverses.push_back(m % 2 == 1 ? static_cast<uint32_t>(inverseModulo64(m)) : 0);
+  limites.push_back(UINT32_MAX / m);
+  decalages.push_back((m - (I / 2) % m) % m);
+  rho.push_back(0);
+  debut.push_back(0);
+}
+
+bool Crible::Lignes::divise(size_t e, uint32_t x, uint32_t j) const {
+  const uint32_t p = modules[e];
+  // x - I/2 - rho j (mod p), as a value below 2^32 (p < 2^16, j < 2^15),
+  // divisible by the odd p when its product by p's inverse modulo 2^32 is
+  // at most (2^32 - 1) / p (Granlund and Montgomery).
+  const uint32_t n = rho[e] == p ? j : x + decalages[e] + (p - rho[e]) * j;
+  if (p == 2) return n % 2 == 0;
+  return n * inverses[e] <= limites[e];
 }
 
 uint8_t Crible::logDe(Cote cote, uint32_t p) const {
@@ -113,7 +214,12 @@ void Crible::preparer(uint32_t q, uint32_t r) {
   alg.moinsLog = std::log2(static_cast<double>(q));
   for (Cote cote : {rationnel, algebrique}) {
     Cote_& c = cotes_[cote];
-    for (size_t k = 0; k < c.petits; ++k) c.rho[k] = racinePlan(reseau_, c.base->premiers[k], c.base->racines[k]);
+    Lignes& lignes = c.lignes;
+    for (size_t k = 0; k < lignes.modules.size(); ++k) {
+      lignes.rho[k] = k < c.petits ? racinePlan(reseau_, lignes.modules[k], lignes.racines[k])
+                                   : racinePlanPuissance(reseau_, lignes.modules[k], lignes.racines[k]);
+      lignes.debut[k] = (I_ / 2) % lignes.modules[k];  // the row j = 0
+    }
   }
 }
 
@@ -123,10 +229,12 @@ void Crible::remplirSeaux(Cote cote, const std::atomic<bool>* arret) {
   const uint64_t fin = static_cast<uint64_t>(I_) * J_;
   const uint32_t masque = pointsRegion_ - 1;
   const uint32_t decalage = std::countr_zero(pointsRegion_);
+  ReseauModulo modulo(reseau_, 2);
   for (size_t e = c.petits; e < c.base->taille(); ++e) {
     if (arret && (e & 0x3fff) == 0 && arret->load(std::memory_order_relaxed)) return;
     const uint32_t p = c.base->premiers[e];
-    const uint32_t rho = racinePlan(reseau_, p, c.base->racines[e]);
+    if (p != modulo.p) modulo = ReseauModulo(reseau_, p);
+    const uint32_t rho = modulo.racine(c.base->racines[e]);
     // At infinity in the plane, the rows j = 0 (mod p) are beyond J; at
     // rho = 0, only the column i = 0, where only j = 1 has gcd(i, j) = 1.
     if (rho == partout || rho == p || rho == 0) continue;
@@ -142,7 +250,7 @@ void Crible::normesRegion(Cote cote, uint32_t region) {
   uint8_t* s = c.region.data();
   const uint32_t j0 = region * lignesRegion_;
   const size_t d = c.c.size() - 1;
-  std::vector<double> ligne(d + 1);
+  double ligne[degreMax + 1];
   for (uint32_t t = 0; t < lignesRegion_; ++t) {
     const uint32_t j = j0 + t;
     uint8_t* rangee = s + static_cast<size_t>(t) * I_;
@@ -155,12 +263,7 @@ void Crible::normesRegion(Cote cote, uint32_t region) {
       ligne[k] = c.c[k] * jp;
       jp *= j;
     }
-    for (uint32_t x = 0; x < I_; ++x) {
-      const double i = static_cast<double>(x) - static_cast<double>(I_ / 2);
-      double v = ligne[d];
-      for (size_t k = d; k-- > 0;) v = v * i + ligne[k];
-      rangee[x] = octet((log2Rapide(std::fabs(v) + 1) - c.moinsLog) * c.echelle + marge);
-    }
+    logNormesLigne(ligne, d, -static_cast<double>(I_ / 2), I_, c.moinsLog, c.echelle, rangee);
   }
 }
 
@@ -168,22 +271,32 @@ void Crible::soustraireRegion(Cote cote, uint32_t region) {
   Cote_& c = cotes_[cote];
   uint8_t* s = c.region.data();
   const uint32_t j0 = region * lignesRegion_;
-  // The primes below I, row by row.
-  for (size_t e = 0; e < c.petits; ++e) {
-    const uint32_t p = c.base->premiers[e], rho = c.rho[e];
-    if (rho == partout) continue;
-    const uint8_t log = c.logs[e];
-    for (uint32_t t = 0; t < lignesRegion_; ++t) {
-      const uint32_t j = j0 + t;
-      uint8_t* rangee = s + static_cast<size_t>(t) * I_;
-      if (rho == p) {
-        if (j % p == 0)
+  // The primes below I and their powers, row by row, each row's start the
+  // one before plus rho (mod m). A modulus whose points are those of whole
+  // rows (rho = m) takes them off the rows j = 0 (mod m); one not sieved at
+  // this special ideal has rho = partout (a power: rho = m never happens
+  // for it, as racinePlanPuissance gives m for those it leaves out).
+  Lignes& l = c.lignes;
+  for (size_t e = 0; e < l.modules.size(); ++e) {
+    const uint32_t m = l.modules[e], rho = l.rho[e];
+    if (rho == partout || (e >= c.petits && rho == m)) continue;
+    const uint8_t log = l.logs[e];
+    if (rho == m) {
+      for (uint32_t t = 0; t < lignesRegion_; ++t)
+        if ((j0 + t) % m == 0) {
+          uint8_t* rangee = s + static_cast<size_t>(t) * I_;
           for (uint32_t x = 0; x < I_; ++x) rangee[x] = static_cast<uint8_t>(rangee[x] - log);
-        continue;
-      }
-      for (uint32_t x = static_cast<uint32_t>((static_cast<uint64_t>(rho) * j + I_ / 2) % p); x < I_; x += p)
-        rangee[x] = static_cast<uint8_t>(rangee[x] - log);
+        }
+      continue;
     }
+    uint32_t debut = l.debut[e];
+    for (uint32_t t = 0; t < lignesRegion_; ++t) {
+      uint8_t* rangee = s + static_cast<size_t>(t) * I_;
+      for (uint32_t x = debut; x < I_; x += m) rangee[x] = static_cast<uint8_t>(rangee[x] - log);
+      debut += rho;
+      if (debut >= m) debut -= m;
+    }
+    l.debut[e] = debut;
   }
   for (const Coup& coup : c.seaux[region]) s[coup.place] = static_cast<uint8_t>(s[coup.place] - coup.log);
 }
@@ -198,7 +311,10 @@ void Crible::examinerRegion(uint32_t region, uint32_t q, std::vector<Relation>& 
     if (rat[place] > seuilR || alg[place] > seuilA) continue;
     const uint32_t x = place & (I_ - 1), j = region * lignesRegion_ + place / I_;
     const int64_t i = static_cast<int64_t>(x) - static_cast<int64_t>(I_ / 2);
-    if (j == 0 || std::gcd(static_cast<uint64_t>(i < 0 ? -i : i), static_cast<uint64_t>(j)) != 1) continue;
+    // At i = 0 the primes whose root in the plane is 0 were not sieved: the
+    // cofactor could hold one of the base's, and only (0, 1) is coprime
+    // there.
+    if (j == 0 || i == 0 || std::gcd(static_cast<uint64_t>(i < 0 ? -i : i), static_cast<uint64_t>(j)) != 1) continue;
     int64_t a = i * reseau_.a0 + static_cast<int64_t>(j) * reseau_.a1;
     int64_t b = i * reseau_.b0 + static_cast<int64_t>(j) * reseau_.b1;
     if (b < 0) {
@@ -211,13 +327,8 @@ void Crible::examinerRegion(uint32_t region, uint32_t q, std::vector<Relation>& 
     c.b = static_cast<uint64_t>(b);
     for (Cote cote : {rationnel, algebrique}) {
       const Cote_& s = cotes_[cote];
-      for (size_t e = 0; e < s.petits; ++e) {
-        const uint32_t p = s.base->premiers[e], rho = s.rho[e];
-        if (rho == partout) continue;
-        const bool divise = rho == p ? j % p == 0
-                                     : (i - static_cast<int64_t>(rho) * j) % static_cast<int64_t>(p) == 0;
-        if (divise) c.premiers[cote].push_back(p);
-      }
+      for (size_t e = 0; e < s.petits; ++e)
+        if (s.lignes.rho[e] != partout && s.lignes.divise(e, x, j)) c.premiers[cote].push_back(s.base->premiers[e]);
     }
     liste_.push_back(std::move(c));
     places.push_back(place);

@@ -31,13 +31,18 @@
 
 namespace nfs {
 
+// The largest degree of f the sieve takes.
+inline constexpr size_t degreMax = 8;
+
 struct ReglagesCrible {
   uint32_t logI = 9;            // the plane is 2^logI wide, half as high
   BornesCofacteurs bornes;      // large primes and cofactors of each side
-  // Bits above the cofactor bound at which a point is still a candidate:
-  // room for the powers of primes, sieved once, and the rounding of the
-  // logarithms.
-  double tolerance[2] = {3, 3};
+  // The most bits a point's norm may keep once the primes of the base are
+  // taken off for it to be a candidate; when 0, the cofactor bound. Below
+  // it, the cofactors that would seldom split are spared (Franke and
+  // Kleinjung's lambda times the large-prime bits), above it room is made
+  // for the rounding of the logarithms.
+  double seuil[2] = {0, 0};
   uint32_t qMax = 0;            // the largest special prime, for the scale
 };
 
@@ -75,12 +80,31 @@ private:
     uint16_t place;
     uint8_t log;
   };
+  // The moduli sieved row by row (a prime, or a power), each with its root
+  // modulo it, and at each special ideal its root in the plane and, as the
+  // rows go, where its next row starts.
+  struct Lignes {
+    std::vector<uint32_t> modules, racines;
+    std::vector<uint8_t> logs;
+    // For the primes' divisibility tests: the inverse of an odd p modulo
+    // 2^32, the largest quotient (2^32 - 1) / p, and p - (I/2 mod p).
+    std::vector<uint32_t> inverses, limites, decalages;
+    std::vector<uint32_t> rho, debut;
+
+    void ajouter(uint32_t m, uint32_t r, uint8_t log, uint32_t I);
+    // True when the prime entry e divides the norm at (x, j).
+    bool divise(size_t e, uint32_t x, uint32_t j) const;
+  };
   struct Cote_ {
     const Base* base;
     double echelle = 1;
     std::vector<uint8_t> logs;      // each entry's
     size_t petits = 0;              // entries below I: the first ones
-    std::vector<uint32_t> rho;      // each small entry's root in the plane
+    // What is sieved row by row: the entries below I, then the powers p^k
+    // <= I of their primes with each affine root of the side's polynomial
+    // modulo p^k, each of which takes log p more off the points whose norm
+    // it divides, so that a power counts as often as it divides.
+    Lignes lignes;
     std::vector<std::vector<Coup>> seaux;  // one a region
     std::vector<uint8_t> region;    // the points of the region being sieved
     uint8_t seuil = 0;

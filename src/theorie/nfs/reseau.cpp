@@ -55,19 +55,51 @@ Reseau reseauSpecial(uint64_t q, uint64_t r, double biais) {
   return Reseau{v0, v1, u0, u1};
 }
 
-uint32_t racinePlan(const Reseau& l, uint32_t p, uint32_t r) {
+uint32_t inverse32(uint32_t a, uint32_t p) {
+  int64_t t = 0, suivant = 1;
+  uint32_t r = p, reste = a;
+  while (reste != 0) {
+    const uint32_t q = r / reste;
+    const int64_t t2 = t - static_cast<int64_t>(q) * suivant;
+    t = suivant;
+    suivant = t2;
+    const uint32_t r2 = r - q * reste;
+    r = reste;
+    reste = r2;
+  }
+  return static_cast<uint32_t>(t < 0 ? t + p : t);
+}
+
+ReseauModulo::ReseauModulo(const Reseau& l, uint32_t premier)
+    : p(premier),
+      a0(static_cast<uint32_t>(modulo(l.a0, premier))),
+      b0(static_cast<uint32_t>(modulo(l.b0, premier))),
+      a1(static_cast<uint32_t>(modulo(l.a1, premier))),
+      b1(static_cast<uint32_t>(modulo(l.b1, premier))) {}
+
+uint32_t ReseauModulo::racine(uint32_t r) const {
   // a - r b = i (a0 - r b0) + j (a1 - r b1); for the root at infinity, b.
   uint64_t u, v;
   if (r == p) {
-    u = modulo(l.b0, p);
-    v = modulo(l.b1, p);
+    u = b0;
+    v = b1;
   } else {
-    u = (modulo(l.a0, p) + p - mulmod(r, modulo(l.b0, p), p)) % p;
-    v = (modulo(l.a1, p) + p - mulmod(r, modulo(l.b1, p), p)) % p;
+    u = (a0 + uint64_t{p} - uint64_t{r} * b0 % p) % p;
+    v = (a1 + uint64_t{p} - uint64_t{r} * b1 % p) % p;
   }
   if (u == 0) return v == 0 ? partout : p;
   // i u + j v = 0: i = -v / u j.
-  return static_cast<uint32_t>(mulmod((p - v) % p, n_invmod(u, p), p));
+  return static_cast<uint32_t>((p - v) % p * inverse32(static_cast<uint32_t>(u), p) % p);
+}
+
+uint32_t racinePlan(const Reseau& l, uint32_t p, uint32_t r) { return ReseauModulo(l, p).racine(r); }
+
+uint32_t racinePlanPuissance(const Reseau& l, uint32_t m, uint32_t r) {
+  const uint64_t u = (modulo(l.a0, m) + m - mulmod(r, modulo(l.b0, m), m)) % m;
+  const uint64_t v = (modulo(l.a1, m) + m - mulmod(r, modulo(l.b1, m), m)) % m;
+  ulong inverse = 0;
+  if (u == 0 || n_gcdinv(&inverse, u, m) != 1) return m;
+  return static_cast<uint32_t>(mulmod((m - v) % m, inverse, m));
 }
 
 PasFK reduireFK(uint32_t p, uint32_t rho, uint32_t I) {

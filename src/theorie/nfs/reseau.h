@@ -40,6 +40,27 @@ Reseau reseauSpecial(uint64_t q, uint64_t r, double biais);
 inline constexpr uint32_t partout = 0xffffffffu;
 uint32_t racinePlan(const Reseau& l, uint32_t p, uint32_t r);
 
+// The lattice's basis modulo a prime p < 2^32, for the roots of p in
+// turn: the sieve asks the root in the plane of every entry of its bases
+// at every special ideal.
+struct ReseauModulo {
+  uint32_t p, a0, b0, a1, b1;
+
+  ReseauModulo(const Reseau& l, uint32_t premier);
+  // racinePlan(l, p, r).
+  uint32_t racine(uint32_t r) const;
+};
+
+// The inverse of a modulo the prime p (0 < a < p), by Euclid's algorithm
+// on 32-bit words.
+uint32_t inverse32(uint32_t a, uint32_t p);
+
+// The same for a power m = p^k of a prime and an affine root r modulo m:
+// i = rho j (mod m) where m divides a - r b; m itself when a0 - r b0 is
+// not invertible modulo m (the power's points are then not a lattice of
+// that form, and it is left out).
+uint32_t racinePlanPuissance(const Reseau& l, uint32_t m, uint32_t r);
+
 // The basis of Franke and Kleinjung for the points (x, j) with x = rho j
 // (mod p) and 0 <= x < I, x standing for i + I/2.
 struct PasFK {

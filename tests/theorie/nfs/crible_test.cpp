@@ -1,10 +1,12 @@
 // The lattice siever against the plain computation at every point of
 // small planes: the logarithms it takes off each point are those of the
-// primes of the base whose root the point's pair meets; the points start at
+// primes of the base whose root the point's pair meets, and of the powers
+// of the small ones that divide its norm; the points start at
 // their norms' logarithms; every relation it gives checks, lies in the
 // special lattice and has q in its algebraic norm; and it finds nearly all
-// the relations that trial division finds in the plane, missing only those
-// whose powers of small primes its logarithms count once.
+// the relations that trial division finds in the plane, missing only a few
+// at the edge of its threshold, where the rounding of the logarithms
+// weighs.
 #include "theorie/nfs/crible.h"
 
 #include "theorie/nfs/selection.h"
@@ -38,6 +40,7 @@ struct Plan {
     for (nfs::Cote c : {nfs::rationnel, nfs::algebrique}) {
       reglages.bornes.grands[c] = 17;
       reglages.bornes.cofacteur[c] = 34;
+      reglages.seuil[c] = 36;  // two bits for the rounding of the logarithms
     }
     reglages.qMax = 6000;
   }
@@ -53,10 +56,36 @@ struct Plan {
   }
 };
 
+// A power p^k (k >= 2) of a prime and an affine root of the side's
+// polynomial modulo p^k.
+struct Puissance {
+  int64_t p, pk, r;
+};
+
+// The powers up to I and their roots, by a search of every residue.
+std::vector<Puissance> puissancesParRecherche(const std::vector<ZZ>& c, uint32_t I) {
+  std::vector<Puissance> resultat;
+  for (int64_t p = 2; p * p <= I; ++p) {
+    if (!NTL::ProbPrime(p)) continue;
+    for (int64_t pk = p * p; pk <= I; pk *= p)
+      for (int64_t x = 0; x < pk; ++x) {
+        ZZ v(0);
+        for (size_t k = c.size(); k-- > 0;) v = v * x + c[k];
+        if (NTL::divide(v, pk)) resultat.push_back({p, pk, x});
+      }
+  }
+  return resultat;
+}
+
 TEST(CribleNFS, LesSommesSontCellesDesPremiersQuiDivisent) {
   const Plan plan;
   nfs::Crible crible(plan.p, plan.bases[0], plan.bases[1], plan.reglages);
   const uint32_t I = 1u << plan.reglages.logI, J = I / 2;
+  // The powers of the primes below I take log p more where they divide the
+  // norm, b prime to p, save where p divides a0 - r b0 (their points are then
+  // not of the plane's form).
+  const std::vector<Puissance> puissances[2] = {puissancesParRecherche({plan.p.g0, plan.p.g1}, I),
+                                                puissancesParRecherche(plan.p.f, I)};
   for (const auto& [q, r] : plan.speciaux(3)) {
     const nfs::Reseau l = nfs::reseauSpecial(q, r, plan.p.biais);
     for (nfs::Cote cote : {nfs::rationnel, nfs::algebrique}) {
@@ -76,6 +105,9 @@ TEST(CribleNFS, LesSommesSontCellesDesPremiersQuiDivisent) {
             if (modulo(re == pe ? b : a - re * b, pe) == 0)
               attendu = static_cast<uint8_t>(attendu + crible.logDe(cote, base.premiers[e]));
           }
+          for (const Puissance& m : puissances[cote])
+            if (modulo(a - m.r * b, m.pk) == 0 && modulo(l.a0 - m.r * l.b0, m.p) != 0)
+              attendu = static_cast<uint8_t>(attendu + crible.logDe(cote, static_cast<uint32_t>(m.p)));
           ASSERT_EQ(sommes[x + size_t{I} * j], attendu) << "i " << i << " j " << j;
         }
     }

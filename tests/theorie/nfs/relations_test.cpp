@@ -112,6 +112,7 @@ TEST(CofacteursNFS, ScinderDansLaBorne) {
     uint64_t borne;
     bool scinde;
     std::vector<uint32_t> premiers;
+    uint32_t base = 0;  // no prime factor below it
   };
   const uint64_t p1 = 1000003, p2 = 1000033, grand = 4294967291ull;
   const std::vector<Cas> cas = {
@@ -125,10 +126,15 @@ TEST(CofacteursNFS, ScinderDansLaBorne) {
       // Three primes below the bound, but their product above its square.
       {uint64_t{1000003} * 1000033 * 101, 1 << 20, false, {}},
       {uint64_t{1013} * 1019 * 1021, 1 << 20, true, {1013, 1019, 1021}},
+      // Without a factor below the base's bound, below its square: prime.
+      {1000003, 1 << 20, true, {1000003}, 1009},
+      {1000003, 1 << 19, false, {}, 1009},
+      {uint64_t{1009} * 1013, 1 << 20, true, {1009, 1013}, 1009},
+      {uint64_t{1000003} * 1000033, 1 << 20, true, {1000003, 1000033}, 1000003},
   };
   for (const Cas& x : cas) {
     std::vector<uint32_t> premiers;
-    EXPECT_EQ(nfs::scinderCofacteur(x.c, x.borne, premiers), x.scinde) << x.c;
+    EXPECT_EQ(nfs::scinderCofacteur(x.c, x.borne, premiers, x.base), x.scinde) << x.c;
     std::sort(premiers.begin(), premiers.end());
     if (x.scinde) {
       EXPECT_EQ(premiers, x.premiers) << x.c;

@@ -66,6 +66,43 @@ TEST(ReseauNFS, LaRacineDuPlan) {
   EXPECT_EQ(nfs::racinePlan(l, 1009, 77), nfs::partout);
 }
 
+TEST(ReseauNFS, InverseSurTrenteDeuxBits) {
+  std::mt19937_64 alea(6);
+  for (uint32_t p : {2u, 3u, 65537u, 1000003u, 4294967291u})
+    for (int essai = 0; essai < 1000; ++essai) {
+      const uint32_t a = static_cast<uint32_t>(alea() % (p - 1) + 1);
+      EXPECT_EQ(uint64_t{nfs::inverse32(a, p)} * a % p, 1u) << a << " " << p;
+    }
+}
+
+// A power m = p^k and an affine root r modulo m: at random points, m
+// divides a - r b exactly where the plane's root says, unless the power was
+// left out (p divides a0 - r b0).
+TEST(ReseauNFS, LaRacineDuPlanDUnePuissance) {
+  std::mt19937_64 alea(8);
+  int vues = 0;
+  for (int essai = 0; essai < 300; ++essai) {
+    const uint64_t q = NTL::NextPrime(static_cast<long>(alea() % 10000000 + 1000));
+    const nfs::Reseau l = nfs::reseauSpecial(q, alea() % q, 1.0 + static_cast<double>(alea() % 100));
+    const int64_t p = std::vector<int64_t>{2, 3, 5, 7, 31}[alea() % 5];
+    int64_t m = p * p;
+    while (m * p < 5000 && alea() % 2) m *= p;
+    const auto r = static_cast<uint32_t>(alea() % static_cast<uint64_t>(m));
+    const uint32_t rho = nfs::racinePlanPuissance(l, static_cast<uint32_t>(m), r);
+    if (modulo(l.a0 - static_cast<int64_t>(r) * l.b0, p) == 0) {
+      EXPECT_EQ(rho, m);
+      continue;
+    }
+    ++vues;
+    for (int point = 0; point < 50; ++point) {
+      const int64_t i = static_cast<int64_t>(alea() % 4001) - 2000, j = static_cast<int64_t>(alea() % 2000);
+      const int64_t a = i * l.a0 + j * l.a1, b = i * l.b0 + j * l.b1;
+      EXPECT_EQ(modulo(a - static_cast<int64_t>(r) * b, m) == 0, modulo(i - static_cast<int64_t>(rho) * j, m) == 0);
+    }
+  }
+  EXPECT_GT(vues, 100);
+}
+
 // Every prime from I to a few thousand, with roots drawn at random: the
 // basis has the properties the walk needs, and the walk from (I/2, 0)
 // meets exactly the points x = rho j + I/2 (mod p), 0 <= x < I, 0 < j <
