@@ -83,14 +83,10 @@ bool Cofactorisation::diviser(Cote cote, const std::vector<uint32_t>& premiers, 
   return true;
 }
 
-bool Cofactorisation::relation(const Candidat& c, uint32_t q, Relation& r) {
-  norme(rationnel, c.a, c.b);
-  if (!diviser(rationnel, c.premiers[rationnel], 0, r.rationnels)) return false;
-  norme(algebrique, c.a, c.b);
-  if (!diviser(algebrique, c.premiers[algebrique], q, r.algebriques)) return false;
-  r.a = c.a;
-  r.b = c.b;
-  return true;
+bool Cofactorisation::cote(Cote cote, int64_t a, uint64_t b, const std::vector<uint32_t>& premiers, uint32_t q,
+                           std::vector<uint32_t>& sortie) {
+  norme(cote, a, b);
+  return diviser(cote, premiers, q, sortie);
 }
 
 }  // namespace nfs

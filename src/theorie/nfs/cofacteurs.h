@@ -36,14 +36,6 @@ struct BornesCofacteurs {
   uint32_t base[2] = {0, 0};
 };
 
-// A candidate of the sieve: a pair, and the primes the sieve found in each
-// of its norms (each once, whatever its power).
-struct Candidat {
-  int64_t a = 0;
-  uint64_t b = 0;
-  std::vector<uint32_t> premiers[2];
-};
-
 // The prime factors of c (< 2^64, no prime factor below `base`), each
 // below `borne`, appended to `premiers` (unsorted); false when one is not,
 // and when c is composite and not below borne^2 (three large primes are
@@ -57,9 +49,12 @@ public:
   Cofactorisation(const Cofactorisation&) = delete;
   Cofactorisation& operator=(const Cofactorisation&) = delete;
 
-  // The relation of the candidate when both its cofactors split; the
-  // algebraic norm is divided by the special prime q too.
-  bool relation(const Candidat& c, uint32_t q, Relation& r);
+  // The primes of the side's norm at (a, b), sorted, into `sortie` when
+  // what is left once `premiers` (the primes the sieve found in it, each
+  // once whatever its power) and q (the special prime, when not 0) are
+  // divided out splits. A pair both of whose sides do is a relation.
+  bool cote(Cote cote, int64_t a, uint64_t b, const std::vector<uint32_t>& premiers, uint32_t q,
+            std::vector<uint32_t>& sortie);
 
 private:
   // The norm of one side at (a, b) into norme_.

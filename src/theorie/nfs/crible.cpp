@@ -59,6 +59,25 @@ void logNormesLigne(const double* c, size_t d, double i0, uint32_t I, double moi
   }
 }
 
+// Takes off a row of I bytes (I a multiple of 64) the pattern of a modulus
+// m below petitMotif: motif holds, for each phase f < m, 64 bytes with the
+// modulus's logarithm at the k with k + f = 0 (mod m); the row's first 64
+// bytes take the phase `phase`, and each next 64 the phase 64 further.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+void soustraireMotif(uint8_t* rangee, uint32_t I, const uint8_t* motif, uint32_t m, uint32_t phase) {
+  typedef uint8_t Vecteur __attribute__((vector_size(64)));
+  const uint32_t avance = 64 % m;
+  for (uint32_t x = 0; x < I; x += 64) {
+    Vecteur v, p;
+    std::memcpy(&v, rangee + x, 64);
+    std::memcpy(&p, motif + 64 * phase, 64);
+    v -= p;
+    std::memcpy(rangee + x, &v, 64);
+    phase += avance;
+    if (phase >= m) phase -= m;
+  }
+}
+
 inline uint8_t octet(double unites) {
   if (unites <= 0) return 0;
   if (unites >= 255) return 255;
@@ -138,17 +157,22 @@ Crible::Crible(const Polynomes& p, const Base& baseR, const Base& baseA, const R
     c.base = bases[cote];
     c.echelle = r.qMax == 0 ? 1.0 : std::min(1.5, 230.0 / std::max(1.0, bitsMax(p, cote, r.logI, r.qMax)));
     c.logs.resize(c.base->taille());
-    for (size_t e = 0; e < c.logs.size(); ++e) c.logs[e] = logDe(cote, c.base->premiers[e]);
+    c.barrett.resize(c.base->taille());
+    for (size_t e = 0; e < c.logs.size(); ++e) {
+      c.logs[e] = logDe(cote, c.base->premiers[e]);
+      c.barrett[e] = Barrett(c.base->premiers[e]);
+    }
     c.petits = static_cast<size_t>(std::lower_bound(c.base->premiers.begin(), c.base->premiers.end(), I_) -
                                    c.base->premiers.begin());
-    for (size_t e = 0; e < c.petits; ++e) c.lignes.ajouter(c.base->premiers[e], c.base->racines[e], c.logs[e], I_);
+    for (size_t e = 0; e < c.petits; ++e)
+      c.lignes.ajouter(c.base->premiers[e], c.base->racines[e], c.logs[e], I_, motifs_);
     const std::vector<NTL::ZZ> g = {p.g0, p.g1};
     for (size_t e = 0; e < c.petits; ++e) {
       const uint32_t premier = c.base->premiers[e];
       if (e > 0 && premier == c.base->premiers[e - 1]) continue;
       std::vector<uint32_t> modules, racines;
       puissancesDe(cote == rationnel ? g : p.f, premier, I_, modules, racines);
-      for (size_t k = 0; k < modules.size(); ++k) c.lignes.ajouter(modules[k], racines[k], c.logs[e], I_);
+      for (size_t k = 0; k < modules.size(); ++k) c.lignes.ajouter(modules[k], racines[k], c.logs[e], I_, motifs_);
     }
     c.seaux.resize(regions_);
     c.region.resize(pointsRegion_);
@@ -157,7 +181,13 @@ Crible::Crible(const Polynomes& p, const Base& baseR, const Base& baseA, const R
   }
 }
 
-void Crible::Lignes::ajouter(uint32_t m, uint32_t r, uint8_t log, uint32_t I) {
+void Crible::Lignes::ajouter(uint32_t m, uint32_t r, uint8_t log, uint32_t I, std::vector<uint8_t>& tables) {
+  motifs.push_back(0);
+  if (m < petitMotif) {
+    motifs.back() = static_cast<uint32_t>(tables.size());
+    for (uint32_t phase = 0; phase < m; ++phase)
+      for (uint32_t k = 0; k < 64; ++k) tables.push_back((k + phase) % m == 0 ? log : 0);
+  }
   modules.push_back(m);
   racines.push_back(r);
   logs.push_back(log);
@@ -229,11 +259,11 @@ void Crible::remplirSeaux(Cote cote, const std::atomic<bool>* arret) {
   const uint64_t fin = static_cast<uint64_t>(I_) * J_;
   const uint32_t masque = pointsRegion_ - 1;
   const uint32_t decalage = std::countr_zero(pointsRegion_);
-  ReseauModulo modulo(reseau_, 2);
+  ReseauModulo modulo(reseau_, Barrett(2));
   for (size_t e = c.petits; e < c.base->taille(); ++e) {
     if (arret && (e & 0x3fff) == 0 && arret->load(std::memory_order_relaxed)) return;
     const uint32_t p = c.base->premiers[e];
-    if (p != modulo.p) modulo = ReseauModulo(reseau_, p);
+    if (p != modulo.p()) modulo = ReseauModulo(reseau_, c.barrett[e]);
     const uint32_t rho = modulo.racine(c.base->racines[e]);
     // At infinity in the plane, the rows j = 0 (mod p) are beyond J; at
     // rho = 0, only the column i = 0, where only j = 1 has gcd(i, j) = 1.
@@ -290,11 +320,21 @@ void Crible::soustraireRegion(Cote cote, uint32_t region) {
       continue;
     }
     uint32_t debut = l.debut[e];
-    for (uint32_t t = 0; t < lignesRegion_; ++t) {
-      uint8_t* rangee = s + static_cast<size_t>(t) * I_;
-      for (uint32_t x = debut; x < I_; x += m) rangee[x] = static_cast<uint8_t>(rangee[x] - log);
-      debut += rho;
-      if (debut >= m) debut -= m;
+    if (m < petitMotif) {
+      // Many hits a row: a pattern of 64 bytes at a time.
+      const uint8_t* motif = motifs_.data() + l.motifs[e];
+      for (uint32_t t = 0; t < lignesRegion_; ++t) {
+        soustraireMotif(s + static_cast<size_t>(t) * I_, I_, motif, m, (m - debut) % m);
+        debut += rho;
+        if (debut >= m) debut -= m;
+      }
+    } else {
+      for (uint32_t t = 0; t < lignesRegion_; ++t) {
+        uint8_t* rangee = s + static_cast<size_t>(t) * I_;
+        for (uint32_t x = debut; x < I_; x += m) rangee[x] = static_cast<uint8_t>(rangee[x] - log);
+        debut += rho;
+        if (debut >= m) debut -= m;
+      }
     }
     l.debut[e] = debut;
   }
@@ -306,7 +346,7 @@ void Crible::examinerRegion(uint32_t region, uint32_t q, std::vector<Relation>& 
   const uint8_t* alg = cotes_[algebrique].region.data();
   const uint8_t seuilR = cotes_[rationnel].seuil, seuilA = cotes_[algebrique].seuil;
   liste_.clear();
-  std::vector<uint32_t> places;
+  places_.clear();
   for (uint32_t place = 0; place < pointsRegion_; ++place) {
     if (rat[place] > seuilR || alg[place] > seuilA) continue;
     const uint32_t x = place & (I_ - 1), j = region * lignesRegion_ + place / I_;
@@ -322,27 +362,44 @@ void Crible::examinerRegion(uint32_t region, uint32_t q, std::vector<Relation>& 
       b = -b;
     }
     if (b == 0 || std::gcd(static_cast<uint64_t>(a < 0 ? -a : a), static_cast<uint64_t>(b)) != 1) continue;
-    Candidat c;
-    c.a = a;
-    c.b = static_cast<uint64_t>(b);
-    for (Cote cote : {rationnel, algebrique}) {
-      const Cote_& s = cotes_[cote];
-      for (size_t e = 0; e < s.petits; ++e)
-        if (s.lignes.rho[e] != partout && s.lignes.divise(e, x, j)) c.premiers[cote].push_back(s.base->premiers[e]);
-    }
-    liste_.push_back(std::move(c));
-    places.push_back(place);
-    survivant_[place] = static_cast<uint16_t>(liste_.size());
+    Relation& r = liste_.emplace_back();
+    r.a = a;
+    r.b = static_cast<uint64_t>(b);
+    places_.push_back(place);
     if (liste_.size() == 0xffff) break;
   }
   candidats_ += liste_.size();
-  for (Cote cote : {rationnel, algebrique})
-    for (const Coup& coup : cotes_[cote].seaux[region])
-      if (const uint16_t k = survivant_[coup.place]) liste_[k - 1u].premiers[cote].push_back(coup.p);
-  for (uint32_t place : places) survivant_[place] = 0;
-  Relation r;
-  for (const Candidat& c : liste_)
-    if (cofactorisation_.relation(c, q, r)) trouvees.push_back(r);
+  // Side by side, the rational one first, its norm the smaller: a candidate
+  // whose cofactor does not split on one side is not looked at on the
+  // other.
+  std::vector<uint32_t> premiers;
+  for (Cote cote : {rationnel, algebrique}) {
+    const Cote_& s = cotes_[cote];
+    for (size_t k = 0; k < liste_.size(); ++k) survivant_[places_[k]] = static_cast<uint16_t>(k + 1);
+    diviseurs_.assign(liste_.size(), {});
+    for (const Coup& coup : s.seaux[region])
+      if (const uint16_t k = survivant_[coup.place]) diviseurs_[k - 1u].push_back(coup.p);
+    size_t gardes = 0;
+    for (size_t k = 0; k < liste_.size(); ++k) {
+      survivant_[places_[k]] = 0;
+      const uint32_t x = places_[k] & (I_ - 1), j = region * lignesRegion_ + places_[k] / I_;
+      premiers = std::move(diviseurs_[k]);
+      for (size_t e = 0; e < s.petits; ++e)
+        if (s.lignes.rho[e] != partout && s.lignes.divise(e, x, j)) premiers.push_back(s.base->premiers[e]);
+      Relation& r = liste_[k];
+      if (!cofactorisation_.cote(cote, r.a, r.b, premiers, cote == algebrique ? q : 0,
+                                 cote == rationnel ? r.rationnels : r.algebriques))
+        continue;
+      if (gardes != k) {
+        liste_[gardes] = std::move(r);
+        places_[gardes] = places_[k];
+      }
+      ++gardes;
+    }
+    liste_.resize(gardes);
+    places_.resize(gardes);
+  }
+  for (Relation& r : liste_) trouvees.push_back(std::move(r));
 }
 
 bool Crible::cribler(uint32_t q, uint32_t r, std::vector<Relation>& trouvees, const std::atomic<bool>& arret) {

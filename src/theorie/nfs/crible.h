@@ -34,6 +34,10 @@ namespace nfs {
 // The largest degree of f the sieve takes.
 inline constexpr size_t degreMax = 8;
 
+// The moduli below this bound hit a row so often that their logarithms are
+// taken off 64 bytes at a time, from a pattern of each phase.
+inline constexpr uint32_t petitMotif = 32;
+
 struct ReglagesCrible {
   uint32_t logI = 9;            // the plane is 2^logI wide, half as high
   BornesCofacteurs bornes;      // large primes and cofactors of each side
@@ -90,8 +94,11 @@ private:
     // 2^32, the largest quotient (2^32 - 1) / p, and p - (I/2 mod p).
     std::vector<uint32_t> inverses, limites, decalages;
     std::vector<uint32_t> rho, debut;
+    // For the moduli below petitMotif, where their patterns start in the
+    // sieve's tables of patterns.
+    std::vector<uint32_t> motifs;
 
-    void ajouter(uint32_t m, uint32_t r, uint8_t log, uint32_t I);
+    void ajouter(uint32_t m, uint32_t r, uint8_t log, uint32_t I, std::vector<uint8_t>& tables);
     // True when the prime entry e divides the norm at (x, j).
     bool divise(size_t e, uint32_t x, uint32_t j) const;
   };
@@ -99,6 +106,7 @@ private:
     const Base* base;
     double echelle = 1;
     std::vector<uint8_t> logs;      // each entry's
+    std::vector<Barrett> barrett;   // each entry's prime's reduction
     size_t petits = 0;              // entries below I: the first ones
     // What is sieved row by row: the entries below I, then the powers p^k
     // <= I of their primes with each affine root of the side's polynomial
@@ -128,8 +136,13 @@ private:
   Cote_ cotes_[2];
   Reseau reseau_;
   Cofactorisation cofactorisation_;
+  std::vector<uint8_t> motifs_;      // the patterns of the small moduli, both sides
   std::vector<uint16_t> survivant_;  // at each place of a region, its candidate + 1
-  std::vector<Candidat> liste_;
+  // The candidates of a region, their places, and the large primes of one
+  // side found for each in its bucket.
+  std::vector<Relation> liste_;
+  std::vector<uint32_t> places_;
+  std::vector<std::vector<uint32_t>> diviseurs_;
   uint64_t candidats_ = 0;
 };
 

@@ -59,40 +59,45 @@ uint32_t inverse32(uint32_t a, uint32_t p) {
   int64_t t = 0, suivant = 1;
   uint32_t r = p, reste = a;
   while (reste != 0) {
-    const uint32_t q = r / reste;
+    // Most quotients are 1 or 2 (Gauss and Kuzmin): those by subtraction.
+    uint32_t q = 1, r2 = r - reste;
+    if (r2 >= reste) {
+      r2 -= reste;
+      q = 2;
+      if (r2 >= reste) {
+        q = r / reste;
+        r2 = r - q * reste;
+      }
+    }
     const int64_t t2 = t - static_cast<int64_t>(q) * suivant;
     t = suivant;
     suivant = t2;
-    const uint32_t r2 = r - q * reste;
     r = reste;
     reste = r2;
   }
   return static_cast<uint32_t>(t < 0 ? t + p : t);
 }
 
-ReseauModulo::ReseauModulo(const Reseau& l, uint32_t premier)
-    : p(premier),
-      a0(static_cast<uint32_t>(modulo(l.a0, premier))),
-      b0(static_cast<uint32_t>(modulo(l.b0, premier))),
-      a1(static_cast<uint32_t>(modulo(l.a1, premier))),
-      b1(static_cast<uint32_t>(modulo(l.b1, premier))) {}
+ReseauModulo::ReseauModulo(const Reseau& l, const Barrett& b)
+    : modulo(b), a0(b.signe(l.a0)), b0(b.signe(l.b0)), a1(b.signe(l.a1)), b1(b.signe(l.b1)) {}
 
 uint32_t ReseauModulo::racine(uint32_t r) const {
+  const uint64_t p = modulo.p;
   // a - r b = i (a0 - r b0) + j (a1 - r b1); for the root at infinity, b.
   uint64_t u, v;
   if (r == p) {
     u = b0;
     v = b1;
   } else {
-    u = (a0 + uint64_t{p} - uint64_t{r} * b0 % p) % p;
-    v = (a1 + uint64_t{p} - uint64_t{r} * b1 % p) % p;
+    u = modulo(a0 + p - modulo(uint64_t{r} * b0));
+    v = modulo(a1 + p - modulo(uint64_t{r} * b1));
   }
-  if (u == 0) return v == 0 ? partout : p;
+  if (u == 0) return v == 0 ? partout : static_cast<uint32_t>(p);
   // i u + j v = 0: i = -v / u j.
-  return static_cast<uint32_t>((p - v) % p * inverse32(static_cast<uint32_t>(u), p) % p);
+  return modulo(uint64_t{modulo(p - v)} * inverse32(static_cast<uint32_t>(u), static_cast<uint32_t>(p)));
 }
 
-uint32_t racinePlan(const Reseau& l, uint32_t p, uint32_t r) { return ReseauModulo(l, p).racine(r); }
+uint32_t racinePlan(const Reseau& l, uint32_t p, uint32_t r) { return ReseauModulo(l, Barrett(p)).racine(r); }
 
 uint32_t racinePlanPuissance(const Reseau& l, uint32_t m, uint32_t r) {
   const uint64_t u = (modulo(l.a0, m) + m - mulmod(r, modulo(l.b0, m), m)) % m;

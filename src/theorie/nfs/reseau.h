@@ -19,6 +19,8 @@
 // rho / p, and the walk along it.
 #pragma once
 
+#include "theorie/arith64.h"
+
 #include <cstdint>
 
 namespace nfs {
@@ -40,13 +42,35 @@ Reseau reseauSpecial(uint64_t q, uint64_t r, double biais);
 inline constexpr uint32_t partout = 0xffffffffu;
 uint32_t racinePlan(const Reseau& l, uint32_t p, uint32_t r);
 
+// Reduction modulo p < 2^32 without a division, by P. Barrett's method
+// ("Implementing the Rivest Shamir and Adleman public key encryption
+// algorithm on a standard digital signal processor", CRYPTO '86): the
+// quotient of x by p taken as x floor((2^64 - 1) / p) / 2^64 is at most
+// one short.
+struct Barrett {
+  uint64_t p = 1, m = 0;
+
+  Barrett() = default;
+  explicit Barrett(uint32_t premier) : p(premier), m(UINT64_MAX / premier) {}
+  uint32_t operator()(uint64_t x) const {
+    const uint64_t r = x - static_cast<uint64_t>((static_cast<u128>(x) * m) >> 64) * p;
+    return static_cast<uint32_t>(r >= p ? r - p : r);
+  }
+  uint32_t signe(int64_t x) const {
+    const uint32_t r = (*this)(static_cast<uint64_t>(x < 0 ? -x : x));
+    return x < 0 && r != 0 ? static_cast<uint32_t>(p - r) : r;
+  }
+};
+
 // The lattice's basis modulo a prime p < 2^32, for the roots of p in
 // turn: the sieve asks the root in the plane of every entry of its bases
 // at every special ideal.
 struct ReseauModulo {
-  uint32_t p, a0, b0, a1, b1;
+  Barrett modulo;
+  uint32_t a0, b0, a1, b1;
 
-  ReseauModulo(const Reseau& l, uint32_t premier);
+  ReseauModulo(const Reseau& l, const Barrett& b);
+  uint32_t p() const { return static_cast<uint32_t>(modulo.p); }
   // racinePlan(l, p, r).
   uint32_t racine(uint32_t r) const;
 };

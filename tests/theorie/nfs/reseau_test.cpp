@@ -41,7 +41,9 @@ TEST(ReseauNFS, LeReseauSpecialEstReduit) {
 }
 
 // At random points of the plane, the norm's factor a - r b (or b at
-// infinity) is divisible by p exactly where the plane's root says.
+// infinity) is divisible by p exactly where the plane's root says; and for
+// primes of every size up to 32 bits, the root is -V / U (mod p), U and V
+// the factor's coefficients of i and j, found here with NTL.
 TEST(ReseauNFS, LaRacineDuPlan) {
   std::mt19937_64 alea(4);
   for (int essai = 0; essai < 300; ++essai) {
@@ -60,6 +62,20 @@ TEST(ReseauNFS, LaRacineDuPlan) {
       else ditLaRacine = modulo(i - static_cast<int64_t>(rho) * j, p) == 0;
       EXPECT_EQ(divise, ditLaRacine) << p << " " << r << " " << i << " " << j;
     }
+  }
+  for (int essai = 0; essai < 3000; ++essai) {
+    const uint64_t q = NTL::NextPrime(static_cast<long>(alea() % 1000000000 + 1000));
+    const nfs::Reseau l = nfs::reseauSpecial(q, alea() % q, 1.0 + static_cast<double>(alea() % 1000));
+    const long p = NTL::NextPrime(static_cast<long>(alea() % (uint64_t{1} << (essai % 31 + 1)) + 2));
+    if (p >= (1L << 32)) continue;
+    const long r = static_cast<long>(alea() % static_cast<uint64_t>(p + 1));
+    const NTL::ZZ P(p);
+    const NTL::ZZ u = (r == p ? NTL::ZZ(l.b0) : NTL::ZZ(l.a0) - NTL::ZZ(r) * l.b0) % P;
+    const NTL::ZZ v = (r == p ? NTL::ZZ(l.b1) : NTL::ZZ(l.a1) - NTL::ZZ(r) * l.b1) % P;
+    uint32_t attendu = nfs::partout;
+    if (u != 0) attendu = NTL::conv<uint32_t>(NTL::MulMod((P - v) % P, NTL::InvMod(u, P), P));
+    else if (v != 0) attendu = static_cast<uint32_t>(p);
+    EXPECT_EQ(nfs::racinePlan(l, static_cast<uint32_t>(p), static_cast<uint32_t>(r)), attendu) << p << " " << r;
   }
   // The special ideal itself divides everywhere.
   const nfs::Reseau l = nfs::reseauSpecial(1009, 77, 3.0);
