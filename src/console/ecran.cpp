@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <memory>
+
 Ecran ecran;
 
 Ecran& Ecran::operator<<(const NTL::ZZ& n) {
@@ -17,7 +19,7 @@ Ecran& Ecran::operator<<(const NTL::ZZ& n) {
   const size_t place = decimal::longueurMax(n) + 1;
   if (place > capacite - n_) vider();
   if (place <= capacite) {
-    n_ += decimal::ecrire(n, tampon_.get() + n_);
+    n_ += decimal::ecrire(n, tampon_ + n_);
     return *this;
   }
   const std::unique_ptr<char[]> texte(new char[place]);
@@ -36,7 +38,7 @@ Ecran& Ecran::ecrireLong(const char* texte, size_t longueur) {
 }
 
 void Ecran::vider() {
-  sortir(tampon_.get(), n_);
+  sortir(tampon_, n_);
   n_ = 0;
 }
 
@@ -44,5 +46,5 @@ void Ecran::sortir(const char* texte, size_t longueur) {
   if (longueur == 0) return;
   const erreur::SansProgression sansProgression;
   ecrireTout(STDOUT_FILENO, std::string_view(texte, longueur));  // a closed console shows nothing more
-  debutDeLigne_.store(texte[longueur - 1] == '\n', std::memory_order_relaxed);
+  enCoursDeLigne_.store(texte[longueur - 1] != '\n', std::memory_order_relaxed);
 }

@@ -10,6 +10,7 @@
 #include "console/dialogue.h"
 #include "console/ecran.h"
 #include "console/epuisement.h"
+#include "console/erreur.h"
 #include "console/interruption.h"
 #include "factor/decomp.h"
 #include "listing/liste.h"
@@ -26,8 +27,13 @@
 #include <csignal>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace {
+
+// Said when the table cannot hold even its first primes.
+constexpr std::string_view memoireAuDemarrage =
+    "Memoire insuffisante pour demarrer : la table des nombres premiers ne peut etre creee.";
 
 void ecrireMenu() {
   ecran << " \n   POUR MODIFIER LA TAILLE DU TEXTE ET DE LA FENETRE : [TOUCHE CTRL] + [MOLETTE DE LA SOURIS]. \n ";
@@ -60,12 +66,14 @@ void ouvrirDescripteursStandard() {
   }
 }
 
-// Start-up: both files afresh when liste2.txt is missing, then the seeded
-// table. A missing NN2.txt is counted again from liste2.txt at once, so
-// that the values it holds are kept and the count is there for any later run.
+// Start-up: the seeded table, then both files afresh when liste2.txt is
+// missing. A missing NN2.txt is counted again from liste2.txt at once, so
+// that the values it holds are kept and the count is there for any later
+// run. The table's first room is the first memory the program asks for:
+// when even that cannot be had, nothing has been touched yet.
 void demarrer() {
-  fichiers::preparer();
   table.semer();
+  fichiers::preparer();
   if (!fichiers::compteExiste()) table.examinerFichiers();
 }
 
@@ -150,6 +158,11 @@ int programme() {
   epuisement::mesurerAvec(memoire::disponible);
   try {
     demarrer();
+  } catch (const std::bad_alloc&) {
+    erreur::ligne(memoireAuDemarrage);
+    return 1;
+  }
+  try {
     boucleMenu();
   } catch (const FinDeSaisie&) {
     // No further answer can come: end as [0] does.

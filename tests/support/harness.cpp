@@ -82,12 +82,47 @@ DonneesFichiers DossierTemporaire::lire() const {
 
 namespace {
 
+bool mesuresFaussees(const Limites& limites) { return limites.memoireDisponible > 0 || limites.limiteCgroupe > 0; }
+
+// Where the faked measures are kept, beside the working directory's files.
+constexpr const char* dossierMesures = ".mesures";
+
+// Writes the files that stand for /proc/meminfo, /proc/self/cgroup and the
+// cgroup's directory, in `dossier`/.mesures.
+void ecrireMesures(const std::string& dossier, const Limites& limites) {
+  const fs::path m = fs::path(dossier) / dossierMesures;
+  fs::create_directories(m / "cgroupe");
+  const long totale = limites.memoireTotale > 0 ? limites.memoireTotale : 2 * limites.memoireDisponible;
+  std::ofstream(m / "meminfo") << "MemTotal:       " << totale / 1024 << " kB\nMemFree:        "
+                               << limites.memoireDisponible / 2048 << " kB\nMemAvailable:   "
+                               << limites.memoireDisponible / 1024 << " kB\n";
+  // The unified hierarchy, the process at its root.
+  std::ofstream(m / "cgroup") << "0::/\n";
+  std::ofstream(m / "cgroupe" / "cgroup.controllers") << "cpu memory pids\n";
+  std::ofstream(m / "cgroupe" / "memory.max") << limites.limiteCgroupe << "\n";
+  std::ofstream(m / "cgroupe" / "memory.current") << limites.usageCgroupe << "\n";
+  std::ofstream(m / "cgroupe" / "memory.stat") << "anon " << limites.usageCgroupe << "\nfile 0\n";
+}
+
+// The mounts that put the faked measures in place of the machine's: the
+// shell's own /proc/$$ is the program's once it execs.
+std::string montageDesMesures(const Limites& limites) {
+  if (!mesuresFaussees(limites)) return "";
+  std::string script = "m=$PWD/" + std::string(dossierMesures) + "; ";
+  if (limites.memoireDisponible > 0) script += "mount --bind \"$m/meminfo\" /proc/meminfo || exit 125; ";
+  if (limites.limiteCgroupe > 0)
+    script += "mount --bind \"$m/cgroup\" /proc/$$/cgroup && mount --bind \"$m/cgroupe\" /sys/fs/cgroup || exit 125; ";
+  return script;
+}
+
 // The shell script that mounts what `limites` asks for around the working
 // directory, runs the program ($1) there and, for a disk of its own, copies
 // the data files back before the namespace goes.
 std::string scriptDeMontage(const Limites& limites) {
+  const std::string mesures = montageDesMesures(limites);
+  if (limites.montage == Montage::aucun) return mesures + "exec \"$1\"";
   if (limites.montage == Montage::lectureSeule)
-    return "d=$PWD; mount --bind \"$d\" \"$d\" && mount -o remount,ro,bind \"$d\" \"$d\" || exit 125; "
+    return mesures + "d=$PWD; mount --bind \"$d\" \"$d\" && mount -o remount,ro,bind \"$d\" \"$d\" || exit 125; "
            "cd \"$d\" && exec \"$1\"";
   return "d=$PWD; mkdir .disque && mount -t tmpfs -o size=" + std::to_string(limites.octetsDisque) +
          " none .disque || exit 125; "
@@ -165,7 +200,7 @@ const Isolement& isolement() {
 // `options`) when a mount is asked, with the environment `env` (made
 // before the fork).
 [[noreturn]] void executerProgramme(const Limites& limites, const std::string& options, char* const env[]) {
-  if (limites.montage == Montage::aucun) {
+  if (limites.montage == Montage::aucun && !mesuresFaussees(limites)) {
     char* const arguments[] = {const_cast<char*>(PROGRAMME), nullptr};
     execve(PROGRAMME, arguments, env);
   } else if (!options.empty()) {
@@ -173,8 +208,10 @@ const Isolement& isolement() {
     const char* arguments[] = {"unshare", options.c_str(), "sh", "-c", script.c_str(), "sh", PROGRAMME, nullptr};
     execvpe("unshare", const_cast<char* const*>(arguments), env);
   }
-  _exit(limites.montage == Montage::aucun ? 127 : sansNamespace);
+  _exit(limites.montage == Montage::aucun && !mesuresFaussees(limites) ? 127 : sansNamespace);
 }
+
+bool dansUnNamespace(const Limites& limites) { return limites.montage != Montage::aucun || mesuresFaussees(limites); }
 
 // Forks the program in `dossier`, its standard output and error on the
 // descriptors `sortie` and `erreurs`, its standard input the read end of a
@@ -187,7 +224,11 @@ pid_t lancerProcessus(const std::string& dossier, int sortie, int erreurs, const
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   signal(SIGPIPE, SIG_IGN);
-  const std::string options = limites.montage == Montage::aucun ? "" : isolement().options;
+  if (mesuresFaussees(limites)) {
+    if (limites.montage == Montage::disque) throw std::logic_error("faked measures need the program's own process");
+    ecrireMesures(dossier, limites);
+  }
+  const std::string options = dansUnNamespace(limites) ? isolement().options : "";
   pid_t pid = fork();
   if (pid == 0) {
     signal(SIGPIPE, SIG_DFL);  // ignored here, which the program would inherit

@@ -60,6 +60,13 @@ struct Limites {
   std::optional<std::string> reserveDisque = "0";
   // TMPDIR of the program, when not empty.
   std::string dossierTemporaire = {};
+  // What the memory measure reads, faked for the program alone in a mount
+  // namespace of its own (with Montage::aucun or lectureSeule), 0 where the
+  // machine's own is read: /proc/meminfo's MemTotal and MemAvailable, and
+  // a memory cgroup with this limit and this much in use, in bytes. A
+  // session whose fakes cannot be mounted ends with `sansNamespace`.
+  long memoireTotale = 0, memoireDisponible = 0;
+  long limiteCgroupe = 0, usageCgroupe = 0;
 };
 
 // Runs the program with `entree` on its standard input (a pipe) in a new

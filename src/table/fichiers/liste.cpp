@@ -22,6 +22,8 @@
 bool fichiers::preparer() {
   if (existe(liste)) return false;
   FichierListe fichier;
+  // Memory first: a start without it leaves no empty file behind.
+  fichier.preparerAjouts();
   if (!fichier.creer()) return false;  // the table will work in memory
   // Under the lock: another program may have created and filled it meanwhile.
   if (fichier.taille() > 0) return false;
@@ -470,9 +472,13 @@ void Chiffres::allonger(int64_t tete) {
   n_ += n;
 }
 
+void FichierListe::preparerAjouts() {
+  if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
+}
+
 void FichierListe::ajouterTexte(std::string_view texte) {
   if (nAjouts_ + texte.size() > capaciteAjouts) vider();
-  if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
+  preparerAjouts();
   texte.copy(ajouts_.get() + nAjouts_, texte.size());
   nAjouts_ += texte.size();
   chiffresDernier_.oublier();
@@ -528,7 +534,7 @@ bool FichierListe::ajouterValeurs(std::string_view texte, int64_t valeurs, std::
   if (texte.empty()) return true;
   chiffresDernier_.oublier();  // the next value is written afresh
   if (nAjouts_ + texte.size() <= capaciteAjouts) {
-    if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
+    preparerAjouts();
     texte.copy(ajouts_.get() + nAjouts_, texte.size());
     nAjouts_ += texte.size();
     valeursEnAttente_ += valeurs;

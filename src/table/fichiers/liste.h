@@ -226,6 +226,9 @@ public:
   }
   // Writes raw text (at most a few bytes) at the end of the file.
   void ajouterTexte(std::string_view texte);
+  // Makes the room of the text waiting to be written, which the first
+  // append would make; throws std::bad_alloc when memory is out.
+  void preparerAjouts();
   // Writes `texte`, `valeurs` whole values each followed by one space, at
   // the end of the file; false when the values before it could not all be
   // written. A large text held alive by `garde` is written by a thread of

@@ -1,0 +1,153 @@
+// The memory the program may take, through the built program: where the
+// process starts with too little of it, the caps it learns from its address
+// space, its memory cgroup and what the machine has left, faked here for the
+// program alone.
+#include "support/harness.h"
+#include "support/oracle.h"
+#include "transcripts/ecrans.h"
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ecrans::decomposition;
+
+constexpr long mega = 1000000;
+
+const std::string demarrageRefuse =
+    "Memoire insuffisante pour demarrer : la table des nombres premiers ne peut etre creee.\n";
+const std::string commandeAbandonnee =
+    "Memoire insuffisante : commande abandonnee, la table des nombres premiers et ses fichiers restent intacts.\n";
+
+// 360 factored from fresh files: the table brought to rank 3.
+const std::string entree360 = lignes({"1", "360", "0", "0"});
+const std::string ecran360 =
+    ecrans::accueil + entete + demandeN + " \n \n \t 360 =  (2)^3 X (3)^2 X (5)" + encore + ecrans::accueil;
+
+bool sansFichiers(const Session& s) { return !s.apres.liste2 && !s.apres.NN2; }
+
+// How a start under an address-space cap ended.
+enum class Issue {
+  avant,     // before the program's own code: the loader, or a library's own start
+  refus,     // the program's one line: not even the table's first primes
+  menu,      // the menu, and the factorization done or given up for memory
+  autre,     // anything else is a fault
+};
+
+Issue issue(const Session& s) {
+  if (s.sortie.empty() && sansFichiers(s) && s.erreurs == demarrageRefuse && s.statut == 1) return Issue::refus;
+  if (s.sortie.empty() && sansFichiers(s) && s.statut > 0 && s.erreurs.find("Memoire") == std::string::npos)
+    return Issue::avant;
+  if (s.statut != 1) return Issue::autre;
+  if (s.sortie == ecran360 && s.erreurs.empty() && s.apres.liste2 == fichiersAvecPremiers(3).liste2 &&
+      s.apres.NN2 == "3")
+    return Issue::menu;
+  // Too little for the command's own work: given up, the files as they were made.
+  const bool abandon = s.sortie.rfind(ecrans::accueil + entete + demandeN, 0) == 0 &&
+                       s.sortie.size() >= ecrans::accueil.size() &&
+                       s.sortie.compare(s.sortie.size() - ecrans::accueil.size(), std::string::npos, ecrans::accueil) == 0;
+  if (abandon && s.erreurs == commandeAbandonnee && s.apres.liste2 == "2 3 " && s.apres.NN2 == "2") return Issue::menu;
+  return Issue::autre;
+}
+
+const char* nom(Issue i) {
+  switch (i) {
+    case Issue::avant: return "avant";
+    case Issue::refus: return "refus";
+    case Issue::menu: return "menu";
+    case Issue::autre: return "autre";
+  }
+  return "";
+}
+
+// Under a rising cap on the address space, from below what the loader needs
+// up to what the menu needs, every start ends one of three ways, in this
+// order: before the program's code runs, with the program's one line and no
+// file made, or at the menu. None aborts, and each of the last two is met.
+TEST(DemarrageEpuisement, PlafondsCroissants) {
+  std::vector<Issue> vues;
+  std::string releve;
+  int menusDeSuite = 0;
+  for (long plafond = 16 * mega; plafond <= 96 * mega && menusDeSuite < 3; plafond += mega / 10) {
+    Limites limites;
+    limites.octetsMemoire = plafond;
+    const Session s = lancer(entree360, {}, limites);
+    const Issue i = issue(s);
+    releve += std::to_string(plafond / 1000) + " kB: " + nom(i) + "\n";
+    ASSERT_NE(i, Issue::autre) << "under " << plafond << " bytes, status " << s.statut << ", signal " << s.signal
+                               << ", standard error:\n" << s.erreurs << "standard output:\n" << s.sortie.substr(0, 400);
+    ASSERT_TRUE(vues.empty() || vues.back() <= i) << releve;
+    vues.push_back(i);
+    menusDeSuite = i == Issue::menu ? menusDeSuite + 1 : 0;
+  }
+  EXPECT_EQ(menusDeSuite, 3) << releve;
+  EXPECT_NE(std::find(vues.begin(), vues.end(), Issue::refus), vues.end()) << releve;
+}
+
+struct CasMesure {
+  const char* nom;
+  long memoireDisponible, limiteCgroupe, usageCgroupe;
+  // What is left exceeds the 128 MiB the program keeps for its own work.
+  bool placePourLaTable;
+};
+CAS_NOMME(CasMesure)
+
+class DemarrageMesure : public ::testing::TestWithParam<CasMesure> {
+protected:
+  Limites limites() const {
+    Limites l;
+    l.memoireDisponible = GetParam().memoireDisponible;
+    l.limiteCgroupe = GetParam().limiteCgroupe;
+    l.usageCgroupe = GetParam().usageCgroupe;
+    return l;
+  }
+};
+
+// With less room than the margins the program keeps for its own work, the
+// menu starts all the same, and the first primes serve the dialogues.
+TEST_P(DemarrageMesure, LeMenuDemarre) {
+  SAUTER_SANS_NAMESPACE();
+  const Session s = lancer(entree360, {}, limites());
+  SAUTER_SI_MONTAGE_REFUSE(s);
+  EXPECT_TRUE(memesOctets(ecran360, s.sortie));
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_EQ(s.erreurs, "");
+  EXPECT_EQ(s.apres.liste2, fichiersAvecPremiers(3).liste2);
+  EXPECT_EQ(s.apres.NN2, "3");
+}
+
+// Beyond its first room the table grows as far as the budget allows: with
+// no room beyond the margin, the listing stops with the one line that says
+// where, and the files hold exactly that many primes.
+TEST_P(DemarrageMesure, LaTableGranditSelonLeBudget) {
+  SAUTER_SANS_NAMESPACE();
+  const Session s = lancer(lignes({"2", "=100000", "0", "0"}), {}, limites());
+  SAUTER_SI_MONTAGE_REFUSE(s);
+  EXPECT_EQ(s.statut, 1);
+  if (GetParam().placePourLaTable) {
+    EXPECT_EQ(s.erreurs, "");
+    EXPECT_EQ(s.apres.NN2, "100000");
+    return;
+  }
+  std::smatch m;
+  const std::regex ligne("Arret du calcul des nombres premiers : memoire epuisee ; la table reste au rang ([0-9]+)\\.\n");
+  ASSERT_TRUE(std::regex_match(s.erreurs, m, ligne)) << s.erreurs;
+  const long rang = std::stol(m[1]);
+  EXPECT_GT(rang, 1000);
+  EXPECT_LT(rang, 100000);
+  EXPECT_EQ(s.apres.NN2, std::to_string(rang));
+  EXPECT_EQ(s.apres.liste2, fichiersAvecPremiers(rang).liste2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Budget, DemarrageMesure,
+                         ::testing::Values(CasMesure{"machine_50_Mo", 50 * mega, 0, 0, false},
+                                           CasMesure{"machine_100_Mo", 100 * mega, 0, 0, false},
+                                           CasMesure{"machine_130_Mo", 130 * mega, 0, 0, false},
+                                           CasMesure{"cgroupe_140_Mo", 0, 140 * mega, 10 * mega, false},
+                                           CasMesure{"cgroupe_150_Mo", 0, 150 * mega, 10 * mega, true}),
+                         NomDuCas());
+
+}  // namespace
