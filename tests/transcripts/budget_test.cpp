@@ -1,7 +1,7 @@
 // The memory the program may take, through the built program: where the
-// process starts with too little of it, the caps it learns from its address
-// space, its memory cgroup and what the machine has left, faked here for the
-// program alone.
+// process starts with too little of it, the factorization's methods under a
+// cap, and the caps it learns from its address space, its memory cgroup and
+// what the machine has left, faked here for the program alone.
 #include "support/harness.h"
 #include "support/oracle.h"
 #include "transcripts/ecrans.h"
@@ -86,6 +86,47 @@ TEST(DemarrageEpuisement, PlafondsCroissants) {
   EXPECT_EQ(menusDeSuite, 3) << releve;
   EXPECT_NE(std::find(vues.begin(), vues.end(), Issue::refus), vues.end()) << releve;
 }
+
+struct CasECM {
+  const char* nom;
+  long plafond;  // address space
+  const char* N;
+  const char* resultat;
+};
+CAS_NOMME(CasECM)
+
+class EcmEpuisement : public ::testing::TestWithParam<CasECM> {};
+
+// A factor found by ECM under a cap that leaves its curves no memory for
+// their stage 2: the curves run without it, GMP-ECM says nothing, and the
+// factorization is the one found without a cap. The table is not brought
+// to the smallest factor, far beyond what it ever divides by.
+TEST_P(EcmEpuisement, SansLignesDeLaBibliotheque) {
+  const CasECM& cas = GetParam();
+  Limites limites;
+  limites.octetsMemoire = cas.plafond;
+  const Session s = lancer(lignes({"1", cas.N, "0", "0"}), fichiersNeufs(), limites);
+  EXPECT_TRUE(memesOctets(ecrans::accueil + entete + demandeN + " \n \n \t " + cas.N + " =  " + cas.resultat + encore +
+                              ecrans::accueil,
+                          s.sortie));
+  EXPECT_EQ(s.erreurs, "");
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_EQ(s.apres.liste2, fichiersNeufs().liste2);
+  EXPECT_EQ(s.apres.NN2, fichiersNeufs().NN2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DecompEpuisement, EcmEpuisement,
+    ::testing::Values(
+        CasECM{"facteur_de_20_chiffres_sous_70_Mo", 70 * mega,
+               "269535497015254045368706946113473869093725161016260845569169220784704450753055523012145769683420082636"
+               "82410042550532096190751",
+               "(45931773795037525067) X "
+               "(586817087051784392912368943480594269081823679404432046817387324151274386445711289816470667401295573766653)"},
+        CasECM{"facteur_de_18_chiffres_sous_60_Mo", 60 * mega,
+               "3972256641751895702134766672458523839817926712041126590719485478655702573553469",
+               "(242733937612002113) X (16364652923405158358631914753132275120083851192396228154102013)"}),
+    NomDuCas());
 
 struct CasMesure {
   const char* nom;
