@@ -155,10 +155,17 @@ NTL::ZZ diviseurECM(const NTL::ZZ& n, double B1, long courbes) {
   t.B1 = B1;
   t.courbes = courbes;
   arreter.store(false);
-  const int fils = static_cast<int>(std::min<long>(filsDeCalcul(), courbes));
+  int fils = static_cast<int>(std::min<long>(filsDeCalcul(), courbes));
   if (const size_t reste = epuisement::disponible(); reste != SIZE_MAX) {
-    t.memoireParCourbe = std::max(1.0, static_cast<double>(reste) / (2.0 * fils));
-    t.sansEtape2.store(reste == 0);
+    // Under a capped address space each thread's stack comes out of what
+    // is left first: no more threads than leave as much again for their
+    // curves (none at all: the curves run on this thread). Half of the
+    // rest goes to the stages 2, a share each.
+    const size_t pile = espaceDUnFilMasque();
+    if (pile > 0) fils = static_cast<int>(std::min<size_t>(static_cast<size_t>(fils), reste / (2 * pile)));
+    const size_t apresPiles = reste - static_cast<size_t>(fils) * pile;
+    t.memoireParCourbe = std::max(1.0, static_cast<double>(apresPiles) / (2.0 * std::max(fils, 1)));
+    t.sansEtape2.store(apresPiles == 0);
   }
   std::vector<std::thread> equipe;
   equipe.reserve(static_cast<size_t>(fils));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -89,44 +90,52 @@ TEST(DemarrageEpuisement, PlafondsCroissants) {
 
 struct CasECM {
   const char* nom;
-  long plafond;  // address space
   const char* N;
   const char* resultat;
 };
 CAS_NOMME(CasECM)
 
-class EcmEpuisement : public ::testing::TestWithParam<CasECM> {};
+class EcmEpuisement : public ::testing::TestWithParam<std::tuple<CasECM, long>> {};
 
-// A factor found by ECM under a cap that leaves its curves no memory for
-// their stage 2: the curves run without it, GMP-ECM says nothing, and the
-// factorization is the one found without a cap. The table is not brought
-// to the smallest factor, far beyond what it ever divides by.
+// A factor found by ECM under caps on the address space that leave its
+// curves little or no memory for their stage 2, and its threads little room
+// for their stacks: the curves run with what fits, or without stage 2,
+// GMP-ECM says nothing and never fails, and the factorization is the one
+// found without a cap. The table is not brought to the smallest factor,
+// far beyond what it ever divides by.
 TEST_P(EcmEpuisement, SansLignesDeLaBibliotheque) {
-  const CasECM& cas = GetParam();
+  const auto& [cas, plafond] = GetParam();
   Limites limites;
-  limites.octetsMemoire = cas.plafond;
+  limites.octetsMemoire = plafond;
   const Session s = lancer(lignes({"1", cas.N, "0", "0"}), fichiersNeufs(), limites);
   EXPECT_TRUE(memesOctets(ecrans::accueil + entete + demandeN + " \n \n \t " + cas.N + " =  " + cas.resultat + encore +
                               ecrans::accueil,
                           s.sortie));
   EXPECT_EQ(s.erreurs, "");
   EXPECT_EQ(s.statut, 1);
+  EXPECT_EQ(s.signal, 0);
   EXPECT_EQ(s.apres.liste2, fichiersNeufs().liste2);
   EXPECT_EQ(s.apres.NN2, fichiersNeufs().NN2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DecompEpuisement, EcmEpuisement,
-    ::testing::Values(
-        CasECM{"facteur_de_20_chiffres_sous_70_Mo", 70 * mega,
-               "269535497015254045368706946113473869093725161016260845569169220784704450753055523012145769683420082636"
-               "82410042550532096190751",
-               "(45931773795037525067) X "
-               "(586817087051784392912368943480594269081823679404432046817387324151274386445711289816470667401295573766653)"},
-        CasECM{"facteur_de_18_chiffres_sous_60_Mo", 60 * mega,
-               "3972256641751895702134766672458523839817926712041126590719485478655702573553469",
-               "(242733937612002113) X (16364652923405158358631914753132275120083851192396228154102013)"}),
-    NomDuCas());
+const CasECM casECM[] = {
+    {"facteur_de_20_chiffres",
+     "26953549701525404536870694611347386909372516101626084556916922078470445075305552301214576968342008263682410042"
+     "550532096190751",
+     "(45931773795037525067) X "
+     "(586817087051784392912368943480594269081823679404432046817387324151274386445711289816470667401295573766653)"},
+    {"facteur_de_18_chiffres", "3972256641751895702134766672458523839817926712041126590719485478655702573553469",
+     "(242733937612002113) X (16364652923405158358631914753132275120083851192396228154102013)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(DecompEpuisement, EcmEpuisement,
+                         ::testing::Combine(::testing::ValuesIn(casECM),
+                                            ::testing::Values(60 * mega, 70 * mega, 90 * mega, 110 * mega,
+                                                              130 * mega, 150 * mega)),
+                         [](const ::testing::TestParamInfo<std::tuple<CasECM, long>>& cas) {
+                           return std::string(std::get<0>(cas.param).nom) + "_sous_" +
+                                  std::to_string(std::get<1>(cas.param) / mega) + "_Mo";
+                         });
 
 struct CasMesure {
   const char* nom;
