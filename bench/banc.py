@@ -1144,7 +1144,8 @@ def siqs_flint(pilote, n, coeurs, fils):
 
 def siqs_figures(outil, n):
     """The sieve's own figures on n, all cores: factor base, relations,
-    matrix, and the process's peak memory."""
+    matrix, and the process's peak memory beside the sieve's own estimate
+    of it (theorie/qs/budget.h), which sizes it to the memory left."""
     with tempfile.TemporaryFile(mode="w+") as sortie:
         _, memoire = mesurer([outil], entree=f"{n}\n", sortie=sortie)
         sortie.seek(0)
@@ -1152,7 +1153,8 @@ def siqs_figures(outil, n):
     valeur = lambda cle: mots[mots.index(cle) + 1]
     return (f"base {valeur('base')} (p < {valeur('pmax')}), relations {valeur('pleines')} full + "
             f"{valeur('cycles')} cycles of {valeur('partielles')} partial, matrix {valeur('matrice')}, "
-            f"{valeur('a')} a's / {valeur('polynomes')} polynomials, {memoire:.0f} MB")
+            f"{valeur('a')} a's / {valeur('polynomes')} polynomials, {memoire:.0f} MB "
+            f"(estimated {int(valeur('estime')) / 1e6:.0f})")
 
 
 def serie(mesures):

@@ -137,6 +137,54 @@ INSTANTIATE_TEST_SUITE_P(DecompEpuisement, EcmEpuisement,
                                   std::to_string(std::get<1>(cas.param) / mega) + "_Mo";
                          });
 
+struct CasCrible {
+  const char* nom;
+  long plafond;         // address space, 0 for none
+  long limiteCgroupe;   // a faked cgroup, 0 for none
+  bool factorise;
+};
+CAS_NOMME(CasCrible)
+
+class CribleEpuisement : public ::testing::TestWithParam<CasCrible> {};
+
+// 70 digits, two primes of 35: ECM leaves them to the quadratic sieve.
+const std::string N70 = "3645109853685582274527540842932288209754614565006945364385677929581431";
+
+// The sieve sized to the memory left before it starts, under a cap on the
+// address space or a cgroup's limit alike: where even one thread on one
+// block would not fit, the number is given up at once with the one line,
+// and the dialogue asks for the next one; with room, the factors.
+TEST_P(CribleEpuisement, RefuseOuFactorise) {
+  const CasCrible& cas = GetParam();
+  if (cas.limiteCgroupe > 0) SAUTER_SANS_NAMESPACE();
+  Limites limites;
+  limites.octetsMemoire = cas.plafond;
+  limites.limiteCgroupe = cas.limiteCgroupe;
+  limites.usageCgroupe = cas.limiteCgroupe > 0 ? 10 * mega : 0;
+  const Session s = lancer(lignes({"1", N70, "0", "0"}), fichiersNeufs(), limites);
+  SAUTER_SI_MONTAGE_REFUSE(s);
+  if (cas.factorise) {
+    EXPECT_TRUE(memesOctets(ecrans::accueil + entete + demandeN + " \n \n \t " + N70 +
+                                " =  (40933431229195060364016512718077567) X (89049702021700317382783117052733193)" +
+                                encore + ecrans::accueil,
+                            s.sortie));
+    EXPECT_EQ(s.erreurs, "");
+  } else {
+    EXPECT_TRUE(memesOctets(ecrans::accueil + entete + demandeN + encore + ecrans::accueil, s.sortie));
+    EXPECT_EQ(s.erreurs, commandeAbandonnee);
+  }
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_EQ(s.apres.liste2, fichiersNeufs().liste2);
+  EXPECT_EQ(s.apres.NN2, fichiersNeufs().NN2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Budget, CribleEpuisement,
+                         ::testing::Values(CasCrible{"plafond_100_Mo_refuse", 100 * mega, 0, false},
+                                           CasCrible{"plafond_300_Mo_factorise", 300 * mega, 0, true},
+                                           CasCrible{"cgroupe_150_Mo_refuse", 0, 150 * mega, false},
+                                           CasCrible{"cgroupe_400_Mo_factorise", 0, 400 * mega, true}),
+                         NomDuCas());
+
 struct CasMesure {
   const char* nom;
   long memoireDisponible, limiteCgroupe, usageCgroupe;
