@@ -156,6 +156,7 @@ int programme() {
   // long for it is refused as it is read.
   epuisement::installer();
   epuisement::mesurerAvec(memoire::disponible);
+  memoire::lireReserve();
   try {
     demarrer();
   } catch (const std::bad_alloc&) {

@@ -134,13 +134,14 @@ std::string scriptDeMontage(const Limites& limites) {
 // The environment of the program: the test's, with what `limites` sets.
 std::vector<std::string> environnement(const Limites& limites) {
   const auto remplace = [&](std::string_view ligne) {
-    return ligne.rfind("PREMIERS_RESERVE_DISQUE=", 0) == 0 ||
+    return ligne.rfind("PREMIERS_RESERVE_DISQUE=", 0) == 0 || ligne.rfind("PREMIERS_RESERVE_MEMOIRE=", 0) == 0 ||
            (!limites.dossierTemporaire.empty() && ligne.rfind("TMPDIR=", 0) == 0);
   };
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
     if (!remplace(*e)) env.emplace_back(*e);
   if (limites.reserveDisque) env.push_back("PREMIERS_RESERVE_DISQUE=" + *limites.reserveDisque);
+  if (limites.reserveMemoire) env.push_back("PREMIERS_RESERVE_MEMOIRE=" + *limites.reserveMemoire);
   if (!limites.dossierTemporaire.empty()) env.push_back("TMPDIR=" + limites.dossierTemporaire);
   return env;
 }

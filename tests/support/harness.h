@@ -60,6 +60,11 @@ struct Limites {
   std::optional<std::string> reserveDisque = "0";
   // TMPDIR of the program, when not empty.
   std::string dossierTemporaire = {};
+  // PREMIERS_RESERVE_MEMOIRE as the program sees it, unset when empty. No
+  // reserve by default, so that no session depends on the memory the
+  // machine that runs the tests has left (the margin the program keeps for
+  // its own work stays).
+  std::optional<std::string> reserveMemoire = "0";
   // What the memory measure reads, faked for the program alone in a mount
   // namespace of its own (with Montage::aucun or lectureSeule), 0 where the
   // machine's own is read: /proc/meminfo's MemTotal and MemAvailable, and

@@ -7,6 +7,7 @@
 #include "transcripts/ecrans.h"
 
 #include <algorithm>
+#include <optional>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -247,5 +248,71 @@ INSTANTIATE_TEST_SUITE_P(Budget, DemarrageMesure,
                                            CasMesure{"cgroupe_140_Mo", 0, 140 * mega, 10 * mega, false},
                                            CasMesure{"cgroupe_150_Mo", 0, 150 * mega, 10 * mega, true}),
                          NomDuCas());
+
+constexpr long mio = 1L << 20;
+constexpr long gio = 1L << 30;
+
+struct CasReserve {
+  const char* nom;
+  long memoireTotale, memoireDisponible;     // the machine's, faked
+  long limiteCgroupe, usageCgroupe;          // a cgroup's, faked, 0 for none
+  std::optional<std::string> reserve;        // PREMIERS_RESERVE_MEMOIRE, unset when empty
+  bool grandit;                              // the table grows past its first room
+};
+CAS_NOMME(CasReserve)
+
+class ReserveDeMemoire : public ::testing::TestWithParam<CasReserve> {};
+
+// The table keeps a reserve of the machine's memory (and of a cgroup's
+// limit) for the others: it grows while what is left exceeds the reserve,
+// and past its first room stops at once where it does not, with the one
+// line, the files holding exactly its primes.
+TEST_P(ReserveDeMemoire, LaTableGranditOuSArrete) {
+  SAUTER_SANS_NAMESPACE();
+  const CasReserve& cas = GetParam();
+  Limites limites;
+  limites.memoireTotale = cas.memoireTotale;
+  limites.memoireDisponible = cas.memoireDisponible;
+  limites.limiteCgroupe = cas.limiteCgroupe;
+  limites.usageCgroupe = cas.usageCgroupe;
+  limites.reserveMemoire = cas.reserve;
+  const Session s = lancer(lignes({"2", "=100000", "0", "0"}), fichiersNeufs(), limites);
+  SAUTER_SI_MONTAGE_REFUSE(s);
+  EXPECT_EQ(s.statut, 1);
+  if (cas.grandit) {
+    EXPECT_EQ(s.erreurs, "");
+    EXPECT_EQ(s.apres.NN2, "100000");
+    return;
+  }
+  std::smatch m;
+  const std::regex ligne("Arret du calcul des nombres premiers : memoire epuisee ; la table reste au rang ([0-9]+)\\.\n");
+  ASSERT_TRUE(std::regex_match(s.erreurs, m, ligne)) << s.erreurs;
+  const long rang = std::stol(m[1]);
+  EXPECT_LT(rang, 100000);
+  EXPECT_EQ(s.apres.NN2, std::to_string(rang));
+  EXPECT_EQ(s.apres.liste2, fichiersAvecPremiers(rang).liste2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Budget, ReserveDeMemoire,
+    ::testing::Values(
+        // 8 GiB: 10 %, 819 MiB, kept.
+        CasReserve{"dix_pour_cent_laisses", 8 * gio, 900 * mio, 0, 0, std::nullopt, true},
+        CasReserve{"dix_pour_cent_atteints", 8 * gio, 800 * mio, 0, 0, std::nullopt, false},
+        // 2 GiB: 512 MiB kept, more than 10 %.
+        CasReserve{"512_Mio_laisses", 2 * gio, 600 * mio, 0, 0, std::nullopt, true},
+        CasReserve{"512_Mio_atteints", 2 * gio, 500 * mio, 0, 0, std::nullopt, false},
+        // 600 MiB: half of it kept, not 512 MiB.
+        CasReserve{"petite_memoire_moitie_laissee", 600 * mio, 350 * mio, 0, 0, std::nullopt, true},
+        CasReserve{"petite_memoire_moitie_atteinte", 600 * mio, 250 * mio, 0, 0, std::nullopt, false},
+        // The variable in place of the reserve, the margin kept all the same.
+        CasReserve{"variable_nulle", 8 * gio, 800 * mio, 0, 0, "0", true},
+        CasReserve{"variable_nulle_marge_gardee", 8 * gio, 120 * mio, 0, 0, "0", false},
+        CasReserve{"variable_atteinte", 8 * gio, 850 * mio, 0, 0, "900000000", false},
+        CasReserve{"variable_laissee", 8 * gio, 950 * mio, 0, 0, "900000000", true},
+        // A cgroup of 4 GiB keeps 512 MiB of its limit.
+        CasReserve{"cgroupe_laisse", 0, 0, 4 * gio, 3 * gio + 400 * mio, std::nullopt, true},
+        CasReserve{"cgroupe_atteint", 0, 0, 4 * gio, 3 * gio + 600 * mio, std::nullopt, false}),
+    NomDuCas());
 
 }  // namespace
