@@ -4,9 +4,11 @@
 #include "console/decimal.h"
 #include "console/ecriture.h"
 #include "console/erreur.h"
+#include "console/interruption.h"
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 
 Ecran ecran;
@@ -42,9 +44,18 @@ void Ecran::vider() {
   n_ = 0;
 }
 
+// The check costs nothing per character: one test a block of the buffer.
 void Ecran::sortir(const char* texte, size_t longueur) {
-  if (longueur == 0) return;
-  const erreur::SansProgression sansProgression;
-  ecrireTout(STDOUT_FILENO, std::string_view(texte, longueur));  // a closed console shows nothing more
-  enCoursDeLigne_.store(texte[longueur - 1] != '\n', std::memory_order_relaxed);
+  if (longueur == 0 || perdue_) return;
+  int refus = 0;
+  {
+    const erreur::SansProgression sansProgression;
+    if (!ecrireTout(STDOUT_FILENO, std::string_view(texte, longueur))) refus = errno != 0 ? errno : EIO;
+  }
+  if (refus == 0) {
+    enCoursDeLigne_.store(texte[longueur - 1] != '\n', std::memory_order_relaxed);
+    return;
+  }
+  perdue_ = true;
+  interruption::sortieImpossible(refus);
 }

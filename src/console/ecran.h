@@ -35,7 +35,9 @@ public:
   }
 
   // Writes everything buffered to standard output (a progress line on the
-  // screen is taken away first).
+  // screen is taken away first). Once standard output has refused a write,
+  // the program is ending (interruption::sortieImpossible) and nothing more
+  // is written.
   void vider();
 
   // Whether the screen's cursor stands at the start of a line as far as the
@@ -64,6 +66,7 @@ private:
   char tampon_[capacite];
   size_t n_ = 0;
   std::atomic<bool> enCoursDeLigne_{false};
+  bool perdue_ = false;  // standard output refused a write
 };
 
 // The program's console.

@@ -119,6 +119,10 @@ std::string montageDesMesures(const Limites& limites) {
 // directory, runs the program ($1) there and, for a disk of its own, copies
 // the data files back before the namespace goes.
 std::string scriptDeMontage(const Limites& limites) {
+  // The program's output written to the small file system, then passed on.
+  if (limites.octetsSortie > 0)
+    return "mkdir .sortie && mount -t tmpfs -o size=" + std::to_string(limites.octetsSortie) +
+           " none .sortie || exit 125; \"$1\" > .sortie/s; s=$?; cat .sortie/s; exit $s";
   const std::string mesures = montageDesMesures(limites);
   if (limites.montage == Montage::aucun) return mesures + "exec \"$1\"";
   if (limites.montage == Montage::lectureSeule)
@@ -197,11 +201,16 @@ const Isolement& isolement() {
   return i;
 }
 
+// The session mounts something for the program alone.
+bool dansUnNamespace(const Limites& limites) {
+  return limites.montage != Montage::aucun || mesuresFaussees(limites) || limites.octetsSortie > 0;
+}
+
 // In the child: becomes the program, inside its namespace (unshare with
 // `options`) when a mount is asked, with the environment `env` (made
 // before the fork).
 [[noreturn]] void executerProgramme(const Limites& limites, const std::string& options, char* const env[]) {
-  if (limites.montage == Montage::aucun && !mesuresFaussees(limites)) {
+  if (!dansUnNamespace(limites)) {
     char* const arguments[] = {const_cast<char*>(PROGRAMME), nullptr};
     execve(PROGRAMME, arguments, env);
   } else if (!options.empty()) {
@@ -209,10 +218,8 @@ const Isolement& isolement() {
     const char* arguments[] = {"unshare", options.c_str(), "sh", "-c", script.c_str(), "sh", PROGRAMME, nullptr};
     execvpe("unshare", const_cast<char* const*>(arguments), env);
   }
-  _exit(limites.montage == Montage::aucun && !mesuresFaussees(limites) ? 127 : sansNamespace);
+  _exit(dansUnNamespace(limites) ? sansNamespace : 127);
 }
-
-bool dansUnNamespace(const Limites& limites) { return limites.montage != Montage::aucun || mesuresFaussees(limites); }
 
 // Forks the program in `dossier`, its standard output and error on the
 // descriptors `sortie` and `erreurs`, its standard input the read end of a
@@ -225,6 +232,8 @@ pid_t lancerProcessus(const std::string& dossier, int sortie, int erreurs, const
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   signal(SIGPIPE, SIG_IGN);
+  if (limites.octetsSortie > 0 && (limites.montage != Montage::aucun || mesuresFaussees(limites)))
+    throw std::logic_error("a small standard output goes with nothing else mounted");
   if (mesuresFaussees(limites)) {
     if (limites.montage == Montage::disque) throw std::logic_error("faked measures need the program's own process");
     ecrireMesures(dossier, limites);
@@ -232,13 +241,27 @@ pid_t lancerProcessus(const std::string& dossier, int sortie, int erreurs, const
   const std::string options = dansUnNamespace(limites) ? isolement().options : "";
   pid_t pid = fork();
   if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);  // ignored here, which the program would inherit
+    // Ignored here, which the program would inherit unless asked.
+    signal(SIGPIPE, limites.sigpipeIgnore ? SIG_IGN : SIG_DFL);
     if (chdir(dossier.c_str()) != 0) _exit(127);
     dup2(tube[0], STDIN_FILENO);
     close(tube[0]);
     close(tube[1]);
     dup2(sortie, STDOUT_FILENO);
     dup2(erreurs, STDERR_FILENO);
+    if (limites.octetsSortie == 0) {
+      const int plein = open("/dev/full", O_WRONLY);
+      if (plein < 0) _exit(127);
+      dup2(plein, STDOUT_FILENO);
+      close(plein);
+    }
+    if (limites.sortieFermee) {
+      int ferme[2];
+      if (pipe(ferme) != 0) _exit(127);
+      close(ferme[0]);
+      dup2(ferme[1], STDOUT_FILENO);
+      close(ferme[1]);
+    }
     if (limites.octetsParFichier > 0) {
       rlimit r{static_cast<rlim_t>(limites.octetsParFichier), static_cast<rlim_t>(limites.octetsParFichier)};
       setrlimit(RLIMIT_FSIZE, &r);

@@ -72,6 +72,15 @@ struct Limites {
   // session whose fakes cannot be mounted ends with `sansNamespace`.
   long memoireTotale = 0, memoireDisponible = 0;
   long limiteCgroupe = 0, usageCgroupe = 0;
+  // Standard output takes this many bytes and refuses the rest, as a full
+  // disk does: /dev/full from the first byte when 0, else a small file
+  // system of its own in a mount namespace (with Montage::aucun, nothing
+  // faked); -1: no limit.
+  long octetsSortie = -1;
+  // Standard output a pipe that no one reads any more, and SIGPIPE ignored
+  // as the program starts (as some shells and services leave it).
+  bool sortieFermee = false;
+  bool sigpipeIgnore = false;
 };
 
 // Runs the program with `entree` on its standard input (a pipe) in a new

@@ -1,6 +1,8 @@
 // The data files on disk (see disque.h).
 #include "table/fichiers/disque.h"
 
+#include "console/ecriture.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,13 +41,7 @@ std::string raisonEcriture(int erreur) {
   switch (erreur) {
     case reserveAtteinte: return "reserve d'espace libre du disque atteinte";
     case fichierChange: return "fichier modifie par un autre programme";
-    case EROFS: return "systeme de fichiers en lecture seule";
-    case EACCES:
-    case EPERM: return "ecriture refusee";
-    case ENOSPC:
-    case EDQUOT: return "disque plein";
-    case EFBIG: return "taille maximale de fichier atteinte";
-    default: return "erreur d'ecriture";
+    default: return raisonSysteme(erreur);
   }
 }
 
