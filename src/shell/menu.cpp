@@ -16,6 +16,7 @@
 #include "listing/liste.h"
 #include "listing/premier.h"
 #include "table/fichiers/compte.h"
+#include "table/fichiers/disque.h"
 #include "table/fichiers/liste.h"
 #include "table/memoire.h"
 #include "table/table.h"
@@ -67,14 +68,22 @@ void ouvrirDescripteursStandard() {
 }
 
 // Start-up: the seeded table, then both files afresh when liste2.txt is
-// missing. A missing NN2.txt is counted again from liste2.txt at once, so
-// that the values it holds are kept and the count is there for any later
-// run. The table's first room is the first memory the program asks for:
-// when even that cannot be had, nothing has been touched yet.
+// missing; where they cannot be made, the table works in memory alone. A
+// missing NN2.txt is counted again from liste2.txt at once, so that the
+// values it holds are kept and the count is there for any later run. The
+// table's first room is the first memory the program asks for: when even
+// that cannot be had, nothing has been touched yet.
 void demarrer() {
   table.semer();
-  fichiers::preparer();
-  if (!fichiers::compteExiste()) table.examinerFichiers();
+  if (const int refus = fichiers::preparer(); refus != 0) table.sansFichiers(fichiers::raisonEcriture(refus));
+  else if (!fichiers::compteExiste()) table.examinerFichiers();
+}
+
+// The reserves the environment sets, read before anything is done, so that
+// a value that is not a count is said first.
+void lireReserves() {
+  memoire::lireReserve();
+  fichiers::lireReserve();
 }
 
 // Runs the dialogue of the choice. Each dialogue catches Ctrl-C where its
@@ -156,7 +165,7 @@ int programme() {
   // long for it is refused as it is read.
   epuisement::installer();
   epuisement::mesurerAvec(memoire::disponible);
-  memoire::lireReserve();
+  lireReserves();
   try {
     demarrer();
   } catch (const std::bad_alloc&) {

@@ -315,4 +315,51 @@ INSTANTIATE_TEST_SUITE_P(
         CasReserve{"cgroupe_atteint", 0, 0, 4 * gio, 3 * gio + 600 * mio, std::nullopt, false}),
     NomDuCas());
 
+struct CasValeur {
+  const char* nom;
+  std::string valeur;  // PREMIERS_RESERVE_MEMOIRE
+  bool nommee;         // said to be no count, the default kept
+  bool tout;           // a reserve of everything
+};
+CAS_NOMME(CasValeur)
+
+class ValeursDeLaReserveMemoire : public ::testing::TestWithParam<CasValeur> {};
+
+// On a machine with 16 GiB of its 32 available: a value that is not a
+// count is named in one line and the default reserve (10 %) serves, which
+// lets the table grow; a value past 2^64 - 1 is a reserve of everything,
+// and the table stops past its first room.
+TEST_P(ValeursDeLaReserveMemoire, ToutOuParDefaut) {
+  SAUTER_SANS_NAMESPACE();
+  const CasValeur& cas = GetParam();
+  Limites limites;
+  limites.memoireTotale = 32 * gio;
+  limites.memoireDisponible = 16 * gio;
+  limites.reserveMemoire = cas.valeur;
+  const Session s = lancer(lignes({"2", "=100000", "0", "0"}), fichiersNeufs(), limites);
+  SAUTER_SI_MONTAGE_REFUSE(s);
+  EXPECT_EQ(s.statut, 1);
+  std::string attendues;
+  if (cas.nommee)
+    attendues = "PREMIERS_RESERVE_MEMOIRE=" + cas.valeur +
+                " n'est pas un nombre d'octets : reserve de memoire par defaut (512 Mio ou 10 % de la memoire).\n";
+  if (cas.tout) {
+    EXPECT_EQ(s.erreurs.rfind(attendues + "Arret du calcul des nombres premiers : memoire epuisee", 0), 0u)
+        << s.erreurs;
+    EXPECT_NE(s.apres.NN2, "100000");
+  } else {
+    EXPECT_EQ(s.erreurs, attendues);
+    EXPECT_EQ(s.apres.NN2, "100000");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Budget, ValeursDeLaReserveMemoire,
+                         ::testing::Values(CasValeur{"vide", "", false, false},
+                                           CasValeur{"pas_un_nombre", "1Go", true, false},
+                                           CasValeur{"signe", "-5", true, false},
+                                           CasValeur{"espace", " 5", true, false},
+                                           CasValeur{"deux_puissance_64_moins_un", "18446744073709551615", false, true},
+                                           CasValeur{"deux_puissance_64", "18446744073709551616", false, true}),
+                         NomDuCas());
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include "table/fichiers/disque.h"
 
 #include "console/ecriture.h"
+#include "console/environnement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
+#include <optional>
 
 namespace fichiers {
 
@@ -45,13 +44,21 @@ std::string raisonEcriture(int erreur) {
   }
 }
 
+namespace {
+
+// The reserve that the environment sets instead, read once.
+const std::optional<uint64_t>& reserveDemandee() {
+  static const std::optional<uint64_t> octets =
+      environnement::octets(variableReserve, "reserve d'espace libre par defaut (1 Gio ou 5 % du disque)");
+  return octets;
+}
+
+}  // namespace
+
+void lireReserve() { reserveDemandee(); }
+
 uint64_t reserveDuDisque(uint64_t taille) {
-  if (const char* texte = std::getenv(variableReserve)) {
-    uint64_t octets = 0;
-    const char* fin = texte + std::strlen(texte);
-    auto [arret, erreur] = std::from_chars(texte, fin, octets);
-    if (erreur == std::errc() && arret == fin && arret != texte) return octets;
-  }
+  if (const std::optional<uint64_t>& demandee = reserveDemandee()) return *demandee;
   return std::max(uint64_t{1} << 30, taille / 20);
 }
 

@@ -19,18 +19,29 @@
 #include <mutex>
 #include <string>
 
-bool fichiers::preparer() {
-  if (existe(liste)) return false;
+namespace {
+
+// A regular file of no byte: what a start that could not write liste2.txt
+// leaves, made afresh as a missing one.
+bool videOrdinaire(const char* nom) {
+  struct stat etat;
+  return ::stat(nom, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size == 0;
+}
+
+}  // namespace
+
+int fichiers::preparer() {
+  if (existe(liste) && !videOrdinaire(liste)) return 0;
   FichierListe fichier;
   // Memory first: a start without it leaves no empty file behind.
   fichier.preparerAjouts();
-  if (!fichier.creer()) return false;  // the table will work in memory
+  if (!fichier.creer()) return errno != 0 ? errno : EACCES;
   // Under the lock: another program may have created and filled it meanwhile.
-  if (fichier.taille() > 0) return false;
+  if (fichier.taille() > 0) return 0;
   fichier.ajouterTexte("2 3 ");
-  if (!fichier.vider()) return false;
+  if (!fichier.vider()) return fichier.erreurEcriture() != 0 ? fichier.erreurEcriture() : EIO;
   ecrireCompte(2);
-  return true;
+  return 0;
 }
 
 namespace {
