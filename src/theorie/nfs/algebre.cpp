@@ -1,6 +1,7 @@
 // The matrix with its characters, and its dependencies (see algebre.h).
 #include "theorie/nfs/algebre.h"
 
+#include "console/interruption.h"
 #include "theorie/arith64.h"
 #include "theorie/nfs/base.h"
 
@@ -56,6 +57,7 @@ commun::MatriceCreuse matrice(const Polynomes& p, const std::vector<Relation>& r
   commun::MatriceCreuse m;
   const uint32_t premiereIdeal = 2;
   for (const std::vector<uint32_t>& ensemble : f.ensembles) {
+    if (m.colonnes.size() % 4096 == 0) interruption::verifier();
     std::vector<uint32_t>& colonne = m.colonnes.emplace_back();
     for (uint32_t k : ensemble) {
       const Relation& r = relations[k];

@@ -1,6 +1,8 @@
 // The factor bases (see base.h).
 #include "theorie/nfs/base.h"
 
+#include "console/interruption.h"
+#include "console/progres.h"
 #include "theorie/arith64.h"
 
 #include <primesieve.hpp>
@@ -25,7 +27,9 @@ Base baseRationnelle(const Polynomes& p, uint32_t borne) {
   b.borne = borne;
   std::vector<uint32_t> premiers;
   primesieve::generate_primes(borne > 0 ? borne - 1 : 0, &premiers);
-  for (uint32_t q : premiers) {
+  for (size_t k = 0; k < premiers.size(); ++k) {
+    if (k % 4096 == 0) interruption::verifier();
+    const uint32_t q = premiers[k];
     const uint64_t g1 = NTL::rem(p.g1, static_cast<long>(q));
     const uint64_t g0 = NTL::rem(p.g0, static_cast<long>(q));
     b.premiers.push_back(q);
@@ -51,11 +55,17 @@ Base baseAlgebrique(const Polynomes& p, uint32_t borne) {
   b.borne = borne;
   std::vector<uint32_t> premiers;
   primesieve::generate_primes(borne > 0 ? borne - 1 : 0, &premiers);
-  for (uint32_t q : premiers)
-    for (uint32_t r : racinesAlgebriques(p.f, q)) {
-      b.premiers.push_back(q);
+  Progression suivi("Base de facteurs algebrique, premiers");
+  for (size_t k = 0; k < premiers.size(); ++k) {
+    if (k % 1024 == 0) {
+      interruption::verifier();
+      if (Progression::due()) suivi.avancer(static_cast<double>(k), static_cast<double>(premiers.size()));
+    }
+    for (uint32_t r : racinesAlgebriques(p.f, premiers[k])) {
+      b.premiers.push_back(premiers[k]);
       b.racines.push_back(r);
     }
+  }
   return b;
 }
 

@@ -28,10 +28,12 @@ struct Base {
 };
 
 // The rational side's base: g = g1 x + g0 has the one root -g0 / g1 modulo
-// each p, at infinity where p divides g1.
+// each p, at infinity where p divides g1. Throws CommandeInterrompue when
+// the command is abandoned.
 Base baseRationnelle(const Polynomes& p, uint32_t borne);
 
-// The algebraic side's base: the distinct roots of f modulo each p.
+// The algebraic side's base: the distinct roots of f modulo each p. Shows
+// its progress; throws CommandeInterrompue when the command is abandoned.
 Base baseAlgebrique(const Polynomes& p, uint32_t borne);
 
 // The roots of f modulo the prime p (the projective one as p), in the

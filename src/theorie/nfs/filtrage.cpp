@@ -1,6 +1,7 @@
 // The filtering (see filtrage.h).
 #include "theorie/nfs/filtrage.h"
 
+#include "console/interruption.h"
 #include "theorie/commun/filtrage.h"
 #include "theorie/nfs/base.h"
 
@@ -34,8 +35,10 @@ std::vector<Relation> sansDoublons(const std::vector<Relation>& relations) {
   };
   std::unordered_set<std::pair<int64_t, uint64_t>, Paire> vues;
   std::vector<Relation> uniques;
-  for (const Relation& r : relations)
-    if (vues.insert({r.a, r.b}).second) uniques.push_back(r);
+  for (size_t k = 0; k < relations.size(); ++k) {
+    if (k % 4096 == 0) interruption::verifier();
+    if (vues.insert({relations[k].a, relations[k].b}).second) uniques.push_back(relations[k]);
+  }
   return uniques;
 }
 
@@ -52,6 +55,7 @@ Filtrage filtrer(const std::vector<Relation>& relations, size_t excesGarde, cons
   commun::MatriceCreuse m;
   m.colonnes.reserve(relations.size());
   for (const Relation& r : relations) {
+    if (m.colonnes.size() % 4096 == 0 && arreter && arreter()) return Filtrage{{}, 0, true};
     std::vector<uint32_t>& colonne = m.colonnes.emplace_back();
     for (uint64_t cle : ideauxImpairs(r))
       colonne.push_back(numeros.emplace(cle, static_cast<uint32_t>(numeros.size())).first->second);

@@ -19,7 +19,7 @@
 namespace nfs {
 
 // The relations with the duplicates of a pair dropped, the first kept, in
-// their order.
+// their order. Throws CommandeInterrompue when the command is abandoned.
 std::vector<Relation> sansDoublons(const std::vector<Relation>& relations);
 
 // The key of an ideal, for numbering them: a rational prime p, or the
@@ -42,7 +42,8 @@ struct Filtrage {
 };
 
 // Drops the singletons, then cliques while the columns exceed the ideals
-// by more than `excesGarde`, of the relations (without duplicates).
+// by more than `excesGarde`, of the relations (without duplicates);
+// `arreter` is asked as it goes: nothing is kept when it says to stop.
 Filtrage filtrer(const std::vector<Relation>& relations, size_t excesGarde, const commun::Arret& arreter = {});
 
 }  // namespace nfs

@@ -4,6 +4,7 @@
 #include "console/fils.h"
 #include "console/interruption.h"
 #include "console/progres.h"
+#include "theorie/commun/estimation.h"
 #include "theorie/nfs/algebre.h"
 #include "theorie/nfs/base.h"
 #include "theorie/nfs/crible.h"
@@ -193,10 +194,12 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
       return;
     }
     Progression suivi("Crible algebrique, relations");
+    commun::Estimation estimation;
     while (!c.recolte.attendre(std::chrono::milliseconds(20))) {
       if (interruption::demandee()) break;
       if (!Progression::due()) continue;
-      suivi.avancer(static_cast<double>(c.recolte.taille()), static_cast<double>(besoin));
+      const uint64_t faites = c.recolte.taille();
+      suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), estimation.detail(faites, besoin));
     }
   } catch (...) {
     joindre();

@@ -1,6 +1,11 @@
 // The square roots of a dependency (see racine.h).
 #include "theorie/nfs/racine.h"
 
+#include "console/apart.h"
+#include "console/decimal.h"
+#include "console/ecriture.h"
+#include "console/interruption.h"
+#include "console/progres.h"
 #include "theorie/zz_gmp.h"
 
 #include <flint/fmpz_poly.h>
@@ -8,7 +13,11 @@
 #include <flint/nmod_poly.h>
 #include <flint/ulong_extras.h>
 
+#include <csignal>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace nfs {
@@ -400,6 +409,45 @@ bool racineAlgebrique(const Polynomes& p, const std::vector<Relation>& relations
   return false;
 }
 
+bool imageAlgebrique(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
+                     NTL::ZZ& x) {
+  std::vector<NTL::ZZ> a;
+  if (!racineAlgebrique(p, relations, membres, a)) return false;
+  // omega -> f_d m.
+  const NTL::ZZ& n = p.n;
+  const NTL::ZZ image = NTL::MulMod(p.f.back() % n, racineCommune(p), n);
+  x = 0;
+  for (size_t k = a.size(); k-- > 0;) x = (x * image + a[k]) % n;
+  return true;
+}
+
+bool imageApart(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
+                NTL::ZZ& x) {
+  apart::Enfant enfant([&](int tube, pid_t parent) {
+    for (int s : {SIGINT, SIGALRM, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
+    tube = apart::preparerEnfant(parent, tube, SIGKILL);
+    try {
+      NTL::ZZ valeur;
+      const std::string texte = imageAlgebrique(p, relations, membres, valeur) ? decimal::texte(valeur) : "";
+      _exit(ecrireTout(tube, texte) ? 0 : 3);
+    } catch (...) {
+      _exit(2);
+    }
+  });
+  if (!enfant.lance()) return imageAlgebrique(p, relations, membres, x);
+  Progression suivi("Racine carree, secondes");
+  const auto debut = std::chrono::steady_clock::now();
+  const std::string texte = enfant.lireTout([&] {
+    if (Progression::due())
+      suivi.avancer(std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count(), 0);
+  });
+  const bool fini = enfant.finir(false);
+  interruption::verifier();
+  if (!fini || texte.empty()) return false;
+  x = decimal::lire(texte);
+  return true;
+}
+
 bool congruence(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
                 NTL::ZZ& x, NTL::ZZ& y) {
   const NTL::ZZ& n = p.n;
@@ -422,13 +470,9 @@ bool congruence(const Polynomes& p, const std::vector<Relation>& relations, cons
     racineR = NTL::MulMod(racineR, NTL::PowerMod(NTL::ZZ(premiers[i]), static_cast<long>((j - i) / 2), n), n);
     i = j;
   }
-  std::vector<NTL::ZZ> a;
-  if (!racineAlgebrique(p, relations, membres, a)) return false;
-  // omega -> f_d m.
+  if (!imageApart(p, relations, membres, x)) return false;
   const NTL::ZZ fd = p.f.back() % n;
   const NTL::ZZ image = NTL::MulMod(fd, racineCommune(p), n);
-  x = 0;
-  for (size_t k = a.size(); k-- > 0;) x = (x * image + a[k]) % n;
   const std::vector<NTL::ZZ> t = unitaire(p.f);
   NTL::ZZ derivee(0);
   for (size_t k = t.size() - 1; k >= 1; --k) derivee = (derivee * image + NTL::ZZ(static_cast<long>(k)) * t[k]) % n;

@@ -53,8 +53,19 @@ std::vector<NTL::ZZ> produitAlgebrique(const Polynomes& p, const std::vector<Rel
 bool racineAlgebrique(const Polynomes& p, const std::vector<Relation>& relations,
                       const std::vector<uint32_t>& membres, std::vector<NTL::ZZ>& racine);
 
-// X and Y with X^2 = Y^2 (mod n) for the dependency; false when either
-// square root fails.
+// X = A(f_d m) (mod n) for the dependency; false when the root fails.
+bool imageAlgebrique(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
+                     NTL::ZZ& x);
+
+// The same in a child process, which Ctrl-C ends at once (the products of
+// the tree and the steps of Newton's iteration are long calls of GMP that
+// cannot stop halfway): throws CommandeInterrompue then; shows the seconds
+// it takes. In this process when no child can be had.
+bool imageApart(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
+                NTL::ZZ& x);
+
+// X and Y with X^2 = Y^2 (mod n) for the dependency, X found apart; false
+// when either square root fails.
 bool congruence(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
                 NTL::ZZ& x, NTL::ZZ& y);
 

@@ -6,6 +6,7 @@
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "theorie/commun/algebre.h"
+#include "theorie/commun/estimation.h"
 #include "theorie/ecm.h"
 #include "theorie/primalite.h"
 #include "theorie/qs/base.h"
@@ -19,7 +20,6 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <future>
 #include <map>
@@ -193,27 +193,6 @@ void sieverJusquAuBout(Contexte& c) {
   }
 }
 
-// The time left, from the columns made over the last ten seconds or so:
-// the cycles of the partial relations come faster and faster, so that the
-// rate since the start would overstate it.
-class Estimation {
-public:
-  std::string detail(uint64_t faites, uint64_t besoin) {
-    const double t = secondesDepuis(debut_);
-    releves_.emplace_back(t, faites);
-    while (releves_.size() > 2 && t - releves_[1].first >= 10) releves_.pop_front();
-    const auto& [t0, f0] = releves_.front();
-    if (faites <= f0 || t <= t0) return "";
-    const double rythme = static_cast<double>(faites - f0) / (t - t0);
-    return "reste " + std::to_string(static_cast<long long>(
-                          std::ceil(static_cast<double>(besoin - std::min(besoin, faites)) / rythme))) + " s";
-  }
-
-private:
-  const Horloge::time_point debut_ = Horloge::now();
-  std::deque<std::pair<double, uint64_t>> releves_;
-};
-
 // Sieves on `fils` threads until the relations make `besoin` columns.
 void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
   c.suivant.store(c.recolte.reprendre(besoin));
@@ -240,7 +219,7 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
       return;
     }
     Progression suivi("Crible quadratique, relations");
-    Estimation estimation;
+    commun::Estimation estimation;
     for (long tour = 1; !c.recolte.attendre(std::chrono::milliseconds(20)); ++tour) {
       if (interruption::demandee()) break;
       // Relations beyond their estimate: given up, once a second at most,

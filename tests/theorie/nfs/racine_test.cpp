@@ -5,6 +5,7 @@
 // the congruence X^2 = Y^2 (mod n) that splits n.
 #include "theorie/nfs/racine.h"
 
+#include "console/interruption.h"
 #include "theorie/nfs/algebre.h"
 #include "theorie/nfs/releve.h"
 
@@ -97,6 +98,29 @@ TEST(RacineNFS, LaRacineDUnCarreConstruit) {
     EXPECT_EQ(carre(a, nfs::unitaire(p.f)), nfs::produitAlgebrique(p, relations, deuxFois));
     EXPECT_FALSE(nfs::racineAlgebrique(p, relations, uneFois, a));
   }
+}
+
+// The root in a child process gives the value of this process's own; at
+// Ctrl-C the child is ended and the wait throws.
+TEST(RacineNFS, LaRacineApart) {
+  const nfs::Polynomes p = polynomes(50, 4, 12);
+  std::mt19937_64 alea(9);
+  std::vector<nfs::Relation> relations;
+  std::vector<uint32_t> deuxFois;
+  while (relations.size() < 3000) {
+    const int64_t a = static_cast<int64_t>(alea() % 2000001) - 1000000;
+    const uint64_t b = alea() % 100000 + 1;
+    if (std::gcd(static_cast<uint64_t>(a < 0 ? -a : a), b) != 1) continue;
+    deuxFois.insert(deuxFois.end(), {static_cast<uint32_t>(relations.size()), static_cast<uint32_t>(relations.size())});
+    relations.push_back({a, b, {}, {}});
+  }
+  ZZ ici, apart;
+  ASSERT_TRUE(nfs::imageAlgebrique(p, relations, deuxFois, ici));
+  ASSERT_TRUE(nfs::imageApart(p, relations, deuxFois, apart));
+  EXPECT_EQ(apart, ici);
+  interruption::etat::demande.store(true);
+  EXPECT_THROW(nfs::imageApart(p, relations, deuxFois, apart), CommandeInterrompue);
+  interruption::effacer();
 }
 
 // On the dependencies of real relations, which the characters make
