@@ -238,7 +238,7 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   b = Bilan{};
   const Parametres prm = reglages.parametres ? *reglages.parametres : parametresPour(chiffres(n));
   Horloge::time_point debut = Horloge::now();
-  const Polynomes p = choisirPolynomes(n, prm.degre, prm.essaisPolynome);
+  const Polynomes p = choisirPolynomes(n, prm.selection);
   b.polynomes = p;
   b.secondesPolynome = secondesDepuis(debut);
   interruption::verifier();

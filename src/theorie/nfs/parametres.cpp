@@ -33,7 +33,7 @@ Parametres parametresPour(long chiffres) {
   for (const Entree& x : table)
     if (x.chiffres <= chiffres) e = &x;
   Parametres p;
-  p.degre = e->degre;
+  p.selection.degre = e->degre;
   p.bornes[rationnel] = e->borneR;
   p.bornes[algebrique] = e->borneA;
   p.crible.logI = e->logI;
@@ -43,7 +43,7 @@ Parametres parametresPour(long chiffres) {
   p.crible.bornes.cofacteur[algebrique] = e->cofacteurA;
   p.qMin = e->borneA;
   p.fractionRelations = e->fraction;
-  p.essaisPolynome = e->essais;
+  p.selection.coefficients = e->essais;
   return p;
 }
 

@@ -11,20 +11,20 @@
 #pragma once
 
 #include "theorie/nfs/crible.h"
+#include "theorie/nfs/selection.h"
 
 #include <cstdint>
 
 namespace nfs {
 
 struct Parametres {
-  int degre = 3;
+  ReglagesSelection selection;  // the degree of f among them
   uint32_t bornes[2] = {0, 0};  // factor bases: primes below these
   ReglagesCrible crible;        // large primes, cofactors, plane
   uint32_t qMin = 0;            // the first special prime
   // Relations gathered before the first filtering, as a fraction of the
   // primes below the two large-prime bounds.
   double fractionRelations = 0.8;
-  uint64_t essaisPolynome = 100;  // leading coefficients weighed
 };
 
 // The parameters for a number of `chiffres` decimal digits.

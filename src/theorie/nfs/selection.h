@@ -1,7 +1,9 @@
 // The choice of the polynomials: the base-m expansion of n for each of a
 // range of leading coefficients, each pair weighed by the size of its
 // norms over the region it would be sieved on and by how often small primes
-// divide them, the best pair kept.
+// divide them (qualite.h); the best few made smaller by translations and
+// rotations, then given more roots by the root sieve (rotation.h), and the
+// best of them kept.
 //
 // For a leading coefficient c, m is the nearest integer to (n / c)^(1/d)
 // and n is written in base m with digits of either sign: n = f(m), f_d = c,
@@ -19,6 +21,7 @@
 #pragma once
 
 #include "theorie/nfs/polynome.h"
+#include "theorie/nfs/qualite.h"
 
 #include <NTL/ZZ.h>
 
@@ -26,40 +29,22 @@
 
 namespace nfs {
 
-// The natural logarithm of Murphy's L2 norm of f at the skewness s, over
-// the square: (1/2) log of the integral of F(x s^(1/2), y s^(-1/2))^2.
-double logNormeL2(const std::vector<double>& f, double s);
-
-// The skewness that minimises logNormeL2, with the norm it gives.
-double meilleurBiais(const std::vector<double>& f, double* norme = nullptr);
-
-// The mean of the valuation at p of F(a, b) over the coprime pairs: p / (p
-// + 1) times the mean of v_p(f(x)) over the p-adic integers x, plus 1 / (p
-// + 1) times that of v_p(f~(p y)), f~ the reversed polynomial (the pairs
-// where p divides b). A simple root of f modulo p gives 1 / (p - 1) to the
-// first mean; a multiple one is followed up p-adically, as Murphy does, to
-// a depth past which what is left is below p^-8.
-double valuationMoyenne(const std::vector<NTL::ZZ>& f, uint32_t p);
-
-// Murphy's alpha of f over the primes below `borne`: the sum of log p
-// times (1 / (p - 1) - valuationMoyenne(f, p)), 1 / (p - 1) being the
-// mean valuation of a random integer. Negative when small primes divide
-// F's values more often than random integers. For a prime that divides
-// neither f_d nor the discriminant, the term is log p (1 / (p - 1) - n_p p
-// / (p^2 - 1)), n_p the roots of f modulo p.
-double alpha(const std::vector<NTL::ZZ>& f, uint32_t borne = 2000);
-
-// The score of a pair by which the candidates are ranked: the log norm at
-// its best skewness plus alpha, smaller better.
-double score(const std::vector<NTL::ZZ>& f);
-
 // The base-m expansion of n with the leading coefficient c > 0: f with
 // f(m) = n, f_d = c, the other digits balanced; g = x - m.
 Polynomes baseM(const NTL::ZZ& n, int degre, uint64_t c);
 
-// The best pair of degree `degre` (at least 2) among the leading
-// coefficients 1 to `essais`: f irreducible, of content 1, its skewness set.
-// Throws CommandeInterrompue when the command is abandoned.
-Polynomes choisirPolynomes(const NTL::ZZ& n, int degre, uint64_t essais);
+// How much the selection weighs.
+struct ReglagesSelection {
+  int degre = 3;              // of f, at least 2
+  uint64_t coefficients = 100;  // base-m's leading coefficients 1 to this
+  size_t candidats = 4;       // the best of them made better
+  double ampleur = 4;         // the root sieve's box, a factor of the norm
+  double points = 1e6;        // pairs (j1, j0) sieved at most, a candidate
+  size_t garder = 100;        // the root sieve's best weighed exactly
+};
+
+// The best pair: f irreducible, of content 1, its skewness set. Throws
+// CommandeInterrompue when the command is abandoned.
+Polynomes choisirPolynomes(const NTL::ZZ& n, const ReglagesSelection& r);
 
 }  // namespace nfs
