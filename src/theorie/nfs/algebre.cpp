@@ -51,16 +51,17 @@ bool caractereImpair(const Caractere& c, const Relation& r) {
   return n_jacobi(static_cast<mp_limb_signed_t>(v), c.q) == -1;
 }
 
-commun::MatriceCreuse matrice(const Polynomes& p, const std::vector<Relation>& relations, const Filtrage& f,
+commun::MatriceCreuse matrice(const Polynomes& p, const Releve& relations, const Filtrage& f,
                               const std::vector<Caractere>& caracteres) {
   std::unordered_map<uint64_t, uint32_t> numeros;
   commun::MatriceCreuse m;
   const uint32_t premiereIdeal = 2;
+  Relation r;
   for (const std::vector<uint32_t>& ensemble : f.ensembles) {
     if (m.colonnes.size() % 4096 == 0) interruption::verifier();
     std::vector<uint32_t>& colonne = m.colonnes.emplace_back();
     for (uint32_t k : ensemble) {
-      const Relation& r = relations[k];
+      relations.lire(k, r);
       if (normeRationnelle(p, NTL::ZZ(r.a), NTL::conv<NTL::ZZ>(r.b)) < 0) colonne.push_back(0);
       colonne.push_back(1);
       for (uint64_t cle : ideauxImpairs(r))
@@ -69,14 +70,16 @@ commun::MatriceCreuse matrice(const Polynomes& p, const std::vector<Relation>& r
   }
   const uint32_t premierCaractere = premiereIdeal + static_cast<uint32_t>(numeros.size());
   for (size_t j = 0; j < f.ensembles.size(); ++j)
-    for (uint32_t k : f.ensembles[j])
+    for (uint32_t k : f.ensembles[j]) {
+      relations.lire(k, r);
       for (size_t c = 0; c < caracteres.size(); ++c)
-        if (caractereImpair(caracteres[c], relations[k])) m.colonnes[j].push_back(premierCaractere + static_cast<uint32_t>(c));
+        if (caractereImpair(caracteres[c], r)) m.colonnes[j].push_back(premierCaractere + static_cast<uint32_t>(c));
+    }
   m.lignes = premierCaractere + static_cast<uint32_t>(caracteres.size());
   return m;
 }
 
-std::vector<std::vector<uint32_t>> dependances(const Polynomes& p, const std::vector<Relation>& relations,
+std::vector<std::vector<uint32_t>> dependances(const Polynomes& p, const Releve& relations,
                                                const Filtrage& f, const std::vector<Caractere>& caracteres,
                                                uint64_t graine, const commun::Arret& arreter) {
   const commun::MatriceCreuse m = matrice(p, relations, f, caracteres);

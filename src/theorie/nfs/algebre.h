@@ -44,14 +44,14 @@ bool caractereImpair(const Caractere& c, const Relation& r);
 // The rows of the matrix: 0 the sign of the rational norm, 1 the count, then
 // the ideals, then the characters. Throws CommandeInterrompue when the
 // command is abandoned.
-commun::MatriceCreuse matrice(const Polynomes& p, const std::vector<Relation>& relations, const Filtrage& f,
+commun::MatriceCreuse matrice(const Polynomes& p, const Releve& relations, const Filtrage& f,
                               const std::vector<Caractere>& caracteres);
 
 // Up to 64 dependencies, each the relations (indices, increasing) whose
 // product passes every row: empty when none was found or when arreter
 // asks to stop (the matrix is made first: CommandeInterrompue at Ctrl-C). A relation found in several of a dependency's sets an even
 // number of times is dropped from it.
-std::vector<std::vector<uint32_t>> dependances(const Polynomes& p, const std::vector<Relation>& relations,
+std::vector<std::vector<uint32_t>> dependances(const Polynomes& p, const Releve& relations,
                                                const Filtrage& f, const std::vector<Caractere>& caracteres,
                                                uint64_t graine, const commun::Arret& arreter);
 

@@ -27,17 +27,19 @@ void impairs(const std::vector<uint32_t>& premiers, Cle cle, std::vector<uint64_
 
 }  // namespace
 
-std::vector<Relation> sansDoublons(const std::vector<Relation>& relations) {
+Releve sansDoublons(const Releve& relations) {
   struct Paire {
     size_t operator()(const std::pair<int64_t, uint64_t>& p) const {
       return std::hash<uint64_t>()(static_cast<uint64_t>(p.first) * 0x9e3779b97f4a7c15ULL ^ p.second);
     }
   };
   std::unordered_set<std::pair<int64_t, uint64_t>, Paire> vues;
-  std::vector<Relation> uniques;
-  for (size_t k = 0; k < relations.size(); ++k) {
+  Releve uniques;
+  Relation r;
+  for (size_t k = 0; k < relations.taille(); ++k) {
     if (k % 4096 == 0) interruption::verifier();
-    if (vues.insert({relations[k].a, relations[k].b}).second) uniques.push_back(relations[k]);
+    relations.lire(k, r);
+    if (vues.insert({r.a, r.b}).second) uniques.ajouter(r);
   }
   return uniques;
 }
@@ -50,12 +52,14 @@ std::vector<uint64_t> ideauxImpairs(const Relation& r) {
   return cles;
 }
 
-Filtrage filtrer(const std::vector<Relation>& relations, size_t excesGarde, const commun::Arret& arreter) {
+Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::Arret& arreter) {
   std::unordered_map<uint64_t, uint32_t> numeros;
   commun::MatriceCreuse m;
-  m.colonnes.reserve(relations.size());
-  for (const Relation& r : relations) {
-    if (m.colonnes.size() % 4096 == 0 && arreter && arreter()) return Filtrage{{}, 0, true};
+  m.colonnes.reserve(relations.taille());
+  Relation r;
+  for (size_t k = 0; k < relations.taille(); ++k) {
+    if (k % 4096 == 0 && arreter && arreter()) return Filtrage{{}, 0, true};
+    relations.lire(k, r);
     std::vector<uint32_t>& colonne = m.colonnes.emplace_back();
     for (uint64_t cle : ideauxImpairs(r))
       colonne.push_back(numeros.emplace(cle, static_cast<uint32_t>(numeros.size())).first->second);

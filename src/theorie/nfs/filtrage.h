@@ -20,7 +20,7 @@ namespace nfs {
 
 // The relations with the duplicates of a pair dropped, the first kept, in
 // their order. Throws CommandeInterrompue when the command is abandoned.
-std::vector<Relation> sansDoublons(const std::vector<Relation>& relations);
+Releve sansDoublons(const Releve& relations);
 
 // The key of an ideal, for numbering them: a rational prime p, or the
 // algebraic ideal (p, r) (r = p at infinity).
@@ -44,6 +44,6 @@ struct Filtrage {
 // Drops the singletons, then cliques while the columns exceed the ideals
 // by more than `excesGarde`, of the relations (without duplicates);
 // `arreter` is asked as it goes: nothing is kept when it says to stop.
-Filtrage filtrer(const std::vector<Relation>& relations, size_t excesGarde, const commun::Arret& arreter = {});
+Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::Arret& arreter = {});
 
 }  // namespace nfs

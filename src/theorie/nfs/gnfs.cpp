@@ -77,11 +77,11 @@ public:
     enAttente_.emplace(numero, std::make_pair(std::move(relations), speciaux));
     while (!assez_ && !enAttente_.empty() && enAttente_.begin()->first == prochain_) {
       auto& [lot, combien] = enAttente_.begin()->second;
-      relations_.insert(relations_.end(), std::make_move_iterator(lot.begin()), std::make_move_iterator(lot.end()));
+      for (const Relation& r : lot) relations_.ajouter(r);
       speciaux_ += combien;
       ++prochain_;
       enAttente_.erase(enAttente_.begin());
-      if (relations_.size() >= besoin_) assez_ = true;
+      if (relations_.taille() >= besoin_) assez_ = true;
     }
     if (assez_) {
       arret.store(true);
@@ -94,7 +94,7 @@ public:
   uint64_t reprendre(uint64_t besoin) {
     std::lock_guard<std::mutex> g(verrou_);
     besoin_ = besoin;
-    assez_ = relations_.size() >= besoin_;
+    assez_ = relations_.taille() >= besoin_;
     enAttente_.clear();
     arret.store(assez_);
     return prochain_;
@@ -116,11 +116,11 @@ public:
 
   uint64_t taille() {
     std::lock_guard<std::mutex> g(verrou_);
-    return relations_.size();
+    return relations_.taille();
   }
 
   // After the threads are joined.
-  const std::vector<Relation>& relations() const { return relations_; }
+  const Releve& relations() const { return relations_; }
   uint64_t speciaux() const { return speciaux_; }
 
   std::atomic<bool> arret{false};
@@ -133,7 +133,7 @@ private:
   std::exception_ptr erreur_;
   uint64_t prochain_ = 0, speciaux_ = 0;
   std::map<uint64_t, std::pair<std::vector<Relation>, uint32_t>> enAttente_;
-  std::vector<Relation> relations_;
+  Releve relations_;
 };
 
 struct Contexte {
@@ -261,11 +261,11 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
     sieverJusqua(c, besoin, fils);
     b.secondesCrible += secondesDepuis(debut);
     b.speciaux = recolte.speciaux();
-    b.relations = recolte.relations().size();
+    b.relations = recolte.relations().taille();
     b.candidats = c.candidats.load();
     debut = Horloge::now();
-    const std::vector<Relation> uniques = sansDoublons(recolte.relations());
-    b.uniques = uniques.size();
+    const Releve uniques = sansDoublons(recolte.relations());
+    b.uniques = uniques.taille();
     const Filtrage f = filtrer(uniques, excesGarde, [] { return interruption::demandee(); });
     b.secondesFiltrage += secondesDepuis(debut);
     interruption::verifier();

@@ -1,7 +1,6 @@
 // The number field sieve's parameters (see parametres.h).
 #include "theorie/nfs/parametres.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace nfs {
@@ -13,17 +12,34 @@ struct Entree {
   int degre;
   uint32_t borneR, borneA;
   int grandsR, grandsA, cofacteurR, cofacteurA;
-  uint32_t logI;
+  double seuilR, seuilA;  // 0: the cofactor bound
+  uint32_t logI, qMin;
   double fraction;
-  uint64_t essais;
+  uint64_t coefficients;
+  size_t candidats;
+  double points;
 };
 
+// The entries from 60 digits up follow CADO-NFS's parameter files for
+// their sizes (the bases, the large primes, the cofactor bounds, the
+// thresholds lambda times the large-prime bits, I and the first special
+// prime); below, smaller ones, so that the tests' factorizations take
+// seconds. At 60 digits on 8 threads of this machine, shared (a load of
+// 50): 6.4 s with these against 10.7 s with bases of 80,000 on both sides,
+// 20 large-prime bits and cofactors of 40 bits on both, and 7.8 s with
+// bases of 50,000 / 60,000 and 19 bits.
 const Entree table[] = {
-    // digits, degree, bases, large primes, cofactors, logI, relations, polynomials
-    {30, 3, 8000, 8000, 17, 17, 34, 34, 8, 0.8, 50},
-    {40, 3, 20000, 20000, 18, 18, 36, 36, 9, 0.8, 100},
-    {50, 3, 40000, 40000, 19, 19, 38, 38, 9, 0.8, 200},
-    {60, 4, 80000, 80000, 20, 20, 40, 40, 10, 0.8, 300},
+    // digits, degree, bases, large primes, cofactors, thresholds, logI, q0, relations, selection
+    {30, 3, 8000, 8000, 17, 17, 34, 34, 0, 0, 8, 8000, 0.8, 50, 2, 1e4},
+    {40, 3, 20000, 20000, 18, 18, 36, 36, 0, 0, 9, 20000, 0.8, 100, 2, 2e4},
+    {50, 3, 40000, 40000, 19, 19, 38, 38, 0, 0, 9, 40000, 0.8, 200, 3, 5e4},
+    {60, 4, 78000, 111000, 18, 19, 17, 38, 18, 38, 10, 62000, 0.8, 300, 4, 1e5},
+    {70, 4, 343000, 244000, 20, 21, 19, 42, 20, 42, 11, 18640, 0.75, 600, 4, 3e5},
+    {80, 4, 293000, 340000, 21, 21, 41, 42, 41, 42, 11, 66606, 0.75, 1000, 6, 1e6},
+    {90, 4, 404000, 811000, 23, 23, 46, 46, 45, 45, 11, 200000, 0.7, 1500, 6, 3e6},
+    {100, 5, 650000, 800000, 25, 26, 48, 51, 47.5, 50.2, 11, 180000, 0.61, 2000, 8, 1e7},
+    {110, 5, 1300000, 2000000, 26, 27, 50, 52, 48.9, 51.8, 12, 240000, 0.7, 3000, 8, 2e7},
+    {120, 5, 2500000, 3400000, 27, 28, 52, 54, 51.8, 54, 12, 600000, 0.7, 5000, 10, 3e7},
 };
 
 }  // namespace
@@ -34,6 +50,9 @@ Parametres parametresPour(long chiffres) {
     if (x.chiffres <= chiffres) e = &x;
   Parametres p;
   p.selection.degre = e->degre;
+  p.selection.coefficients = e->coefficients;
+  p.selection.candidats = e->candidats;
+  p.selection.points = e->points;
   p.bornes[rationnel] = e->borneR;
   p.bornes[algebrique] = e->borneA;
   p.crible.logI = e->logI;
@@ -41,9 +60,10 @@ Parametres parametresPour(long chiffres) {
   p.crible.bornes.grands[algebrique] = e->grandsA;
   p.crible.bornes.cofacteur[rationnel] = e->cofacteurR;
   p.crible.bornes.cofacteur[algebrique] = e->cofacteurA;
-  p.qMin = e->borneA;
+  p.crible.seuil[rationnel] = e->seuilR;
+  p.crible.seuil[algebrique] = e->seuilA;
+  p.qMin = e->qMin;
   p.fractionRelations = e->fraction;
-  p.selection.coefficients = e->essais;
   return p;
 }
 

@@ -94,7 +94,7 @@ void produitModulo(Poly& r, const Poly& a, const Poly& b, const Poly& T, const f
 
 // prod (f_d a - b x) modulo T (and m when given, once the coefficients
 // outgrow it), by a tree of products.
-Poly arbre(const std::vector<NTL::ZZ>& f, const std::vector<Relation>& relations,
+Poly arbre(const std::vector<NTL::ZZ>& f, const Releve& relations,
            const std::vector<uint32_t>& membres, const Poly& T, const fmpz* m) {
   const Fmpz fd(NTL::abs(f.back()));
   const bool negatif = f.back() < 0;
@@ -102,13 +102,16 @@ Poly arbre(const std::vector<NTL::ZZ>& f, const std::vector<Relation>& relations
   niveau.reserve(membres.size());
   fmpz_t c;
   fmpz_init(c);
+  int64_t a;
+  uint64_t b;
   for (uint32_t k : membres) {
+    relations.paire(k, a, b);
     Poly feuille;
-    fmpz_set_si(c, relations[k].a);
+    fmpz_set_si(c, a);
     fmpz_mul(c, c, fd.get());
     if (negatif) fmpz_neg(c, c);
     fmpz_poly_set_coeff_fmpz(feuille.get(), 0, c);
-    fmpz_set_ui(c, relations[k].b);
+    fmpz_set_ui(c, b);
     fmpz_neg(c, c);
     fmpz_poly_set_coeff_fmpz(feuille.get(), 1, c);
     niveau.push_back(std::move(feuille));
@@ -138,7 +141,7 @@ Poly arbre(const std::vector<NTL::ZZ>& f, const std::vector<Relation>& relations
 }
 
 // S = T'^2 prod (f_d a - b x) modulo T (and m when given).
-Poly produitS(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
+Poly produitS(const Polynomes& p, const Releve& relations, const std::vector<uint32_t>& membres,
               const Poly& T, const fmpz* m) {
   Poly derivee, carre, s;
   fmpz_poly_derivative(derivee.get(), T.get());
@@ -149,7 +152,7 @@ Poly produitS(const Polynomes& p, const std::vector<Relation>& relations, const 
 }
 
 // The same modulo the word prime l.
-void produitSModulo(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
+void produitSModulo(const Polynomes& p, const Releve& relations, const std::vector<uint32_t>& membres,
                     const Poly& T, uint64_t l, nmod_poly_t s) {
   nmod_poly_t t, derivee, facteur;
   nmod_poly_init(t, l);
@@ -159,12 +162,14 @@ void produitSModulo(const Polynomes& p, const std::vector<Relation>& relations, 
   nmod_poly_derivative(derivee, t);
   nmod_poly_mulmod(s, derivee, derivee, t);
   const uint64_t fd = NTL::rem(p.f.back(), static_cast<long>(l)) % l;
+  int64_t a;
+  uint64_t b;
   for (uint32_t k : membres) {
-    const int64_t a = relations[k].a;
+    relations.paire(k, a, b);
     const uint64_t am = a >= 0 ? static_cast<uint64_t>(a) % l : (l - static_cast<uint64_t>(-a) % l) % l;
     nmod_poly_zero(facteur);
     nmod_poly_set_coeff_ui(facteur, 0, n_mulmod2_preinv(am, fd, l, n_preinvert_limb(l)));
-    nmod_poly_set_coeff_ui(facteur, 1, (l - relations[k].b % l) % l);
+    nmod_poly_set_coeff_ui(facteur, 1, (l - b % l) % l);
     nmod_poly_mulmod(s, s, facteur, t);
   }
   nmod_poly_clear(t);
@@ -173,7 +178,7 @@ void produitSModulo(const Polynomes& p, const std::vector<Relation>& relations, 
 }
 
 // True when A^2 = S modulo T and the word prime l.
-bool carreModulo(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
+bool carreModulo(const Polynomes& p, const Releve& relations, const std::vector<uint32_t>& membres,
                  const Poly& T, const Poly& A, uint64_t l) {
   nmod_poly_t s, a, t;
   nmod_poly_init(s, l);
@@ -199,7 +204,7 @@ Complexe valeur(const std::vector<Complexe>& c, Complexe z) {
 // log2 of a bound on the coefficients of A, from its values at the
 // embeddings: A = V^-1 (A(omega_i)), V the Vandermonde matrix of the
 // omega_i.
-long double bitsDeLaRacine(const Polynomes& p, const std::vector<Relation>& relations,
+long double bitsDeLaRacine(const Polynomes& p, const Releve& relations,
                            const std::vector<uint32_t>& membres) {
   const std::vector<Complexe> alphas = racinesComplexes(p.f);
   const size_t d = alphas.size();
@@ -213,9 +218,12 @@ long double bitsDeLaRacine(const Polynomes& p, const std::vector<Relation>& rela
     omegas[i] = fd * alphas[i];
     long double l = std::log2(std::abs(valeur(derivee, omegas[i])));
     long double somme = 0;
-    for (uint32_t k : membres)
-      somme += std::log2(std::abs(fd * static_cast<long double>(relations[k].a) -
-                                  static_cast<long double>(relations[k].b) * omegas[i]));
+    int64_t a;
+    uint64_t b;
+    for (uint32_t k : membres) {
+      relations.paire(k, a, b);
+      somme += std::log2(std::abs(fd * static_cast<long double>(a) - static_cast<long double>(b) * omegas[i]));
+    }
     plusGrand = std::max(plusGrand, l + somme / 2);
   }
   // V^-1 by Gauss-Jordan elimination with partial pivoting on [V | I].
@@ -375,13 +383,13 @@ std::vector<NTL::ZZ> unitaire(const std::vector<NTL::ZZ>& f) {
   return t;
 }
 
-std::vector<NTL::ZZ> produitAlgebrique(const Polynomes& p, const std::vector<Relation>& relations,
+std::vector<NTL::ZZ> produitAlgebrique(const Polynomes& p, const Releve& relations,
                                        const std::vector<uint32_t>& membres) {
   const Poly T = versPoly(unitaire(p.f));
   return depuisPoly(produitS(p, relations, membres, T, nullptr), static_cast<size_t>(p.degre()));
 }
 
-bool racineAlgebrique(const Polynomes& p, const std::vector<Relation>& relations,
+bool racineAlgebrique(const Polynomes& p, const Releve& relations,
                       const std::vector<uint32_t>& membres, std::vector<NTL::ZZ>& racine) {
   if (membres.size() % 2 != 0) return false;
   const Poly T = versPoly(unitaire(p.f));
@@ -409,7 +417,7 @@ bool racineAlgebrique(const Polynomes& p, const std::vector<Relation>& relations
   return false;
 }
 
-bool imageAlgebrique(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
+bool imageAlgebrique(const Polynomes& p, const Releve& relations, const std::vector<uint32_t>& membres,
                      NTL::ZZ& x) {
   std::vector<NTL::ZZ> a;
   if (!racineAlgebrique(p, relations, membres, a)) return false;
@@ -421,7 +429,7 @@ bool imageAlgebrique(const Polynomes& p, const std::vector<Relation>& relations,
   return true;
 }
 
-bool imageApart(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
+bool imageApart(const Polynomes& p, const Releve& relations, const std::vector<uint32_t>& membres,
                 NTL::ZZ& x) {
   apart::Enfant enfant([&](int tube, pid_t parent) {
     for (int s : {SIGINT, SIGALRM, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
@@ -448,15 +456,16 @@ bool imageApart(const Polynomes& p, const std::vector<Relation>& relations, cons
   return true;
 }
 
-bool congruence(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
+bool congruence(const Polynomes& p, const Releve& relations, const std::vector<uint32_t>& membres,
                 NTL::ZZ& x, NTL::ZZ& y) {
   const NTL::ZZ& n = p.n;
   // The rational side: every prime to an even power, an even number of
   // negative norms.
   std::vector<uint32_t> premiers;
   size_t negatives = 0;
+  Relation r;
   for (uint32_t k : membres) {
-    const Relation& r = relations[k];
+    relations.lire(k, r);
     premiers.insert(premiers.end(), r.rationnels.begin(), r.rationnels.end());
     if (normeRationnelle(p, NTL::ZZ(r.a), NTL::conv<NTL::ZZ>(r.b)) < 0) ++negatives;
   }
@@ -485,7 +494,7 @@ bool congruence(const Polynomes& p, const std::vector<Relation>& relations, cons
   return NTL::SqrMod(x, n) == NTL::SqrMod(y, n);
 }
 
-NTL::ZZ diviseurDeDependance(const Polynomes& p, const std::vector<Relation>& relations,
+NTL::ZZ diviseurDeDependance(const Polynomes& p, const Releve& relations,
                              const std::vector<uint32_t>& membres) {
   NTL::ZZ x, y;
   if (!congruence(p, relations, membres, x, y)) return NTL::ZZ(0);

@@ -44,33 +44,33 @@ std::vector<NTL::ZZ> unitaire(const std::vector<NTL::ZZ>& f);
 
 // S = T'(omega)^2 prod (f_d a - b omega) over the relations `membres`,
 // exactly, as a polynomial of degree below d in omega.
-std::vector<NTL::ZZ> produitAlgebrique(const Polynomes& p, const std::vector<Relation>& relations,
+std::vector<NTL::ZZ> produitAlgebrique(const Polynomes& p, const Releve& relations,
                                        const std::vector<uint32_t>& membres);
 
 // A with A^2 = S in Z[omega], for the relations `membres` (an even number
 // of them); false when S is no square (the dependency is one the
 // characters did not catch) or no root could be had.
-bool racineAlgebrique(const Polynomes& p, const std::vector<Relation>& relations,
+bool racineAlgebrique(const Polynomes& p, const Releve& relations,
                       const std::vector<uint32_t>& membres, std::vector<NTL::ZZ>& racine);
 
 // X = A(f_d m) (mod n) for the dependency; false when the root fails.
-bool imageAlgebrique(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
+bool imageAlgebrique(const Polynomes& p, const Releve& relations, const std::vector<uint32_t>& membres,
                      NTL::ZZ& x);
 
 // The same in a child process, which Ctrl-C ends at once (the products of
 // the tree and the steps of Newton's iteration are long calls of GMP that
 // cannot stop halfway): throws CommandeInterrompue then; shows the seconds
 // it takes. In this process when no child can be had.
-bool imageApart(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
+bool imageApart(const Polynomes& p, const Releve& relations, const std::vector<uint32_t>& membres,
                 NTL::ZZ& x);
 
 // X and Y with X^2 = Y^2 (mod n) for the dependency, X found apart; false
 // when either square root fails.
-bool congruence(const Polynomes& p, const std::vector<Relation>& relations, const std::vector<uint32_t>& membres,
+bool congruence(const Polynomes& p, const Releve& relations, const std::vector<uint32_t>& membres,
                 NTL::ZZ& x, NTL::ZZ& y);
 
 // gcd(X - Y, n) for the dependency, or 0 when the square roots fail.
-NTL::ZZ diviseurDeDependance(const Polynomes& p, const std::vector<Relation>& relations,
+NTL::ZZ diviseurDeDependance(const Polynomes& p, const Releve& relations,
                              const std::vector<uint32_t>& membres);
 
 }  // namespace nfs

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <numeric>
+#include <stdexcept>
 
 namespace nfs {
 
@@ -49,7 +50,92 @@ void ecrirePremiers(const std::vector<uint32_t>& premiers, std::string& s) {
   }
 }
 
+void ecrireVarint(uint64_t v, uint8_t*& o) {
+  while (v >= 0x80) {
+    *o++ = static_cast<uint8_t>(v | 0x80);
+    v >>= 7;
+  }
+  *o++ = static_cast<uint8_t>(v);
+}
+
+uint64_t lireVarint(const uint8_t*& i) {
+  uint64_t v = 0;
+  for (int decalage = 0;; decalage += 7) {
+    const uint8_t o = *i++;
+    v |= static_cast<uint64_t>(o & 0x7f) << decalage;
+    if (!(o & 0x80)) return v;
+  }
+}
+
+void ecrireCote(const std::vector<uint32_t>& premiers, uint8_t*& o) {
+  ecrireVarint(premiers.size(), o);
+  uint32_t avant = 0;
+  for (uint32_t p : premiers) {
+    ecrireVarint(p - avant, o);
+    avant = p;
+  }
+}
+
+void lireCote(const uint8_t*& i, std::vector<uint32_t>& premiers) {
+  premiers.resize(lireVarint(i));
+  uint32_t avant = 0;
+  for (uint32_t& p : premiers) p = avant += static_cast<uint32_t>(lireVarint(i));
+}
+
 }  // namespace
+
+Releve::Releve(const std::vector<Relation>& relations) {
+  for (const Relation& r : relations) ajouter(r);
+}
+
+void Releve::ajouter(const Relation& r) {
+  // At most 10 bytes a value: a, b, the two counts and the primes.
+  const size_t plafond = 10 * (4 + r.rationnels.size() + r.algebriques.size());
+  uint8_t tampon[10 * 4 + 10 * 512];
+  std::vector<uint8_t> grand;
+  uint8_t* o = tampon;
+  if (plafond > sizeof tampon) {
+    grand.resize(plafond);
+    o = grand.data();
+  }
+  uint8_t* const depart = o;
+  // a by zigzag: its sign in the low bit.
+  ecrireVarint(r.a < 0 ? (static_cast<uint64_t>(-(r.a + 1)) << 1) | 1 : static_cast<uint64_t>(r.a) << 1, o);
+  ecrireVarint(r.b, o);
+  ecrireCote(r.rationnels, o);
+  ecrireCote(r.algebriques, o);
+  const auto n = static_cast<size_t>(o - depart);
+  if (n > taillePaquet) throw std::length_error("nfs::Releve: relation too long");
+  if (plein_ + n > taillePaquet) {
+    paquets_.emplace_back(new uint8_t[taillePaquet]);
+    plein_ = 0;
+  }
+  std::copy(depart, o, paquets_.back().get() + plein_);
+  debuts_.push_back((paquets_.size() - 1) * taillePaquet + plein_);
+  plein_ += n;
+}
+
+void Releve::paire(size_t k, int64_t& a, uint64_t& b) const {
+  const uint8_t* i = debut(k);
+  const uint64_t z = lireVarint(i);
+  a = z & 1 ? -static_cast<int64_t>(z >> 1) - 1 : static_cast<int64_t>(z >> 1);
+  b = lireVarint(i);
+}
+
+void Releve::lire(size_t k, Relation& r) const {
+  const uint8_t* i = debut(k);
+  const uint64_t z = lireVarint(i);
+  r.a = z & 1 ? -static_cast<int64_t>(z >> 1) - 1 : static_cast<int64_t>(z >> 1);
+  r.b = lireVarint(i);
+  lireCote(i, r.rationnels);
+  lireCote(i, r.algebriques);
+}
+
+Relation Releve::operator[](size_t k) const {
+  Relation r;
+  lire(k, r);
+  return r;
+}
 
 bool verifierRelation(const Polynomes& p, const Relation& r) {
   if (r.b == 0 || std::gcd(static_cast<uint64_t>(r.a < 0 ? -r.a : r.a), r.b) != 1) return false;

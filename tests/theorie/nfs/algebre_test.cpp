@@ -5,7 +5,7 @@
 // rational product, every ideal to an even power.
 #include "theorie/nfs/algebre.h"
 
-#include "theorie/nfs/releve.h"
+#include "theorie/nfs/jeu.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 using NTL::ZZ;
 
 TEST(AlgebreNFS, LesCaracteres) {
-  const releve::Releve r = releve::relever(25, 1000, 12, 200);
+  const jeu::Jeu r = jeu::relever(25, 1000, 12, 200);
   const auto chars = nfs::caracteres(r.polynomes, 40);
   ASSERT_EQ(chars.size(), 40u);
   for (const auto& c : chars) {
@@ -29,7 +29,7 @@ TEST(AlgebreNFS, LesCaracteres) {
     EXPECT_EQ(v, 0);
     EXPECT_NE(d, 0);  // a simple root
     for (size_t k = 0; k < 20; ++k) {
-      const nfs::Relation& x = r.relations[k];
+      const nfs::Relation x = r.relations[k];
       const ZZ e = NTL::PowerMod((ZZ(x.a) - NTL::conv<ZZ>(x.b) * s) % q, (q - 1) / 2, q);
       EXPECT_EQ(nfs::caractereImpair(c, x), e == q - 1);
     }
@@ -37,7 +37,7 @@ TEST(AlgebreNFS, LesCaracteres) {
 }
 
 TEST(AlgebreNFS, LesDependancesPassentToutesLesLignes) {
-  const releve::Releve r = releve::relever(30, 2000, 14, 5000);
+  const jeu::Jeu r = jeu::relever(30, 2000, 14, 5000);
   const nfs::Filtrage f = nfs::filtrer(r.relations, 256);
   const auto chars = nfs::caracteres(r.polynomes, 48);
   const commun::MatriceCreuse m = nfs::matrice(r.polynomes, r.relations, f, chars);
@@ -52,7 +52,7 @@ TEST(AlgebreNFS, LesDependancesPassentToutesLesLignes) {
     std::map<uint64_t, int> ideaux;
     std::vector<int> impairs(chars.size(), 0);
     for (uint32_t k : d) {
-      const nfs::Relation& x = r.relations[k];
+      const nfs::Relation x = r.relations[k];
       if (nfs::normeRationnelle(r.polynomes, ZZ(x.a), NTL::conv<ZZ>(x.b)) < 0) ++negatives;
       for (uint64_t c : nfs::ideauxImpairs(x)) ideaux[c] ^= 1;
       for (size_t c = 0; c < chars.size(); ++c) impairs[c] ^= nfs::caractereImpair(chars[c], x);

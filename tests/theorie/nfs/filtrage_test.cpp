@@ -5,7 +5,7 @@
 #include "theorie/nfs/filtrage.h"
 
 #include "theorie/nfs/base.h"
-#include "theorie/nfs/releve.h"
+#include "theorie/nfs/jeu.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,9 @@ TEST(FiltrageNFS, LesDoublonsPartent) {
   const std::vector<nfs::Relation> r = {
       {1, 2, {2}, {3}}, {5, 7, {}, {}}, {1, 2, {}, {}}, {-1, 2, {}, {}}, {5, 7, {11}, {}}, {4, 9, {}, {}}};
   const std::vector<nfs::Relation> attendu = {{1, 2, {2}, {3}}, {5, 7, {}, {}}, {-1, 2, {}, {}}, {4, 9, {}, {}}};
-  EXPECT_EQ(nfs::sansDoublons(r), attendu);
+  const nfs::Releve uniques = nfs::sansDoublons(nfs::Releve(r));
+  ASSERT_EQ(uniques.taille(), attendu.size());
+  for (size_t k = 0; k < attendu.size(); ++k) EXPECT_EQ(uniques[k], attendu[k]) << k;
 }
 
 TEST(FiltrageNFS, LesIdeauxImpairs) {
@@ -35,7 +37,7 @@ TEST(FiltrageNFS, LesIdeauxImpairs) {
 
 // The rank over GF(2) of the relations' exponent vectors (the ideals to an
 // odd power), by inserting them one by one into an echelon basis.
-size_t rang(const std::vector<nfs::Relation>& relations, const std::vector<uint32_t>& quelles) {
+size_t rang(const nfs::Releve& relations, const std::vector<uint32_t>& quelles) {
   std::map<uint64_t, size_t> numeros;
   for (uint32_t k : quelles)
     for (uint64_t c : nfs::ideauxImpairs(relations[k])) numeros.emplace(c, numeros.size());
@@ -57,8 +59,8 @@ size_t rang(const std::vector<nfs::Relation>& relations, const std::vector<uint3
 }
 
 TEST(FiltrageNFS, LesSingletonsNeTouchentPasAuNoyau) {
-  const releve::Releve r = releve::relever(25, 1000, 12, 1500);
-  std::vector<uint32_t> toutes(r.relations.size());
+  const jeu::Jeu r = jeu::relever(25, 1000, 12, 1500);
+  std::vector<uint32_t> toutes(r.relations.taille());
   for (uint32_t k = 0; k < toutes.size(); ++k) toutes[k] = k;
   const size_t noyau = toutes.size() - rang(r.relations, toutes);
   ASSERT_GT(noyau, 0u);
@@ -78,11 +80,11 @@ TEST(FiltrageNFS, LesSingletonsNeTouchentPasAuNoyau) {
   EXPECT_GE(cliques.exces(), 100);
   EXPECT_LT(cliques.ensembles.size(), seuls.ensembles.size());
   for (const auto& e : cliques.ensembles)
-    for (uint32_t k : e) EXPECT_LT(k, r.relations.size());
+    for (uint32_t k : e) EXPECT_LT(k, r.relations.taille());
 }
 
 TEST(FiltrageNFS, LArretEstEntendu) {
-  const releve::Releve r = releve::relever(25, 1000, 12, 300);
+  const jeu::Jeu r = jeu::relever(25, 1000, 12, 300);
   EXPECT_TRUE(nfs::filtrer(r.relations, 10, [] { return true; }).arrete);
 }
 

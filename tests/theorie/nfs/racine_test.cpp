@@ -7,7 +7,7 @@
 
 #include "console/interruption.h"
 #include "theorie/nfs/algebre.h"
-#include "theorie/nfs/releve.h"
+#include "theorie/nfs/jeu.h"
 
 #include <NTL/ZZX.h>
 #include <gtest/gtest.h>
@@ -93,10 +93,11 @@ TEST(RacineNFS, LaRacineDUnCarreConstruit) {
       deuxFois.insert(deuxFois.end(), {k, k});
       uneFois.push_back(k);
     }
+    const nfs::Releve releve(relations);
     std::vector<ZZ> a;
-    ASSERT_TRUE(nfs::racineAlgebrique(p, relations, deuxFois, a));
-    EXPECT_EQ(carre(a, nfs::unitaire(p.f)), nfs::produitAlgebrique(p, relations, deuxFois));
-    EXPECT_FALSE(nfs::racineAlgebrique(p, relations, uneFois, a));
+    ASSERT_TRUE(nfs::racineAlgebrique(p, releve, deuxFois, a));
+    EXPECT_EQ(carre(a, nfs::unitaire(p.f)), nfs::produitAlgebrique(p, releve, deuxFois));
+    EXPECT_FALSE(nfs::racineAlgebrique(p, releve, uneFois, a));
   }
 }
 
@@ -114,12 +115,13 @@ TEST(RacineNFS, LaRacineApart) {
     deuxFois.insert(deuxFois.end(), {static_cast<uint32_t>(relations.size()), static_cast<uint32_t>(relations.size())});
     relations.push_back({a, b, {}, {}});
   }
+  const nfs::Releve releve(relations);
   ZZ ici, apart;
-  ASSERT_TRUE(nfs::imageAlgebrique(p, relations, deuxFois, ici));
-  ASSERT_TRUE(nfs::imageApart(p, relations, deuxFois, apart));
+  ASSERT_TRUE(nfs::imageAlgebrique(p, releve, deuxFois, ici));
+  ASSERT_TRUE(nfs::imageApart(p, releve, deuxFois, apart));
   EXPECT_EQ(apart, ici);
   interruption::etat::demande.store(true);
-  EXPECT_THROW(nfs::imageApart(p, relations, deuxFois, apart), CommandeInterrompue);
+  EXPECT_THROW(nfs::imageApart(p, releve, deuxFois, apart), CommandeInterrompue);
   interruption::effacer();
 }
 
@@ -127,7 +129,7 @@ TEST(RacineNFS, LaRacineApart) {
 // squares: every one has its algebraic root, and gives X^2 = Y^2 (mod n);
 // one of them at least splits n into its two primes.
 TEST(RacineNFS, LesDependancesDeVraiesRelations) {
-  const releve::Releve r = releve::relever(30, 2000, 14, 5000);
+  const jeu::Jeu r = jeu::relever(30, 2000, 14, 5000);
   const nfs::Filtrage f = nfs::filtrer(r.relations, 256);
   ASSERT_GE(f.exces(), 150);
   const auto chars = nfs::caracteres(r.polynomes, 48);

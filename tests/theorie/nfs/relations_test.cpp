@@ -106,6 +106,38 @@ TEST(RelationsNFS, LaVerificationRefuseLesFausses) {
   EXPECT_FALSE(nfs::verifierRelation(e.p, double_));
 }
 
+// The packed store gives back every relation as it was given: negative and
+// large a, b up to 2^64 - 1, primes up to 2^32 - 5, sides empty or long.
+TEST(RelationsNFS, LeReleveRendCeQuIlGarde) {
+  std::mt19937_64 alea(11);
+  std::vector<nfs::Relation> donnees = {{INT64_MIN, UINT64_MAX, {}, {}}, {INT64_MAX, 1, {4294967291u}, {2, 2, 2}},
+                                        {-1, 1, {}, {3}}, {0, 7, {5}, {}}};
+  for (int k = 0; k < 100000; ++k) {
+    nfs::Relation r;
+    r.a = static_cast<int64_t>(alea()) >> (alea() % 60);
+    r.b = alea() >> (alea() % 60);
+    for (nfs::Cote c : {nfs::rationnel, nfs::algebrique}) {
+      std::vector<uint32_t>& v = c == nfs::rationnel ? r.rationnels : r.algebriques;
+      for (size_t i = alea() % (k % 100 == 0 ? 600 : 20); i > 0; --i) v.push_back(static_cast<uint32_t>(alea() >> (32 + alea() % 32)) | 1);
+      std::sort(v.begin(), v.end());
+    }
+    donnees.push_back(std::move(r));
+  }
+  nfs::Releve releve;
+  for (const nfs::Relation& r : donnees) releve.ajouter(r);
+  ASSERT_EQ(releve.taille(), donnees.size());
+  nfs::Relation lue;
+  for (size_t k = 0; k < donnees.size(); ++k) {
+    releve.lire(k, lue);
+    ASSERT_EQ(lue, donnees[k]) << k;
+    int64_t a;
+    uint64_t b;
+    releve.paire(k, a, b);
+    EXPECT_EQ(a, donnees[k].a);
+    EXPECT_EQ(b, donnees[k].b);
+  }
+}
+
 TEST(CofacteursNFS, ScinderDansLaBorne) {
   struct Cas {
     uint64_t c;

@@ -12,18 +12,18 @@
 
 #include <random>
 
-namespace releve {
+namespace jeu {
 
-struct Releve {
+struct Jeu {
   NTL::ZZ p1, p2;
   nfs::Polynomes polynomes;
-  std::vector<nfs::Relation> relations;  // without duplicates
+  nfs::Releve relations;  // without duplicates
 };
 
 // `chiffres` digits (25 or 30 suit), bases below `borne`, large primes of
 // `grands` bits, until `voulues` relations.
-inline Releve relever(int chiffres, uint32_t borne, int grands, size_t voulues) {
-  Releve r;
+inline Jeu relever(int chiffres, uint32_t borne, int grands, size_t voulues) {
+  Jeu r;
   std::mt19937_64 alea(static_cast<uint64_t>(chiffres));
   r.p1 = nombres::premierDe(alea, chiffres / 2);
   r.p2 = nombres::premierDe(alea, chiffres - chiffres / 2);
@@ -46,8 +46,8 @@ inline Releve relever(int chiffres, uint32_t borne, int grands, size_t voulues) 
     if (!NTL::ProbPrime(q)) continue;
     for (uint32_t racine : nfs::racinesAlgebriques(r.polynomes.f, q)) crible.cribler(q, racine, toutes, arret);
   }
-  r.relations = nfs::sansDoublons(toutes);
+  r.relations = nfs::sansDoublons(nfs::Releve(toutes));
   return r;
 }
 
-}  // namespace releve
+}  // namespace jeu
