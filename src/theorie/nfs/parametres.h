@@ -30,4 +30,15 @@ struct Parametres {
 // The parameters for a number of `chiffres` decimal digits.
 Parametres parametresPour(long chiffres);
 
+// The factorization's sieve for the numbers of this many digits and more:
+// the quadratic sieve below. Measured on this machine (bench/banc.py nfs,
+// 15 threads, balanced semiprimes): the number field sieve is still slower
+// at 100 digits, so it takes the numbers beyond, where the quadratic sieve
+// would run for hours.
+inline constexpr long chiffresCroisement = 101;
+
+// The least digits the number field sieve takes, even when asked for: its
+// table's first entry.
+inline constexpr long chiffresMinNFS = 30;
+
 }  // namespace nfs
