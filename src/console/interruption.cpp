@@ -125,6 +125,11 @@ void annoncer() {
   effacer();
 }
 
+void terminer() {
+  ecran.vider();
+  finir();
+}
+
 void abandonner(std::string_view raison) {
   ecran.vider();
   erreur::ligne(raison);

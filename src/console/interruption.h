@@ -55,6 +55,12 @@ void effacer();
 // was interrupted, and the request is cleared.
 void annoncer();
 
+// Where a command run from the shell caught CommandeInterrompue, its passes
+// recorded: what it wrote so far reaches the screen, and the program ends by
+// the signal that asked (SIGINT for Ctrl-C, SIGTERM, SIGHUP), as a shell
+// expects of a command it interrupted (status 130, 143, 129).
+[[noreturn]] void terminer();
+
 // Where a dialogue gives its command up for another cause than Ctrl-C
 // (memory that cannot be had, a factorization that does not check): what
 // the command wrote so far reaches the screen, then `raison` on one line of

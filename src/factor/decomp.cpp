@@ -53,8 +53,6 @@ size_t nouveauFacteur() {
   return static_cast<size_t>(decompo.nf);
 }
 
-void lireN() { division.S = demanderGrandNonNul(" \n \n \n \t N ? : "); }
-
 // Where the trial division in rank order stops for N: at the prime `premier`
 // itself when its last division leaves 1, or, when the square-root test
 // records the last factor, at the smallest prime above `seuil`.
@@ -158,9 +156,7 @@ void ecrireResultat() {
   for (partage.t = 1; partage.t <= decompo.nf; ++partage.t) {
     const size_t t = static_cast<size_t>(partage.t);
     ecran << "(";
-    if (decompo.Nfact[t] == -1) ecran << decompo.S2;
-    else if (decompo.Nfact[t] == -2) ecran << decompo.Ngrand[t];
-    else ecran << decompo.Nfact[t];
+    ecrireFacteur(t);
     ecran << ")";
     if (decompo.Nexpo[t] != 1) ecran << "^" << decompo.Nexpo[t];
     if (partage.t < decompo.nf) ecran << " X ";
@@ -168,34 +164,15 @@ void ecrireResultat() {
 }
 
 // The pass of one number, opened before the factoring when `arret` is null.
-void factoriserEnPasse(std::optional<Arret> arret) {
+void factoriserEnPasse(std::optional<Arret> arret, const std::function<void()>& ecrire) {
   table.ouvrirtable(Placement::saut);
   GardePasse garde;
   if (!arret) arret = decomposerSansDivisions();
   amenerLaTable(cibleDe(*arret));
-  ecrireResultat();
+  ecrire();
   noterPasse(reluParLaPasse());
   table.fermertable();
   table.fermerpasse();
-}
-
-void factoriserUnNombre() {
-  lireN();
-  decompo.nf = 0;
-  decompo.S1 = division.S;
-  if (!passeSansEffet(table.Npremmax)) {
-    factoriserEnPasse(std::nullopt);
-    return;
-  }
-  // The table read again to its end: only a number whose stopping prime
-  // lies beyond it needs a pass.
-  const Arret arret = decomposerSansDivisions();
-  const int64_t cible = cibleDe(arret);
-  if (cible > table.Npremmax) {
-    factoriserEnPasse(arret);
-    return;
-  }
-  ecrireResultat();
 }
 
 // A factorization that did not check is no answer: nothing of it is
@@ -207,6 +184,31 @@ void signalerDefaut(const FactorisationEnDefaut& defaut) {
 
 }  // namespace
 
+void ecrireFacteur(size_t t) {
+  if (decompo.Nfact[t] == -1) ecran << decompo.S2;
+  else if (decompo.Nfact[t] == -2) ecran << decompo.Ngrand[t];
+  else ecran << decompo.Nfact[t];
+}
+
+void decomposer(const NTL::ZZ& N, const std::function<void()>& ecrire) {
+  division.S = N;
+  decompo.nf = 0;
+  decompo.S1 = N;
+  if (!passeSansEffet(table.Npremmax)) {
+    factoriserEnPasse(std::nullopt, ecrire);
+    return;
+  }
+  // The table read again to its end: only a number whose stopping prime
+  // lies beyond it needs a pass.
+  const Arret arret = decomposerSansDivisions();
+  const int64_t cible = cibleDe(arret);
+  if (cible > table.Npremmax) {
+    factoriserEnPasse(arret, ecrire);
+    return;
+  }
+  ecrire();
+}
+
 int decomp() {
   saisie.xn = 0;
   partage.recalc = 1;
@@ -215,7 +217,7 @@ int decomp() {
   retenirVerdicts(true);
   while (partage.recalc == 1) {
     try {
-      factoriserUnNombre();
+      decomposer(demanderGrandNonNul(" \n \n \n \t N ? : "), ecrireResultat);
     } catch (const CommandeInterrompue&) {
       // The pass abandoned is closed; the next number opens its own.
       retenirVerdicts(true);
