@@ -33,6 +33,7 @@
 #include "table/verdicts/garde.h"
 #include "table/verdicts/prem.h"
 #include "table/verdicts/retenus.h"
+#include "theorie/arith64.h"
 #include "theorie/factorisation.h"
 #include "theorie/primalite.h"
 
@@ -45,23 +46,39 @@ RegistresDecomp decompo;
 
 namespace {
 
-// Appends one factor entry to both vectors and returns its index, `nf`.
+// Makes room for one more factor in both vectors and returns its index,
+// `nf`. They grow only as far as a number needs: a stream of numbers
+// factored in one run leaves them as long as its largest count of factors.
 size_t nouveauFacteur() {
-  ++decompo.nf;
-  decompo.Nfact.push_back(0);
-  decompo.Nexpo.push_back(0);
-  return static_cast<size_t>(decompo.nf);
+  const auto t = static_cast<size_t>(++decompo.nf);
+  if (decompo.Nfact.size() <= t) {
+    decompo.Nfact.push_back(0);
+    decompo.Nexpo.push_back(0);
+  }
+  return t;
 }
 
 // Where the trial division in rank order stops for N: at the prime `premier`
 // itself when its last division leaves 1, or, when the square-root test
-// records the last factor, at the smallest prime above `seuil`.
+// records the last factor, at the smallest prime above `seuil`. Either is
+// kept as far as porteeDesDivisions, beyond which the table never goes: a
+// `premier` beyond it is porteeDesDivisions + 1, a `seuil` porteeDesDivisions.
 struct Arret {
   bool aucunEssai = false;  // N = 1: the loop is never entered
   bool parRacine = false;
-  NTL::ZZ premier;
-  NTL::ZZ seuil;
+  int64_t premier = 0;
+  int64_t seuil = 0;
 };
+
+int64_t auPlus(uint64_t v, int64_t plafond) { return v >= static_cast<uint64_t>(plafond) ? plafond : static_cast<int64_t>(v); }
+int64_t auPlus(const NTL::ZZ& v, int64_t plafond) { return v >= plafond ? plafond : NTL::conv<long>(v); }
+
+// The integer root of a prime, as far as porteeDesDivisions: beyond 64 bits
+// it passes it, whatever it is, so that it need not be computed.
+int64_t racineAuPlus(uint64_t p) { return auPlus(racine64(p), porteeDesDivisions); }
+int64_t racineAuPlus(const NTL::ZZ& p) {
+  return NTL::NumBits(p) > 64 ? porteeDesDivisions : racineAuPlus(NTL::conv<unsigned long>(p));
+}
 
 // What is left of N when the division reaches the prime of a factor is that
 // factor's power times the powers of the larger primes, at least p times a
@@ -71,78 +88,94 @@ struct Arret {
 // at the smallest prime above both its root and the factor before it. Found
 // so, a decomposition of millions of digits costs no product and no root of
 // its value.
-Arret arretDesDivisions(const std::vector<Facteur>& facteurs) {
+template <class F>
+Arret arretDesDivisions(const std::vector<F>& facteurs) {
   Arret arret;
   if (facteurs.empty()) {
     arret.aucunEssai = true;
     return arret;
   }
-  const Facteur& dernier = facteurs.back();
-  const NTL::ZZ precedent = facteurs.size() > 1 ? facteurs[facteurs.size() - 2].premier : NTL::ZZ(1);
+  const F& dernier = facteurs.back();
   if (dernier.exposant != 1) {
-    arret.premier = dernier.premier;
+    arret.premier = auPlus(dernier.premier, porteeDesDivisions + 1);
     return arret;
   }
   arret.parRacine = true;
-  // Beyond 128 bits the root passes porteeDesDivisions, whatever it is: the
-  // table goes no further toward it, so it need not be computed.
-  const NTL::ZZ racine = NTL::NumBits(dernier.premier) <= 128 ? NTL::SqrRoot(dernier.premier)
-                                                              : NTL::power2_ZZ(64);
-  arret.seuil = racine > precedent ? racine : precedent;
+  const int64_t precedent = facteurs.size() > 1 ? auPlus(facteurs[facteurs.size() - 2].premier, porteeDesDivisions) : 1;
+  arret.seuil = std::max(racineAuPlus(dernier.premier), precedent);
   return arret;
+}
+
+// The t-th factor p, held in S2 when the square-root test takes it, in
+// Ngrand when it passes the 64-bit signed range.
+void noterFacteur(size_t t, const NTL::ZZ& p, bool parRacine) {
+  if (parRacine) {
+    decompo.Nfact[t] = -1;
+    decompo.S2 = p;
+  } else if (NTL::NumBits(p) < 64) {
+    decompo.Nfact[t] = NTL::conv<long>(p);
+  } else {
+    decompo.Nfact[t] = -2;
+    if (decompo.Ngrand.size() <= t) decompo.Ngrand.resize(t + 1);
+    decompo.Ngrand[t] = p;
+  }
+}
+
+void noterFacteur(size_t t, uint64_t p, bool parRacine) {
+  if (parRacine) {
+    decompo.Nfact[t] = -1;
+    NTL::conv(decompo.S2, static_cast<unsigned long>(p));
+  } else if (p < (uint64_t{1} << 63)) {
+    decompo.Nfact[t] = static_cast<int64_t>(p);
+  } else {
+    noterFacteur(t, NTL::conv<NTL::ZZ>(p), false);
+  }
 }
 
 // Records the factors in Nfact and Nexpo as the trial division would: the
 // one the square-root test takes is held in S2.
-void enregistrer(const std::vector<Facteur>& facteurs, bool dernierParRacine) {
+template <class F>
+void enregistrer(const std::vector<F>& facteurs, bool dernierParRacine) {
   for (size_t i = 0; i < facteurs.size(); ++i) {
     const size_t t = nouveauFacteur();
-    const Facteur& f = facteurs[i];
-    decompo.Nexpo[t] = f.exposant;
-    if (dernierParRacine && i + 1 == facteurs.size()) {
-      decompo.Nfact[t] = -1;
-      decompo.S2 = f.premier;
-    } else if (NTL::NumBits(f.premier) < 64) {
-      decompo.Nfact[t] = NTL::conv<long>(f.premier);
-    } else {
-      decompo.Nfact[t] = -2;
-      if (decompo.Ngrand.size() <= t) decompo.Ngrand.resize(t + 1);
-      decompo.Ngrand[t] = f.premier;
-    }
+    decompo.Nexpo[t] = facteurs[i].exposant;
+    noterFacteur(t, facteurs[i].premier, dernierParRacine && i + 1 == facteurs.size());
   }
   division.S = 1;
 }
 
-// The stopping prime of the division, or 0 when it lies beyond
-// porteeDesDivisions or the loop is never entered: the table is not extended
-// toward it, since getting there by division would take hours of computing
-// and tens of gigabytes of liste2.txt, and the decomposition is exact
-// without it.
-int64_t cibleDe(const Arret& arret) {
+// The stopping prime of the division when the table must grow to reach it,
+// or 0: when it lies in the table already, when the loop is never entered,
+// or beyond porteeDesDivisions, toward which the table is not extended
+// (getting there by division would take hours of computing and tens of
+// gigabytes of liste2.txt, and the decomposition is exact without it).
+int64_t cibleAuDela(const Arret& arret) {
   if (arret.aucunEssai) return 0;
-  if (!arret.parRacine) return arret.premier > porteeDesDivisions ? 0 : NTL::conv<long>(arret.premier);
-  if (arret.seuil >= porteeDesDivisions) return 0;
-  const int64_t seuil = NTL::conv<long>(arret.seuil);
-  const int64_t p = seuil >= table.Npremmax ? premierApres(seuil)
-                                            : table.Nprem[static_cast<size_t>(table.rangAuMoins(seuil + 1))];
-  return p > porteeDesDivisions ? 0 : p;
+  const int64_t p = !arret.parRacine               ? arret.premier
+                    : arret.seuil >= porteeDesDivisions ? 0
+                    : arret.seuil >= table.Npremmax    ? premierApres(arret.seuil)
+                                                        : 0;
+  return p > table.Npremmax && p <= porteeDesDivisions ? p : 0;
 }
 
-// Brings in the ranks the trial division would have brought in, up to its
-// stopping prime `cible` (none for 0). A table that cannot grow any more
-// stops there.
-void amenerLaTable(int64_t cible) {
-  if (cible > table.Npremmax) amenerJusquAuPremier(cible);
-}
-
-// The factors found without the table, recorded as the trial division would
-// record them.
-Arret decomposerSansDivisions() {
-  std::vector<Facteur> facteurs;
-  factoriser(division.S, facteurs);
+template <class F>
+Arret enregistrerAvecArret(const std::vector<F>& facteurs) {
   const Arret arret = arretDesDivisions(facteurs);
   enregistrer(facteurs, arret.parRacine);
   return arret;
+}
+
+// The factors found without the table, recorded as the trial division would
+// record them: a number of a word in words, without an allocation.
+Arret decomposerSansDivisions() {
+  if (NTL::NumBits(division.S) <= 64) {
+    static std::vector<FacteurMot> mots;
+    factoriser64(NTL::conv<unsigned long>(division.S), mots);
+    return enregistrerAvecArret(mots);
+  }
+  std::vector<Facteur> facteurs;
+  factoriser(division.S, facteurs);
+  return enregistrerAvecArret(facteurs);
 }
 
 // The result line; nothing follows the last factor, not even a line feed.
@@ -168,7 +201,9 @@ void factoriserEnPasse(std::optional<Arret> arret, const std::function<void()>& 
   table.ouvrirtable(Placement::saut);
   GardePasse garde;
   if (!arret) arret = decomposerSansDivisions();
-  amenerLaTable(cibleDe(*arret));
+  // The ranks the trial division would have brought in, up to its stopping
+  // prime; a table that cannot grow any more stops there.
+  if (const int64_t cible = cibleAuDela(*arret)) amenerJusquAuPremier(cible);
   ecrire();
   noterPasse(reluParLaPasse());
   table.fermertable();
@@ -201,8 +236,7 @@ void decomposer(const NTL::ZZ& N, const std::function<void()>& ecrire) {
   // The table read again to its end: only a number whose stopping prime
   // lies beyond it needs a pass.
   const Arret arret = decomposerSansDivisions();
-  const int64_t cible = cibleDe(arret);
-  if (cible > table.Npremmax) {
+  if (cibleAuDela(arret) != 0) {
     factoriserEnPasse(arret, ecrire);
     return;
   }
