@@ -60,6 +60,8 @@ struct Limites {
   std::optional<std::string> reserveDisque = "0";
   // TMPDIR of the program, when not empty.
   std::string dossierTemporaire = {};
+  // Its arguments after its name: none for the menu, a command for scripts.
+  std::vector<std::string> arguments = {};
 };
 
 // Runs the program with `entree` on its standard input (a pipe) in a new
