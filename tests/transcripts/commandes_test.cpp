@@ -5,6 +5,7 @@
 // as they come through a pipe, and the signals that end a command.
 #include "support/harness.h"
 #include "support/oracle.h"
+#include "support/terminal.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -369,5 +370,53 @@ TEST(CommandesTubes, SignalPendantUneListe) {
     EXPECT_TRUE(memesOctets(oracle::texteListe(rang), s.apres.liste2.value_or("")));
   }
 }
+
+// ---------------------------------------------------------------------------
+// At a terminal: the progress line, Ctrl-C
+// ---------------------------------------------------------------------------
+
+// The files hold exactly the primes they count.
+void fichiersExacts(const DossierTemporaire& dossier) {
+  const DonneesFichiers apres = dossier.lire();
+  ASSERT_TRUE(apres.NN2 && apres.liste2);
+  EXPECT_TRUE(memesOctets(oracle::texteListe(std::stol(*apres.NN2)), *apres.liste2));
+}
+
+struct CasCtrlC {
+  const char* nom;
+  std::vector<std::string> arguments;
+  const char* progression;  // what standard error shows while it works
+};
+CAS_NOMME(CasCtrlC)
+
+class CommandesCtrlC : public ::testing::TestWithParam<CasCtrlC> {
+protected:
+  void SetUp() override {
+    if (!raisonSansTerminal().empty()) GTEST_SKIP() << "no pseudo-terminal here: " << raisonSansTerminal();
+  }
+};
+
+// A long command shows its progress on standard error as the dialogue
+// does; Ctrl-C ends it by SIGINT (status 130 in a shell), with no answer
+// written and the files holding exactly the primes they count.
+TEST_P(CommandesCtrlC, FinitParSIGINTFichiersExacts) {
+  const CasCtrlC& cas = GetParam();
+  DossierTemporaire dossier;
+  dossier.ecrire(fichiersNeufs());
+  SessionTerminal t(dossier.chemin(), 200, SessionTerminal::Erreurs::aPart, cas.arguments);
+  ASSERT_TRUE(t.attendreErreurs(cas.progression)) << t.erreurs();
+  t.taperSansAttendre("\x03");
+  const int statut = t.attendreFin();
+  EXPECT_TRUE(statut != -1 && WIFSIGNALED(statut) && WTERMSIG(statut) == SIGINT) << statut;
+  EXPECT_EQ(t.sortie().find_first_of("0123456789"), std::string::npos) << t.sortie();
+  fichiersExacts(dossier);
+}
+
+const CasCtrlC casCtrlC[] = {
+    CasCtrlC{"premier_lointain", {"premier", "300000000"}, "Rang atteint : "},
+    CasCtrlC{"compte_large", {"compte", "10000000000000000", "30000000000000000"}, "\r"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commandes, CommandesCtrlC, ::testing::ValuesIn(casCtrlC), NomDuCas());
 
 }  // namespace
