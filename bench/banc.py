@@ -20,7 +20,9 @@ the build of --avant when given) and croisement (the measures behind the
 count's choice between sieve and pi(x), a few minutes); decoupe ([4][1] on
 long numbers against a gp script, beside the build of --avant when given:
 minutes) and longs (the searches on 150-digit pieces, each beside the one it
-replaces); millions ([1] on numbers of 10^6 and 10^7 digits against gp and
+replaces); commandes (the commands for scripts, whole processes on every
+core and on one: facteurs against GNU factor, compte against primecount,
+liste against primesieve -p); millions ([1] on numbers of 10^6 and 10^7 digits against gp and
 GMP's own conversions, the progress and Ctrl-C of the long steps at a
 terminal, and the same numbers under address-space limits: minutes). The
 program is taken
@@ -757,6 +759,64 @@ def banc_millions(prog, build):
 
 # Primes up to just past 10^9: the first one above is 1000000007, rank
 # 50847535, beyond every stopping point of an 18-digit number.
+# ---------------------------------------------------------------------------
+# commandes: the commands for scripts, whole processes, beside the tools a
+# script would otherwise call
+# ---------------------------------------------------------------------------
+
+def sortie_de(commande, cwd):
+    """The standard output of one untimed run of the shell command."""
+    return subprocess.run(["sh", "-c", commande], cwd=cwd, capture_output=True, check=True).stdout
+
+
+def cote_a_cote(nom, commande, pair, nom_pair, repeat, but, d, preparer=None):
+    """The shell commands `commande` and `pair` in turn (each first every
+    other time), best of `repeat` each, after checking that both print the
+    same bytes; says whether the ratio meets `but`."""
+    if preparer:
+        preparer()
+    if sortie_de(commande, d) != sortie_de(pair, d):
+        sys.exit(f"commandes: {commande} does not print what {pair} prints")
+    ts, tp, mem = [], [], 0
+    for fois in range(repeat):
+        for c in ((pair, commande) if fois % 2 else (commande, pair)):
+            if c is commande:
+                if preparer:
+                    preparer()
+                t, m = mesurer(c, cwd=d)
+                ts.append(t)
+                mem = max(mem, m)
+            else:
+                tp.append(mesurer(c, cwd=d)[0])
+    ligne(nom, min(ts), min(tp), nom_pair, mem)
+    ratio = min(ts) / min(tp)
+    print(f"{'':42s} goal: at most {but:.2f} x {nom_pair}: {'met' if ratio <= but else 'NOT met'}", flush=True)
+    return ratio
+
+
+def banc_commandes(prog, repeat):
+    """The three goals of the commands, on every core and on one (taskset
+    -c of the first core this process may use), each beside its peer in the
+    same run: facteurs on a stream against GNU factor (the same bytes),
+    compte against primecount (the same count; from a fresh directory, then
+    with the table it needs already on file) and liste against primesieve -p
+    (the same primes)."""
+    installer_pair("primecount", "primecount")
+    coeur = min(os.sched_getaffinity(0))
+    d = dossier_neuf()
+    vider = effaceur(d)
+    for sur, devant in (("all cores", ""), (f"core {coeur}", f"taskset -c {coeur} ")):
+        cote_a_cote(f"commandes: facteurs 2..1e5, {sur}", f"seq 2 100000 | {devant}{prog} facteurs",
+                    f"seq 2 100000 | {devant}factor", "seq 2 100000 | factor", repeat, 1.0, d, vider)
+        cote_a_cote(f"commandes: compte 1 1e13, fresh, {sur}", f"{devant}{prog} compte 1 10000000000000",
+                    f"{devant}primecount 1e13", "primecount 1e13", repeat, 1.2, d, vider)
+        cote_a_cote(f"commandes: compte 1 1e13, on file, {sur}", f"{devant}{prog} compte 1 10000000000000",
+                    f"{devant}primecount 1e13", "primecount 1e13", repeat, 1.2, d)
+        cote_a_cote(f"commandes: liste 1 1e8 >/dev/null, {sur}", f"{devant}{prog} liste 1 100000000",
+                    f"{devant}primesieve 1e8 -p", "primesieve 1e8 -p", repeat, 1.0, d, vider)
+    shutil.rmtree(d)
+
+
 DECOMP_PREMIERS = 50847535
 
 
@@ -1270,6 +1330,8 @@ def main():
             if avant and not os.path.isfile(avant):
                 avant = construire_revision(avant)
             banc_effectif(prog, args.repeat, avant)
+        elif nom == "commandes":
+            banc_commandes(prog, args.repeat)
         elif nom == "croisement":
             banc_croisement(args.build)
         elif nom == "facteurs":
