@@ -201,7 +201,7 @@ int executer(const Options& options) {
   } catch (const CommandeInterrompue&) {
     interruption::terminer();
   } catch (const std::bad_alloc&) {
-    epuisement::signaler();
+    signaler(epuisement::message);
     statut = 1;
   }
   ecran.vider();
