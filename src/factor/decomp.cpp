@@ -60,25 +60,24 @@ size_t nouveauFacteur() {
 
 // Where the trial division in rank order stops for N: at the prime `premier`
 // itself when its last division leaves 1, or, when the square-root test
-// records the last factor, at the smallest prime above `seuil`. Either is
-// kept as far as porteeDesDivisions, beyond which the table never goes: a
-// `premier` beyond it is porteeDesDivisions + 1, a `seuil` porteeDesDivisions.
+// records the last factor `dernier`, at the smallest prime above both its
+// root and the factor before it, `precedent`. Beyond porteeDesDivisions,
+// where the table never goes, a value matters only as beyond it: `premier`
+// is kept as far as porteeDesDivisions + 1, `precedent` as far as
+// porteeDesDivisions, and `dernier` as far as 2^64 - 1, which is no prime
+// and stands for one beyond 64 bits.
 struct Arret {
   bool aucunEssai = false;  // N = 1: the loop is never entered
   bool parRacine = false;
   int64_t premier = 0;
-  int64_t seuil = 0;
+  int64_t precedent = 1;
+  uint64_t dernier = 0;
 };
 
 int64_t auPlus(uint64_t v, int64_t plafond) { return v >= static_cast<uint64_t>(plafond) ? plafond : static_cast<int64_t>(v); }
 int64_t auPlus(const NTL::ZZ& v, int64_t plafond) { return v >= plafond ? plafond : NTL::conv<long>(v); }
-
-// The integer root of a prime, as far as porteeDesDivisions: beyond 64 bits
-// it passes it, whatever it is, so that it need not be computed.
-int64_t racineAuPlus(uint64_t p) { return auPlus(racine64(p), porteeDesDivisions); }
-int64_t racineAuPlus(const NTL::ZZ& p) {
-  return NTL::NumBits(p) > 64 ? porteeDesDivisions : racineAuPlus(NTL::conv<unsigned long>(p));
-}
+uint64_t enMot(uint64_t v) { return v; }
+uint64_t enMot(const NTL::ZZ& v) { return v.size() <= 1 ? NTL::conv<unsigned long>(v) : UINT64_MAX; }
 
 // What is left of N when the division reaches the prime of a factor is that
 // factor's power times the powers of the larger primes, at least p times a
@@ -101,8 +100,8 @@ Arret arretDesDivisions(const std::vector<F>& facteurs) {
     return arret;
   }
   arret.parRacine = true;
-  const int64_t precedent = facteurs.size() > 1 ? auPlus(facteurs[facteurs.size() - 2].premier, porteeDesDivisions) : 1;
-  arret.seuil = std::max(racineAuPlus(dernier.premier), precedent);
+  arret.dernier = enMot(dernier.premier);
+  if (facteurs.size() > 1) arret.precedent = auPlus(facteurs[facteurs.size() - 2].premier, porteeDesDivisions);
   return arret;
 }
 
@@ -151,11 +150,20 @@ void enregistrer(const std::vector<F>& facteurs, bool dernierParRacine) {
 // gigabytes of liste2.txt, and the decomposition is exact without it).
 int64_t cibleAuDela(const Arret& arret) {
   if (arret.aucunEssai) return 0;
-  const int64_t p = !arret.parRacine               ? arret.premier
-                    : arret.seuil >= porteeDesDivisions ? 0
-                    : arret.seuil >= table.Npremmax    ? premierApres(arret.seuil)
-                                                        : 0;
-  return p > table.Npremmax && p <= porteeDesDivisions ? p : 0;
+  const int64_t fin = table.Npremmax;
+  if (!arret.parRacine) return arret.premier > fin && arret.premier <= porteeDesDivisions ? arret.premier : 0;
+  // The root is taken only when it may reach the end of the table: below
+  // the square of its last prime, it does not.
+  const auto f = static_cast<uint64_t>(fin);
+  const uint64_t carreDeLaFin = f < (uint64_t{1} << 32) ? f * f : UINT64_MAX;
+  if (arret.precedent < fin && arret.dernier < carreDeLaFin) return 0;
+  // Beyond 64 bits the root passes porteeDesDivisions, whatever it is.
+  const int64_t racine =
+      arret.dernier == UINT64_MAX ? porteeDesDivisions : auPlus(racine64(arret.dernier), porteeDesDivisions);
+  const int64_t seuil = std::max(racine, arret.precedent);
+  if (seuil >= porteeDesDivisions || seuil < fin) return 0;
+  const int64_t p = premierApres(seuil);
+  return p <= porteeDesDivisions ? p : 0;
 }
 
 template <class F>
@@ -168,7 +176,7 @@ Arret enregistrerAvecArret(const std::vector<F>& facteurs) {
 // The factors found without the table, recorded as the trial division would
 // record them: a number of a word in words, without an allocation.
 Arret decomposerSansDivisions() {
-  if (NTL::NumBits(division.S) <= 64) {
+  if (division.S.size() <= 1) {  // a word at most
     static std::vector<FacteurMot> mots;
     factoriser64(NTL::conv<unsigned long>(division.S), mots);
     return enregistrerAvecArret(mots);
@@ -220,7 +228,9 @@ void signalerDefaut(const FactorisationEnDefaut& defaut) {
 }  // namespace
 
 void ecrireFacteur(size_t t) {
-  if (decompo.Nfact[t] == -1) ecran << decompo.S2;
+  // S2 holds the last factor of most numbers: a word is written as a word.
+  if (decompo.Nfact[t] == -1 && decompo.S2.size() <= 1) ecran << NTL::conv<unsigned long>(decompo.S2);
+  else if (decompo.Nfact[t] == -1) ecran << decompo.S2;
   else if (decompo.Nfact[t] == -2) ecran << decompo.Ngrand[t];
   else ecran << decompo.Nfact[t];
 }

@@ -58,6 +58,8 @@ private:
   bool exposants_;
   bool demarre_ = false;
   NTL::ZZ n_;
+  // The digits of n_, as its line begins.
+  std::string_view chiffres_;
   int statut_ = 0;
 };
 
@@ -69,7 +71,7 @@ void Facteurs::demarrerUneFois() {
 }
 
 void Facteurs::repondre(std::string_view mot) {
-  const std::string raison = lireGrand(mot, n_);
+  const std::string raison = lireGrand(mot, n_, chiffres_);
   if (!raison.empty()) return refuser(raison);
   demarrerUneFois();
   try {
@@ -86,13 +88,17 @@ void Facteurs::repondre(std::string_view mot) {
 // GNU factor's line: "N:" then each prime, repeated as often as it divides,
 // or once with "^" and its exponent when above 1.
 void Facteurs::ecrire() const {
-  ecran << decompo.S1 << ':';
+  // N's digits as read, which are those of S1: a stream of small numbers is
+  // written without a conversion.
+  ecran << chiffres_ << ':';
   for (int32_t i = 1; i <= decompo.nf; ++i) {
     const auto t = static_cast<size_t>(i);
     const int64_t exposant = decompo.Nexpo[t];
+    const int64_t p = decompo.Nfact[t];
     for (int64_t fois = exposants_ ? 1 : exposant; fois > 0; --fois) {
       ecran << ' ';
-      ecrireFacteur(t);
+      if (p > 0) ecran << p;
+      else ecrireFacteur(t);
     }
     if (exposants_ && exposant > 1) ecran << '^' << exposant;
   }

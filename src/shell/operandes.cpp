@@ -41,8 +41,13 @@ std::string nommer(std::string_view texte) {
 }
 
 std::string lireGrand(std::string_view texte, NTL::ZZ& n) {
+  std::string_view chiffres;
+  return lireGrand(texte, n, chiffres);
+}
+
+std::string lireGrand(std::string_view texte, NTL::ZZ& n, std::string_view& chiffres) {
   std::string raison;
-  const std::string_view chiffres = chiffresDe(texte, raison);
+  chiffres = chiffresDe(texte, raison);
   if (!raison.empty()) return raison;
   LongueurPermise limite;
   if (!limite.permet(chiffres.size()))

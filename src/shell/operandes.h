@@ -15,8 +15,10 @@
 std::string nommer(std::string_view texte);
 
 // `texte` read into `n`, of any size up to what memory can carry through a
-// command (console/longueur.h), at least 1. Empty when it was read, else why
-// it was refused.
+// command (console/longueur.h), at least 1, and its digits as n is written
+// into `chiffres` (a view into `texte`). Empty when it was read, else why it
+// was refused.
+std::string lireGrand(std::string_view texte, NTL::ZZ& n, std::string_view& chiffres);
 std::string lireGrand(std::string_view texte, NTL::ZZ& n);
 
 // `texte` read into `n`, from 1 to 2^63 - 1. Empty when it was read, else why

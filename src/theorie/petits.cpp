@@ -122,12 +122,16 @@ uint64_t diviserParPetits(uint64_t n, uint32_t borne, Ajouter ajouter) {
       }
       break;
     }
-    if (!pp.divise(n)) continue;
+    // n times the inverse is the quotient itself when p divides n: the
+    // test gives it, and no division is made.
+    uint64_t quotient = n * pp.inverse;
+    if (quotient > pp.limite) continue;
     long exposant = 0;
     do {
-      n /= pp.p;
+      n = quotient;
       ++exposant;
-    } while (pp.divise(n));
+      quotient = n * pp.inverse;
+    } while (quotient <= pp.limite);
     ajouter(pp.p, exposant);
   }
   return n;
