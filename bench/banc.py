@@ -794,6 +794,58 @@ def cote_a_cote(nom, commande, pair, nom_pair, repeat, but, d, preparer=None):
     return ratio
 
 
+def exposants_de(ligne_factor):
+    """GNU factor's line with each prime once and its exponent, as
+    --exponents of coreutils 9.2 writes it (the coreutils at hand may be
+    older)."""
+    n, *premiers = ligne_factor.replace(":", "").split()
+    sortie, vus = [], {}
+    for p in premiers:
+        vus[p] = vus.get(p, 0) + 1
+    for p, e in vus.items():
+        sortie.append(p if e == 1 else f"{p}^{e}")
+    return " ".join([n + ":"] + sortie)
+
+
+def verifier_commandes(prog, d):
+    """Each command on a table of cases against the tool a script would call
+    instead, byte for byte, before anything is timed; from a fresh directory
+    each time, and the status 0 of a command that answered everything."""
+    import random
+    alea = random.Random(31)
+    nombres = ([str(n) for n in range(1, 3000)] + [str(alea.randrange(10 ** 17, 10 ** 18)) for _ in range(2000)]
+               + [str(2 ** 64 + k) for k in range(-50, 50)] + [str(alea.randrange(10 ** 25, 10 ** 30)) for _ in range(20)])
+    entree = "\n".join(nombres) + "\n"
+    gnu = subprocess.run(["factor"], input=entree, capture_output=True, text=True, check=True).stdout
+    cas = [
+        ("facteurs, standard input", [prog, "facteurs"], entree, gnu),
+        ("facteurs -e, standard input", [prog, "facteurs", "-e"], entree,
+         "".join(exposants_de(l) + "\n" for l in gnu.splitlines())),
+        ("facteurs, operands", [prog, "facteurs"] + nombres[2990:3010], None,
+         subprocess.run(["factor"] + nombres[2990:3010], capture_output=True, text=True, check=True).stdout),
+    ]
+    for k in (1, 2, 1000, 10 ** 6, 10 ** 7):
+        cas.append((f"premier {k}", [prog, "premier", str(k)], None, f"{nieme(k)}\n"))
+    for a, b in ((1, 100), (24, 28), (10 ** 12, 10 ** 12 + 10 ** 6), (MAX63 - 10 ** 5, MAX63)):
+        cas.append((f"liste {a} {b}", [prog, "liste", str(a), str(b)], None,
+                    subprocess.run(["primesieve", str(a), str(b), "-p"], capture_output=True, text=True,
+                                   check=True).stdout))
+    for n in (10 ** 10, 10 ** 13, 10 ** 15):
+        cas.append((f"compte 1 {court(n)}", [prog, "compte", "1", str(n)], None,
+                    subprocess.run(["primecount", str(n)], capture_output=True, text=True, check=True).stdout))
+    for a, b in ((24, 28), (10 ** 12, 10 ** 12 + 10 ** 6), (10 ** 18, 10 ** 18 + 10 ** 9)):
+        compte = subprocess.run(["primesieve", str(a), str(b), "-c", "-q"], capture_output=True, text=True,
+                                check=True).stdout.split()[-1]
+        cas.append((f"compte {a} {b}", [prog, "compte", str(a), str(b)], None, f"{compte}\n"))
+    vider = effaceur(d)
+    for nom, commande, entree_cas, attendu in cas:
+        vider()
+        r = subprocess.run(commande, input=entree_cas, capture_output=True, text=True, cwd=d)
+        if r.returncode != 0 or r.stdout != attendu:
+            sys.exit(f"commandes: {nom} differs from its peer (status {r.returncode}) {r.stderr}")
+    print(f"commandes: {len(cas)} cases answered as GNU factor, primesieve and primecount answer them", flush=True)
+
+
 def banc_commandes(prog, repeat):
     """The three goals of the commands, on every core and on one (taskset
     -c of the first core this process may use), each beside its peer in the
@@ -805,6 +857,7 @@ def banc_commandes(prog, repeat):
     coeur = min(os.sched_getaffinity(0))
     d = dossier_neuf()
     vider = effaceur(d)
+    verifier_commandes(prog, d)
     for sur, devant in (("all cores", ""), (f"core {coeur}", f"taskset -c {coeur} ")):
         cote_a_cote(f"commandes: facteurs 2..1e5, {sur}", f"seq 2 100000 | {devant}{prog} facteurs",
                     f"seq 2 100000 | {devant}factor", "seq 2 100000 | factor", repeat, 1.0, d, vider)
