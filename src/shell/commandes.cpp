@@ -52,7 +52,6 @@ public:
 
 private:
   void demarrerUneFois();
-  void factoriser(std::string_view mot);
   void ecrire() const;
 
   bool exposants_;
