@@ -130,6 +130,11 @@ void terminer() {
   finir();
 }
 
+void conclure() {
+  ecran.vider();
+  if (signalDeFin.load() != 0) finir();
+}
+
 void abandonner(std::string_view raison) {
   ecran.vider();
   erreur::ligne(raison);

@@ -61,6 +61,13 @@ void annoncer();
 // expects of a command it interrupted (status 130, 143, 129).
 [[noreturn]] void terminer();
 
+// Where a command run from the shell, or --help, has done its work: what it
+// wrote reaches standard output, and when the end was asked meanwhile (a
+// signal that came after the work's last step, or standard output that
+// refused a write), the program ends as asked rather than with a status of
+// success.
+void conclure();
+
 // Where a dialogue gives its command up for another cause than Ctrl-C
 // (memory that cannot be had, a factorization that does not check): what
 // the command wrote so far reaches the screen, then `raison` on one line of

@@ -209,6 +209,6 @@ int executer(const Options& options) {
     signaler(epuisement::message);
     statut = 1;
   }
-  ecran.vider();
+  interruption::conclure();
   return statut;
 }

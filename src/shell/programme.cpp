@@ -3,6 +3,7 @@
 
 #include "console/ecran.h"
 #include "console/erreur.h"
+#include "console/interruption.h"
 #include "shell/aide.h"
 #include "shell/commandes.h"
 #include "shell/demarrage.h"
@@ -13,7 +14,7 @@ namespace {
 
 int ecrireEtFinir(std::string_view texte) {
   ecran << texte;
-  ecran.vider();
+  interruption::conclure();
   return 0;
 }
 
