@@ -46,15 +46,12 @@ RegistresDecomp decompo;
 
 namespace {
 
-// Makes room for one more factor in both vectors and returns its index,
-// `nf`. They grow only as far as a number needs: a stream of numbers
-// factored in one run leaves them as long as its largest count of factors.
+// Makes room for one more factor entry in both vectors and returns its
+// index, `nf`; the room of earlier numbers is used again.
 size_t nouveauFacteur() {
-  const auto t = static_cast<size_t>(++decompo.nf);
-  if (decompo.Nfact.size() <= t) {
-    decompo.Nfact.push_back(0);
-    decompo.Nexpo.push_back(0);
-  }
+  const size_t t = static_cast<size_t>(++decompo.nf);
+  if (decompo.Nfact.size() <= t) decompo.Nfact.resize(t + 1, 0);
+  if (decompo.Nexpo.size() <= t) decompo.Nexpo.resize(t + 1, 0);
   return t;
 }
 

@@ -43,7 +43,9 @@ public:
   Facteurs(const Facteurs&) = delete;
   Facteurs& operator=(const Facteurs&) = delete;
 
-  void repondre(std::string_view mot);
+  // False when the command cannot go on: memory cannot hold even the
+  // table's first primes.
+  bool repondre(std::string_view mot);
   void refuser(std::string_view raison) {
     signaler(raison);
     statut_ = 1;
@@ -51,7 +53,7 @@ public:
   int statut() const { return statut_; }
 
 private:
-  void demarrerUneFois();
+  bool demarrerUneFois();
   void ecrire() const;
 
   bool exposants_;
@@ -62,17 +64,24 @@ private:
   int statut_ = 0;
 };
 
-void Facteurs::demarrerUneFois() {
-  if (demarre_) return;
-  demarrer();
+bool Facteurs::demarrerUneFois() {
+  if (demarre_) return true;
+  if (!demarrer()) return false;
   retenirVerdicts(true);
   demarre_ = true;
+  return true;
 }
 
-void Facteurs::repondre(std::string_view mot) {
+bool Facteurs::repondre(std::string_view mot) {
   const std::string raison = lireGrand(mot, n_, chiffres_);
-  if (!raison.empty()) return refuser(raison);
-  demarrerUneFois();
+  if (!raison.empty()) {
+    refuser(raison);
+    return true;
+  }
+  if (!demarrerUneFois()) {
+    statut_ = 1;
+    return false;
+  }
   try {
     decomposer(n_, [this] { ecrire(); });
   } catch (const FactorisationEnDefaut& defaut) {
@@ -82,6 +91,7 @@ void Facteurs::repondre(std::string_view mot) {
     retenirVerdicts(true);
     refuser("memoire insuffisante pour factoriser " + nommer(mot));
   }
+  return true;
 }
 
 // GNU factor's line: "N:" then each prime, repeated as often as it divides,
@@ -107,15 +117,19 @@ void Facteurs::ecrire() const {
 int facteurs(const Options& options) {
   Facteurs f(options.exposants);
   if (!options.operandes.empty()) {
-    for (const std::string& operande : options.operandes) f.repondre(operande);
+    for (const std::string& operande : options.operandes)
+      if (!f.repondre(operande)) break;
     return f.statut();
   }
   LecteurMots entree;
   std::string mot;
   for (LecteurMots::Mot lu; (lu = entree.lire(mot)) != LecteurMots::Mot::fin;) {
-    if (lu == LecteurMots::Mot::lu) f.repondre(mot);
-    else f.refuser("nombre trop long pour la memoire disponible : " + std::to_string(entree.longueurMax()) +
+    if (lu == LecteurMots::Mot::lu) {
+      if (!f.repondre(mot)) break;
+    } else {
+      f.refuser("nombre trop long pour la memoire disponible : " + std::to_string(entree.longueurMax()) +
                    " chiffres au plus");
+    }
   }
   return f.statut();
 }
@@ -136,7 +150,7 @@ bool lireTous(const Options& options, int64_t* valeurs) {
 int premier(const Options& options) {
   int64_t rang = 0;
   if (!lireTous(options, &rang)) return 1;
-  demarrer();
+  if (!demarrer()) return 1;
   const int64_t p = premierAuRang(rang);
   if (p == 0) {
     signaler("le rang " + std::to_string(rang) + " n'a pu etre atteint : la table s'arrete au rang " +
@@ -156,7 +170,7 @@ int entreBornes(const Options& options, bool compter) {
              std::to_string(bornes[1]));
     return 1;
   }
-  demarrer();
+  if (!demarrer()) return 1;
   const int64_t n = premiersEntre(bornes[0], bornes[1], compter, [](int64_t p) { ecran << p << '\n'; });
   if (compter) ecran << n << '\n';
   return 0;
@@ -169,7 +183,7 @@ int decoupes(const Options& options) {
     signaler(raison);
     return 1;
   }
-  demarrer();
+  if (!demarrer()) return 1;
   try {
     releverPieces(n);
   } catch (const std::bad_alloc&) {

@@ -2,8 +2,10 @@
 #include "shell/demarrage.h"
 
 #include "console/epuisement.h"
+#include "console/erreur.h"
 #include "console/interruption.h"
 #include "table/fichiers/compte.h"
+#include "table/fichiers/disque.h"
 #include "table/fichiers/liste.h"
 #include "table/memoire.h"
 #include "table/table.h"
@@ -13,8 +15,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <new>
+#include <string_view>
 
 namespace {
+
+// Said when the table cannot hold even its first primes.
+constexpr std::string_view memoireAuDemarrage =
+    "Memoire insuffisante pour demarrer : la table des nombres premiers ne peut etre creee.";
 
 // A standard descriptor left closed by whoever started the program would be
 // given to the first file it opens: the screen or the lines of standard
@@ -48,10 +56,20 @@ void preparerProcessus() {
   epuisement::mesurerAvec(memoire::disponible);
 }
 
-// The values liste2.txt holds are kept when only NN2.txt is missing, and
-// counted at once, so that the count is there for any later run.
-void demarrer() {
-  fichiers::preparer();
-  table.semer();
-  if (!fichiers::compteExiste()) table.examinerFichiers();
+// The table's first room is the first memory the program asks for: when
+// even that cannot be had, nothing has been touched yet. The values
+// liste2.txt holds are kept when only NN2.txt is missing, and counted at
+// once, so that the count is there for any later run.
+bool demarrer() {
+  memoire::lireReserve();
+  fichiers::lireReserve();
+  try {
+    table.semer();
+    if (const int refus = fichiers::preparer(); refus != 0) table.sansFichiers(fichiers::raisonEcriture(refus));
+    else if (!fichiers::compteExiste()) table.examinerFichiers();
+  } catch (const std::bad_alloc&) {
+    erreur::ligne(memoireAuDemarrage);
+    return false;
+  }
+  return true;
 }

@@ -8,6 +8,10 @@
 // that runs out ending the command, never the program.
 void preparerProcessus();
 
-// Both files afresh when liste2.txt is missing, then the table seeded with
-// its first two primes; a missing NN2.txt is counted again from liste2.txt.
-void demarrer();
+// The reserves the environment sets read (a value that is not a count is
+// said first), the table seeded with its first two primes, then both files
+// afresh when liste2.txt is missing (where they cannot be made, the table
+// works in memory alone); a missing NN2.txt is counted again from
+// liste2.txt. False, with one line on standard error and nothing touched,
+// when memory cannot hold even the table's first primes.
+bool demarrer();

@@ -105,8 +105,8 @@ void explications() {
 }
 
 int menu() {
+  if (!demarrer()) return 1;
   try {
-    demarrer();
     boucleMenu();
   } catch (const FinDeSaisie&) {
     // No further answer can come: end as [0] does.
