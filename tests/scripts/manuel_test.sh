@@ -25,7 +25,7 @@ done
 texte=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
 for mot in "premiers $version" "décomposition" "facteurs [-e] [N...]" "premier K" "liste A B" "compte A B" \
   "decoupes N" "--exposants" "--help" "--version" "liste2.txt" "NN2.txt" "PREMIERS_RESERVE_DISQUE" \
-  "SIGINT" "SIGTERM" "ÉTAT DE SORTIE" "EXEMPLES"; do
+  "PREMIERS_RESERVE_MEMOIRE" "SIGINT" "SIGPIPE" "SIGTERM" "ÉTAT DE SORTIE" "EXEMPLES"; do
   grep -qF -- "$mot" <<<"$texte" || { echo "the page does not show '$mot'"; echec=1; }
 done
 ascii=$(LC_ALL=C MANWIDTH=80 man -l "$page" 2>/dev/null)

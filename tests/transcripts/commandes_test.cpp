@@ -10,6 +10,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -368,6 +372,121 @@ TEST(CommandesTubes, SignalPendantUneListe) {
     EXPECT_EQ(s.signal, signal);
     EXPECT_EQ(s.apres.NN2, std::to_string(rang));
     EXPECT_TRUE(memesOctets(oracle::texteListe(rang), s.apres.liste2.value_or("")));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Output that cannot be written
+// ---------------------------------------------------------------------------
+
+const std::string ligneDeFin = "Ecriture impossible sur la sortie standard (disque plein) : fin du programme.\n";
+
+// liste2.txt holds exactly the first primes, as many as NN2.txt counts.
+::testing::AssertionResult fichiersCoherents(const DonneesFichiers& f) {
+  if (!f.liste2 || !f.NN2) return ::testing::AssertionFailure() << "a file is missing";
+  const long n = std::stol(*f.NN2);
+  if (n < 2 || *f.liste2 != oracle::texteListe(n))
+    return ::testing::AssertionFailure() << "liste2.txt is not the first " << n << " primes";
+  return ::testing::AssertionSuccess();
+}
+
+struct CasSortie {
+  const char* nom;
+  std::vector<std::string> arguments;
+  std::string entree;
+};
+CAS_NOMME(CasSortie)
+
+const CasSortie casSortie[] = {
+    {"facteurs", {"facteurs", "1000003"}, ""},
+    {"facteurs_entree_standard", {"facteurs"}, [] {
+       std::string nombres;
+       for (int n = 2; n <= 200000; ++n) nombres += std::to_string(n) + "\n";
+       return nombres;
+     }()},
+    {"premier", {"premier", "100000"}, ""},
+    {"liste", {"liste", "1", "10000000"}, ""},
+    {"compte", {"compte", "1", "10000000000"}, ""},
+    {"decoupes", {"decoupes", "373"}, ""},
+    {"aide", {"--help"}, ""},
+    {"version", {"--version"}, ""},
+};
+
+class CommandesSortieRefusee : public ::testing::TestWithParam<CasSortie> {};
+
+// A full device for standard output: never a success. One line on standard
+// error, status 1, and the files as the work done leaves them: the table
+// brought as far as an unlimited run brings it before its answers are
+// written, whole and exact where a stream of numbers stops halfway.
+TEST_P(CommandesSortieRefusee, UneLigneEtStatut1) {
+  const CasSortie& cas = GetParam();
+  Limites limites;
+  limites.octetsSortie = 0;
+  limites.arguments = cas.arguments;
+  const Session s = lancer(cas.entree, fichiersNeufs(), limites);
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_EQ(s.sortie, "");
+  EXPECT_EQ(s.erreurs, ligneDeFin);
+  EXPECT_TRUE(fichiersCoherents(s.apres));
+  if (cas.entree.empty()) {
+    const Session libre = commande(cas.arguments);
+    ASSERT_EQ(libre.statut, 0);
+    EXPECT_EQ(s.apres.NN2, libre.apres.NN2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commandes, CommandesSortieRefusee, ::testing::ValuesIn(casSortie), NomDuCas());
+
+class CommandesSortieFermee : public ::testing::TestWithParam<bool> {};
+
+// A pipe that no one reads: the command ends by SIGPIPE and says nothing,
+// whether the signal ends it at the write or, ignored, the command does once
+// it has stopped; the files hold exactly the primes they count.
+TEST_P(CommandesSortieFermee, FinitParSigpipeSansRienDire) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"liste", "1", "1000000000000"}, {"premier", "100000"}}) {
+    Limites limites;
+    limites.sortieFermee = true;
+    limites.sigpipeIgnore = GetParam();
+    limites.arguments = arguments;
+    const Session s = lancer("", fichiersNeufs(), limites);
+    EXPECT_EQ(s.signal, SIGPIPE) << arguments[0];
+    EXPECT_EQ(s.erreurs, "");
+    EXPECT_TRUE(fichiersCoherents(s.apres));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commandes, CommandesSortieFermee, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& cas) {
+                           return cas.param ? std::string("sigpipe_ignore") : std::string("sigpipe_par_defaut");
+                         });
+
+// As a shell runs them: `| head -n 1` takes the first line and the command
+// ends quietly, by SIGPIPE, without a false success.
+TEST(CommandesSortie, TeteDeTube) {
+  struct Cas {
+    std::string tube;
+    std::string premiere;
+    size_t position;  // the command's among the statuses of the pipe
+  };
+  for (const Cas& cas : {Cas{"seq 2 1000000 | \"$1\" facteurs | head -n 1", "2: 2\n", 1},
+                         Cas{"\"$1\" liste 1 1000000000000 | head -n 1", "2\n", 0}}) {
+    DossierTemporaire dossier;
+    const std::string script = "cd \"$2\" && " + cas.tube + "; echo \"${PIPESTATUS[*]}\" >&2";
+    const std::string ligne = "bash -c '" + script + "' bash '" PROGRAMME "' '" + dossier.chemin() + "' > '" +
+                              dossier.chemin() + "/.sortie' 2> '" + dossier.chemin() + "/.erreurs'";
+    ASSERT_EQ(std::system(ligne.c_str()), 0) << ligne;
+    std::ifstream sortie(dossier.chemin() + "/.sortie"), erreurs(dossier.chemin() + "/.erreurs");
+    const std::string s((std::istreambuf_iterator<char>(sortie)), {}), e((std::istreambuf_iterator<char>(erreurs)), {});
+    EXPECT_EQ(s, cas.premiere) << cas.tube;
+    // Nothing on standard error but the statuses, the command's 141: killed
+    // by SIGPIPE.
+    std::istringstream statuts(e);
+    std::vector<std::string> lus{std::istream_iterator<std::string>(statuts), {}};
+    ASSERT_GT(lus.size(), cas.position) << e;
+    EXPECT_EQ(lus[cas.position], "141") << e;
+    EXPECT_EQ(e.find_first_not_of("0123456789 \n"), std::string::npos) << e;
+    EXPECT_TRUE(fichiersCoherents(dossier.lire()));
   }
 }
 
