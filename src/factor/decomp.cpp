@@ -174,6 +174,7 @@ Arret enregistrerAvecArret(const std::vector<F>& facteurs) {
 // record them: a number of a word in words, without an allocation.
 Arret decomposerSansDivisions() {
   if (division.S.size() <= 1) {  // a word at most
+    // Kept from one number to the next: a stream of numbers allocates once.
     static std::vector<FacteurMot> mots;
     factoriser64(NTL::conv<unsigned long>(division.S), mots);
     return enregistrerAvecArret(mots);
