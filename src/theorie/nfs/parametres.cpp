@@ -1,6 +1,7 @@
 // The number field sieve's parameters (see parametres.h).
 #include "theorie/nfs/parametres.h"
 
+#include <cmath>
 #include <iterator>
 
 namespace nfs {
@@ -53,6 +54,11 @@ Parametres parametresPour(long chiffres) {
   p.selection.coefficients = e->coefficients;
   p.selection.candidats = e->candidats;
   p.selection.points = e->points;
+  p.selection.bornes[rationnel] = e->borneR;
+  p.selection.bornes[algebrique] = e->borneA;
+  // The pairs of a special prime's plane, about I J q, over the special
+  // primes to a few times the first.
+  p.selection.aire = std::ldexp(1.0, 2 * static_cast<int>(e->logI) - 1) * 4.0 * e->qMin;
   p.bornes[rationnel] = e->borneR;
   p.bornes[algebrique] = e->borneA;
   p.crible.logI = e->logI;

@@ -1,10 +1,17 @@
 // The quality of a pair of polynomials, by which the selection ranks its
 // candidates: the size of F's values over the region the sieve would take
-// (Murphy's L2 norm at the best skewness) and how often the small primes
-// divide them (alpha, from the mean valuation of each prime).
+// (Murphy's L2 norm at the best skewness), how often the small primes
+// divide them (alpha, from the mean valuation of each prime), and both
+// together with the rational side's, as the chance that a pair of the
+// region is smooth on both sides: Murphy's E.
 //
-// Source: B. A. Murphy, "Polynomial selection for the number field sieve
-// integer factorisation algorithm" (thesis, 1999), sections 3.2 and 5.1.
+// Sources: B. A. Murphy, "Polynomial selection for the number field sieve
+// integer factorisation algorithm" (thesis, 1999), sections 3.2, 5.1 and
+// 5.3 (E); K. Dickman, "On the frequency of numbers containing prime
+// factors of a certain relative magnitude" (Ark. Mat. Astr. Fys. 22,
+// 1930): rho, from its equation u rho'(u) = -rho(u - 1), by power series as
+// G. Marsaglia, A. Zaman, J. C. W. Marsaglia, "Numerical solution of some
+// classical differential-difference equations" (Math. Comp. 53, 1989).
 #pragma once
 
 #include <NTL/ZZ.h>
@@ -40,5 +47,18 @@ double alpha(const std::vector<NTL::ZZ>& f, uint32_t borne = 2000);
 // The score of a pair by which the candidates are ranked: the log norm at
 // its best skewness plus alpha, smaller better.
 double score(const std::vector<NTL::ZZ>& f);
+
+// Dickman's rho: the proportion of the integers up to x whose prime factors
+// are all below x^(1/u). From its power series on each [k, k + 1] up to u =
+// 30 (Marsaglia, Zaman and Marsaglia's method); 0 beyond.
+double dickman(double u);
+
+// Murphy's E of the pair f, g (g linear) at the skewness s: the mean over
+// theta in [0, pi] of rho(u_F) rho(u_G), u_F = (log |F(x, y)| + alpha(f)) /
+// log bornes[1] at (x, y) = (sqrt(aire s) cos theta, sqrt(aire / s) sin
+// theta), and the same for G with bornes[0]; by an adaptive Simpson's rule
+// to 10^-5 of each piece. The larger, the more relations the sieve finds.
+double murphyE(const std::vector<NTL::ZZ>& f, const NTL::ZZ& g1, const NTL::ZZ& g0, double s,
+               const double bornes[2], double aire);
 
 }  // namespace nfs

@@ -86,7 +86,7 @@ Polynomes choisirPolynomes(const NTL::ZZ& n, const ReglagesSelection& r) {
     Polynomes p = optimiserRacines(optimiserTaille(baseM(n, r.degre, c)), r.ampleur, r.points, r.garder);
     if (!irreductible(p.f)) continue;
     ++faits;
-    const double s = score(p.f);
+    const double s = -murphyE(p.f, p.g1, p.g0, meilleurBiais(enFlottants(p.f)), r.bornes, r.aire);
     if (meilleur.f.empty() || s < meilleurScore) {
       meilleur = std::move(p);
       meilleurScore = s;

@@ -3,7 +3,7 @@
 // norms over the region it would be sieved on and by how often small primes
 // divide them (qualite.h); the best few made smaller by translations and
 // rotations, then given more roots by the root sieve (rotation.h), and the
-// best of them kept.
+// one of them with the largest Murphy's E kept.
 //
 // For a leading coefficient c, m is the nearest integer to (n / c)^(1/d)
 // and n is written in base m with digits of either sign: n = f(m), f_d = c,
@@ -41,6 +41,11 @@ struct ReglagesSelection {
   double ampleur = 4;         // the root sieve's box, a factor of the norm
   double points = 1e6;        // pairs (j1, j0) sieved at most, a candidate
   size_t garder = 100;        // the root sieve's best weighed exactly
+  // Murphy's E of the candidates made better, by which the best is kept:
+  // the bases' bounds (rational, algebraic) and the area of the pairs
+  // sieved.
+  double bornes[2] = {5e6, 1e7};
+  double aire = 1e16;
 };
 
 // The best pair: f irreducible, of content 1, its skewness set. Throws

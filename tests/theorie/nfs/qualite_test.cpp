@@ -131,4 +131,43 @@ TEST(QualiteNFS, AlphaHorsDuDiscriminant) {
   EXPECT_NEAR(nfs::alpha(p.f, borne), attendu, 1e-12);
 }
 
+// Dickman's rho against its values known to ten digits and more (1 - ln u
+// on [1, 2]; the others as tabulated by Marsaglia, Zaman and Marsaglia).
+TEST(QualiteNFS, RhoDeDickman) {
+  const std::pair<double, double> valeurs[] = {
+      {0.5, 1}, {1, 1}, {1.5, 1 - std::log(1.5)}, {2, 1 - std::log(2.0)}, {3, 0.04860838829108},
+      {4, 0.004910925647761}, {5, 3.547247004560e-4}, {6, 1.964969635396e-5}, {8, 3.232069304226e-8},
+      {10, 2.770171837726e-11}};
+  for (const auto& [u, rho] : valeurs) EXPECT_NEAR(nfs::dickman(u) / rho, 1, 1e-9) << u;
+  EXPECT_EQ(nfs::dickman(40), 0);
+}
+
+// E against the midpoint rule on 200,000 angles, from an integrand made
+// here with NTL's exact values of F and G. (At theta = 0 and pi, G is g1 x
+// alone, a peak of the integrand some 10^-17 wide that a rule with points
+// at the ends would weigh as a whole step.)
+TEST(QualiteNFS, EContreUneIntegration) {
+  const double bornes[2] = {5e6, 1e7};
+  for (auto [chiffres, degre] : {std::pair{60, 4}, {100, 5}}) {
+    const Polynomes p = nfs::baseM(semipremier(chiffres, static_cast<uint64_t>(chiffres)), degre, 60);
+    const double aire = 1e16, s = p.biais;
+    const double af = nfs::alpha(p.f), ag = nfs::alpha({p.g0, p.g1});
+    auto integrande = [&](double theta) {
+      const double x = std::sqrt(aire * s) * std::cos(theta), y = std::sqrt(aire / s) * std::sin(theta);
+      // x and y rounded: F of integers, exactly, at a relative cost of 10^-6.
+      const ZZ a = NTL::conv<ZZ>(std::round(x)), b = NTL::conv<ZZ>(std::round(y));
+      const double lf = NTL::log(NTL::abs(nfs::normeAlgebrique(p, a, b)) + 1);
+      const double lg = NTL::log(NTL::abs(nfs::normeRationnelle(p, a, b)) + 1);
+      return nfs::dickman((lf + af) / std::log(bornes[1])) * nfs::dickman((lg + ag) / std::log(bornes[0]));
+    };
+    const int n = 200000;
+    double somme = 0;
+    for (int k = 0; k < n; ++k) somme += integrande(3.14159265358979323846 * (k + 0.5) / n);
+    const double direct = somme / n;
+    const double e = nfs::murphyE(p.f, p.g1, p.g0, s, bornes, aire);
+    EXPECT_NEAR(e / direct, 1, 0.01) << chiffres << ": " << e << " against " << direct;
+    EXPECT_GT(e, 0);
+  }
+}
+
 }  // namespace

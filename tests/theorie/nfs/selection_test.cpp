@@ -1,6 +1,7 @@
 // The polynomials of the number field sieve: the base-m expansion gives
 // back n and a common root modulo n; the chosen pair irreducible, with n
-// for its resultant, and better than every base-m pair weighed.
+// for its resultant, and of a larger Murphy's E than every base-m pair
+// weighed.
 #include "theorie/nfs/selection.h"
 
 #include "support/nombres.h"
@@ -68,8 +69,11 @@ TEST(SelectionNFS, LeChoixEstMeilleurQueBaseM) {
   NTL::factor(contenu, facteurs, x);
   EXPECT_EQ(facteurs.length(), 1);
   EXPECT_EQ(NTL::abs(contenu), 1);
-  const double sienne = nfs::score(p.f);
-  for (uint64_t c = 1; c <= 60; ++c) EXPECT_LE(sienne, nfs::score(nfs::baseM(n, 3, c).f) + 1e-12) << c;
+  auto e = [&](const Polynomes& q) {
+    return nfs::murphyE(q.f, q.g1, q.g0, nfs::meilleurBiais(nfs::enFlottants(q.f)), r.bornes, r.aire);
+  };
+  const double sienne = e(p);
+  for (uint64_t c = 1; c <= 60; ++c) EXPECT_GE(sienne, e(nfs::baseM(n, 3, c))) << c;
   EXPECT_NEAR(p.biais, nfs::meilleurBiais(nfs::enFlottants(p.f)), 1e-6 * p.biais);
 }
 
