@@ -16,7 +16,7 @@ struct Entree {
   double seuilR, seuilA;  // 0: the cofactor bound
   uint32_t logI, qMin;
   double fraction;
-  uint64_t coefficients;
+  uint64_t coefficients, pas;
   size_t candidats;
   double points;
 };
@@ -28,19 +28,23 @@ struct Entree {
 // seconds. At 60 digits on 8 threads of this machine, shared (a load of
 // 50): 6.4 s with these against 10.7 s with bases of 80,000 on both sides,
 // 20 large-prime bits and cofactors of 40 bits on both, and 7.8 s with
-// bases of 50,000 / 60,000 and 19 bits.
+// bases of 50,000 / 60,000 and 19 bits. The leading coefficients: at 100
+// digits, the multiples of 60 up to 5 x 10^6 give a pair of Murphy's E 1.8
+// x 10^-9 (9 s), those up to 10^6 1.3 x 10^-9 (2 s), 1 to 2000 6.3 x
+// 10^-10 (3 s).
 const Entree table[] = {
-    // digits, degree, bases, large primes, cofactors, thresholds, logI, q0, relations, selection
-    {30, 3, 8000, 8000, 17, 17, 34, 34, 0, 0, 8, 8000, 0.8, 50, 2, 1e4},
-    {40, 3, 20000, 20000, 18, 18, 36, 36, 0, 0, 9, 20000, 0.8, 100, 2, 2e4},
-    {50, 3, 40000, 40000, 19, 19, 38, 38, 0, 0, 9, 40000, 0.8, 200, 3, 5e4},
-    {60, 4, 78000, 111000, 18, 19, 17, 38, 18, 38, 10, 62000, 0.8, 300, 4, 1e5},
-    {70, 4, 343000, 244000, 20, 21, 19, 42, 20, 42, 11, 18640, 0.75, 600, 4, 3e5},
-    {80, 4, 293000, 340000, 21, 21, 41, 42, 41, 42, 11, 66606, 0.75, 1000, 6, 1e6},
-    {90, 4, 404000, 811000, 23, 23, 46, 46, 45, 45, 11, 200000, 0.7, 1500, 6, 3e6},
-    {100, 5, 650000, 800000, 25, 26, 48, 51, 47.5, 50.2, 11, 180000, 0.61, 2000, 8, 1e7},
-    {110, 5, 1300000, 2000000, 26, 27, 50, 52, 48.9, 51.8, 12, 240000, 0.7, 3000, 8, 2e7},
-    {120, 5, 2500000, 3400000, 27, 28, 52, 54, 51.8, 54, 12, 600000, 0.7, 5000, 10, 3e7},
+    // digits, degree, bases, large primes, cofactors, thresholds, logI, q0, relations,
+    // leading coefficients up to and their step, candidates made better, root sieve's points
+    {30, 3, 8000, 8000, 17, 17, 34, 34, 0, 0, 8, 8000, 0.8, 50, 1, 2, 1e4},
+    {40, 3, 20000, 20000, 18, 18, 36, 36, 0, 0, 9, 20000, 0.8, 120, 1, 2, 2e4},
+    {50, 3, 40000, 40000, 19, 19, 38, 38, 0, 0, 9, 40000, 0.8, 1200, 6, 3, 5e4},
+    {60, 4, 78000, 111000, 18, 19, 17, 38, 18, 38, 10, 62000, 0.8, 30000, 12, 4, 1e5},
+    {70, 4, 343000, 244000, 20, 21, 19, 42, 20, 42, 11, 18640, 0.75, 100000, 60, 4, 3e5},
+    {80, 4, 293000, 340000, 21, 21, 41, 42, 41, 42, 11, 66606, 0.75, 200000, 60, 6, 1e6},
+    {90, 4, 404000, 811000, 23, 23, 46, 46, 45, 45, 11, 200000, 0.7, 300000, 60, 6, 3e6},
+    {100, 5, 650000, 800000, 25, 26, 48, 51, 47.5, 50.2, 11, 180000, 0.61, 5000000, 60, 8, 1e7},
+    {110, 5, 1300000, 2000000, 26, 27, 50, 52, 48.9, 51.8, 12, 240000, 0.7, 20000000, 60, 8, 2e7},
+    {120, 5, 2500000, 3400000, 27, 28, 52, 54, 51.8, 54, 12, 600000, 0.7, 50000000, 60, 10, 3e7},
 };
 
 }  // namespace
@@ -52,6 +56,7 @@ Parametres parametresPour(long chiffres) {
   Parametres p;
   p.selection.degre = e->degre;
   p.selection.coefficients = e->coefficients;
+  p.selection.pas = e->pas;
   p.selection.candidats = e->candidats;
   p.selection.points = e->points;
   p.selection.bornes[rationnel] = e->borneR;

@@ -72,10 +72,14 @@ Polynomes baseM(const NTL::ZZ& n, int degre, uint64_t c) {
 
 Polynomes choisirPolynomes(const NTL::ZZ& n, const ReglagesSelection& r) {
   std::vector<std::pair<double, uint64_t>> classes;
-  for (uint64_t c = 1; c <= std::max<uint64_t>(r.coefficients, 1); ++c) {
+  const uint64_t pas = std::max<uint64_t>(r.pas, 1);
+  for (uint64_t c = pas; c <= std::max(r.coefficients, pas); c += pas) {
     interruption::verifier();
     if (NTL::GCD(NTL::conv<NTL::ZZ>(c), n) != 1) continue;
-    classes.emplace_back(score(baseM(n, r.degre, c).f), c);
+    const Polynomes p = baseM(n, r.degre, c);
+    double norme = 0;
+    meilleurBiais(enFlottants(p.f), &norme);
+    classes.emplace_back(norme + alpha(p.f, 100), c);
   }
   std::sort(classes.begin(), classes.end());
   Polynomes meilleur;

@@ -36,7 +36,12 @@ Polynomes baseM(const NTL::ZZ& n, int degre, uint64_t c);
 // How much the selection weighs.
 struct ReglagesSelection {
   int degre = 3;              // of f, at least 2
-  uint64_t coefficients = 100;  // base-m's leading coefficients 1 to this
+  // base-m's leading coefficients: the multiples of `pas` up to
+  // `coefficients` (a smooth step gives f roots at infinity modulo its
+  // primes), each weighed by its norm and its alpha over the primes below
+  // 100 before the best are made better.
+  uint64_t coefficients = 100;
+  uint64_t pas = 1;
   size_t candidats = 4;       // the best of them made better
   double ampleur = 4;         // the root sieve's box, a factor of the norm
   double points = 1e6;        // pairs (j1, j0) sieved at most, a candidate
