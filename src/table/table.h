@@ -13,7 +13,9 @@
 // at a time after the largest prime computed so far, or in lots sieved
 // ahead on the other cores (anticipation/). Two collaborators keep what is
 // not the passes' own: the files' mending (reparation.h) and the window
-// over the lots of the work ahead (fenetre.h).
+// over the lots of the work ahead (fenetre.h). The table alone writes its
+// registers: the window hands out the next value, the mending returns what
+// it found of the files, and the table places or applies them.
 #pragma once
 
 #include "table/fenetre.h"
@@ -50,8 +52,10 @@ struct TablePremiers : RegistresTable {
   bool premiersuivant() {
     // The next value of the lot in hand, when nothing else is to be done
     // for it.
-    if (fenetre_.avancer(*this)) [[likely]]
+    if (const FenetreDeLots::Suivante s = fenetre_.suivante(); s.premier != 0) [[likely]] {
+      placerDansLeBloc(s);
       return true;
+    }
     return premierSuivantPasAPas();
   }
   // Brings in at once what premiersuivant would bring in one rank at a time
@@ -90,6 +94,17 @@ private:
   bool faireDeLaPlace(int64_t valeur);
   bool cederLaPlace();
   void placer(int64_t rang, int64_t premier);
+  void placerDansLeBloc(const FenetreDeLots::Suivante& s) {
+    Nprem.ajouterDansLeBloc(s.dansLeBloc);
+    int64_t rang = np + 1;
+    np = rang;
+    // Two plain stores: merged into one vector store, the cursor would be
+    // read back through it at the caller's next test, which stalls.
+    asm("" : "+r"(rang));
+    npmax = rang;
+    Npremmax = s.premier;
+  }
+  void appliquer(const ConstatDesFichiers& constat);
   int64_t premierVerifie(int64_t p);
   int64_t prochainPremier();
   int64_t positionLecture();
