@@ -1,6 +1,5 @@
-// The table-backed primality test on real files: verdicts, which primes each
-// call brings into the table and its files, and the remainder by a table
-// prime taken at its full 64-bit width.
+// The table-backed primality test on real files: verdicts, and which primes
+// each call brings into the table and its files.
 #include "table/verdicts/prem.h"
 
 #include "console/dialogue.h"
@@ -104,35 +103,5 @@ TEST_F(PremPasse, EgaleLaDivisionSimpleJusqua5000) {
     ASSERT_EQ(premDe(ZZ(n)), oracle::parDivisions(static_cast<uint64_t>(n)) ? 1 : 0) << n;
   EXPECT_EQ(table.np, table.npmax);
 }
-
-struct CasReste {
-  const char* nom;
-  const char* dividende;
-  int64_t diviseur;
-  const char* reste;
-};
-CAS_NOMME(CasReste)
-
-class ResteDivision : public ::testing::TestWithParam<CasReste> {};
-
-TEST_P(ResteDivision, DiviseurPrisEntier) {
-  const CasReste& cas = GetParam();
-  EXPECT_EQ(resteDivision(zz(cas.dividende), cas.diviseur), zz(cas.reste));
-}
-
-// 4294967311 is the first prime above 2^32; cut to 32 bits it would be 15.
-const CasReste casReste[] = {
-    {"carre_au_dela_de_2_32", "18446744202558570721", 4294967311, "0"},
-    {"carre_plus_cinq", "18446744202558570726", 4294967311, "5"},
-    {"plus_petit_que_le_diviseur", "4294967310", 4294967311, "4294967310"},
-    // 15 * 2^32: a multiple of the divisor cut to 32 bits, not of the prime.
-    {"multiple_de_la_troncature", "64424509440", 4294967311, "4294967086"},
-    // The largest 64-bit prime, 2^63 - 25.
-    {"plus_grand_premier_64", "85070591730234615865843651857942052864", 9223372036854775783,
-     "625"},
-    {"petit_diviseur", "1000000000000000000000000000007", 7, "1"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Table, ResteDivision, ::testing::ValuesIn(casReste), NomDuCas());
 
 }  // namespace

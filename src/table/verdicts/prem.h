@@ -16,26 +16,13 @@
 
 class Progression;
 
-// Registers of the trial division of a ZZ by the table's primes: the
-// primality test's, which the factorization and the primes between two
-// bounds use the same way; each call leaves them as the division's last try
-// would. None carries a value from one call to the next.
+// Registers of the trial division of a ZZ by the table's primes.
 struct RegistresDivision {
   // ZZ under test by `prem`, or what is left of N being factored.
   NTL::ZZ S;
-  // Rank of the table prime being tried as a divisor.
-  int64_t k = 0;
-  // ZZ remainder of that division.
-  NTL::ZZ reste;
-  // State of the division: 0 running, 1 prime, 2 divisor found.
-  int32_t stop3 = 0;
 };
 
 extern RegistresDivision division;
-
-// The remainder of `n` by the table prime `p`, the divisor taken at its full
-// 64-bit width.
-NTL::ZZ resteDivision(const NTL::ZZ& n, int64_t p);
 
 // 1 when `S` (at least 0) is prime, 0 otherwise. One table pass, placement
 // `depart`, for every value above 2; no pass may be open at the call.
@@ -79,7 +66,8 @@ std::vector<ReleveGrand> releverGrands(const std::vector<NTL::ZZ>& valeurs, Prog
 // tells of itself, for the table as it stands: the same as arretDivision.
 ArretDivision arretSelon(const NTL::ZZ& n, const ReleveGrand& releve);
 
-// `prem` for `n` (at least 3), whose stopping point `arret` is known.
-// `relu` receives the largest prime that the pass brought in again without
-// computing any (`pos` then lies past it), or 0 when the pass computed.
-int premJusqua(const NTL::ZZ& n, const ArretDivision& arret, int64_t& relu);
+// `prem` for a value (at least 3) whose stopping point `arret` is known:
+// its pass, and the verdict. `relu` receives the largest prime that the
+// pass brought in again without computing any (`pos` then lies past it), or
+// 0 when the pass computed.
+int premJusqua(const ArretDivision& arret, int64_t& relu);

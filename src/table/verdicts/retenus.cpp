@@ -48,12 +48,13 @@ ArretDivision arretRetenu(const NTL::ZZ& n) {
   return arretSelon(n, releve);
 }
 
-// The verdict on `n`, whose stopping point is `a`. Ranks 1 and 2 are tried
-// without being brought in, so a pass of `prem` goes at least to rank 2.
-int premSelon(const NTL::ZZ& n, const ArretDivision& a) {
+// The verdict on a value whose stopping point is `a`. Ranks 1 and 2 are
+// tried without being brought in, so a pass of `prem` goes at least to rank
+// 2.
+int premSelon(const ArretDivision& a) {
   if (passeSansEffet(a.diviseur)) return a.premier ? 1 : 0;
   int64_t relu = 0;
-  const int verdict = premJusqua(n, a, relu);
+  const int verdict = premJusqua(a, relu);
   noterPasse(relu);
   return verdict;
 }
@@ -79,7 +80,7 @@ void noterPasse(int64_t relu) {
 
 int premRetenu() {
   if (!v.actifs || division.S <= 2) return prem();
-  return premSelon(division.S, arretRetenu(division.S));
+  return premSelon(arretRetenu(division.S));
 }
 
 // The value as a ZZ, in one ZZ kept from call to call: the cutting walk asks
@@ -96,11 +97,7 @@ const NTL::ZZ& enZZ(uint64_t valeur) {
 
 int premRetenu64(uint64_t valeur) {
   if (!v.actifs || valeur <= 2) return premDe(enZZ(valeur));
-  const ArretDivision a = arretRetenu64(valeur);
-  // A pass that would change nothing is not opened: the value is not even
-  // made into a ZZ then.
-  if (passeSansEffet(a.diviseur)) return a.premier ? 1 : 0;
-  return premSelon(enZZ(valeur), a);
+  return premSelon(arretRetenu64(valeur));
 }
 
 void faireDeLaPlacePourGrands(long bits) {
