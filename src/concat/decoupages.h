@@ -95,11 +95,11 @@ void libererTables();
 int32_t nombreDeChiffres(const NTL::ZZ& n);
 
 // Records the prime pieces of N (at least 1): sets `n0`, `w1` = 0,
-// fills `Nchif`, `Ndeb`, `Nlong` and leaves the row count in `k2`. Calls
-// `prem` once per piece (through `S`, by `premRetenu`), so no table pass may
-// be open. Throws std::bad_alloc when memory cannot be had (no pass is left
-// open then).
-void piecespremieres(const NTL::ZZ& N);
+// fills `Nchif`, `Ndeb`, `Nlong` and leaves the row count in `k2`. Asks
+// `prem` about each piece once, through the run `retenus`, so no table pass
+// may be open. Throws std::bad_alloc when memory cannot be had (no pass is
+// left open then).
+void piecespremieres(const NTL::ZZ& N, VerdictsRetenus& retenus);
 
 // Runs `action` on each complete cutting while its levels 1 to `k1` are in
 // place, and after moving past it asks `arreter`; a true answer ends the walk

@@ -14,12 +14,12 @@
 // another changes nothing while the table need not grow: such a number is
 // factored without a pass (see table/verdicts/retenus.h). The run's first pass is
 // opened before the factoring, as always, so that damaged files are mended
-// at the first N.
+// at the first N. A run ends with the dialogue, or with a number abandoned
+// (Ctrl-C, memory run out): the next number starts another.
 //
-// Shared registers: writes and reads `S` (what is left of N; 1 at the end);
-// writes `t`; sets `recalc` to 1 on entry, then to the answer of the repeat
-// question. Reads `valeur0` and
-// `valeur2`, sets `xn` around the reading of N.
+// Shared registers: writes `t`; sets `recalc` to 1 on entry, then to the
+// answer of the repeat question. Reads `valeur0` and `valeur2`, sets `xn`
+// around the reading of N.
 #include "factor/decomp.h"
 
 #include "console/controle.h"
@@ -52,8 +52,6 @@ size_t nouveauFacteur() {
   decompo.Nexpo.push_back(0);
   return static_cast<size_t>(decompo.nf);
 }
-
-void lireN() { division.S = demanderGrandNonNul(" \n \n \n \t N ? : "); }
 
 // Where the trial division in rank order stops for N: at the prime `premier`
 // itself when its last division leaves 1, or, when the square-root test
@@ -112,7 +110,6 @@ void enregistrer(const std::vector<Facteur>& facteurs, bool dernierParRacine) {
       decompo.Ngrand[t] = f.premier;
     }
   }
-  division.S = 1;
 }
 
 // The stopping prime of the division, or 0 when it lies beyond
@@ -137,11 +134,11 @@ void amenerLaTable(int64_t cible) {
   if (cible > table.Npremmax) amenerJusquAuPremier(cible);
 }
 
-// The factors found without the table, recorded as the trial division would
-// record them.
-Arret decomposerSansDivisions() {
+// The factors of N found without the table, recorded as the trial division
+// would record them.
+Arret decomposerSansDivisions(const NTL::ZZ& N) {
   std::vector<Facteur> facteurs;
-  factoriser(division.S, facteurs);
+  factoriser(N, facteurs);
   const Arret arret = arretDesDivisions(facteurs);
   enregistrer(facteurs, arret.parRacine);
   return arret;
@@ -167,32 +164,32 @@ void ecrireResultat() {
   }
 }
 
-// The pass of one number, opened before the factoring when `arret` is null.
-void factoriserEnPasse(std::optional<Arret> arret) {
+// The pass of N, opened before the factoring when `arret` is null; the run
+// `retenus` notes how far it read the table again.
+void factoriserEnPasse(const NTL::ZZ& N, std::optional<Arret> arret, VerdictsRetenus& retenus) {
   table.ouvrirtable(Placement::saut);
   GardePasse garde;
-  if (!arret) arret = decomposerSansDivisions();
+  if (!arret) arret = decomposerSansDivisions(N);
   amenerLaTable(cibleDe(*arret));
   ecrireResultat();
-  noterPasse(reluParLaPasse());
-  table.fermertable();
+  retenus.noterPasse(table.fermertable());
   table.fermerpasse();
 }
 
-void factoriserUnNombre() {
-  lireN();
+void factoriserUnNombre(VerdictsRetenus& retenus) {
+  const NTL::ZZ N = demanderGrandNonNul(" \n \n \n \t N ? : ");
   decompo.nf = 0;
-  decompo.S1 = division.S;
-  if (!passeSansEffet(table.Npremmax)) {
-    factoriserEnPasse(std::nullopt);
+  decompo.S1 = N;
+  if (!retenus.passeSansEffet(table.Npremmax)) {
+    factoriserEnPasse(N, std::nullopt, retenus);
     return;
   }
   // The table read again to its end: only a number whose stopping prime
   // lies beyond it needs a pass.
-  const Arret arret = decomposerSansDivisions();
+  const Arret arret = decomposerSansDivisions(N);
   const int64_t cible = cibleDe(arret);
   if (cible > table.Npremmax) {
-    factoriserEnPasse(arret);
+    factoriserEnPasse(N, arret, retenus);
     return;
   }
   ecrireResultat();
@@ -205,6 +202,43 @@ void signalerDefaut(const FactorisationEnDefaut& defaut) {
   interruption::abandonner(std::string("Factorisation en defaut (") + defaut.what() + ") : aucun resultat.");
 }
 
+// The repeat question; its answer goes to `recalc`. True for another N.
+bool encoreUnNombre() {
+  saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
+  controle(Mode::zeroOuUn, saisie.message);
+  partage.recalc = saisie.valeur2;
+  return partage.recalc == 1;
+}
+
+// One number of the run `retenus`; false when it was abandoned (Ctrl-C,
+// memory run out): its pass was closed on the way out, and the run ends.
+bool factoriserDansLaSerie(VerdictsRetenus& retenus) {
+  try {
+    factoriserUnNombre(retenus);
+  } catch (const CommandeInterrompue&) {
+    interruption::annoncer();
+    return false;
+  } catch (const FactorisationEnDefaut& defaut) {
+    signalerDefaut(defaut);
+  } catch (const std::bad_alloc&) {
+    epuisement::signaler();
+    return false;
+  }
+  return true;
+}
+
+// One run: numbers factored, each followed by the repeat question, until the
+// answer is 0 (false) or a number is abandoned (true when another N is then
+// asked: it opens a pass of its own, in a run of its own).
+bool factoriserUneSerie() {
+  VerdictsRetenus retenus;
+  for (;;) {
+    const bool abouti = factoriserDansLaSerie(retenus);
+    if (!encoreUnNombre()) return false;
+    if (!abouti) return true;
+  }
+}
+
 }  // namespace
 
 int decomp() {
@@ -212,26 +246,7 @@ int decomp() {
   partage.recalc = 1;
   ecrireRegle(false);
   ecran << " \n \n \t *****  DECOMPOSITION D'UN ENTIER N EN FACTEURS PREMIERS.  ***** ";
-  retenirVerdicts(true);
-  while (partage.recalc == 1) {
-    try {
-      factoriserUnNombre();
-    } catch (const CommandeInterrompue&) {
-      // The pass abandoned is closed; the next number opens its own.
-      retenirVerdicts(true);
-      interruption::annoncer();  // then the question of another N
-    } catch (const FactorisationEnDefaut& defaut) {
-      signalerDefaut(defaut);
-    } catch (const std::bad_alloc&) {
-      // Memory ran out for this number: its pass was closed on the way out,
-      // as after Ctrl-C, and the next number starts afresh.
-      retenirVerdicts(true);
-      epuisement::signaler();
-    }
-    saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
-    controle(Mode::zeroOuUn, saisie.message);
-    partage.recalc = saisie.valeur2;
+  while (factoriserUneSerie()) {
   }
-  retenirVerdicts(false);
   return 1;
 }

@@ -269,7 +269,8 @@ int64_t TablePremiers::positionLecture() {
 // Recording a pass
 // ---------------------------------------------------------------------------
 
-void TablePremiers::fermertable() {
+int64_t TablePremiers::fermertable() {
+  const int64_t relu = np <= NN ? Nprem[static_cast<size_t>(np)] : 0;
   fenetre_.fermer();
   fenetre_.ecrireCalcules(fichiers_);
   fenetre_.placerLeCurseur(fichiers_.liste());
@@ -281,6 +282,7 @@ void TablePremiers::fermertable() {
     if (lu > pos) pos = lu;
   }
   np = npmax;
+  return relu;
 }
 
 void TablePremiers::fermerpasse() {

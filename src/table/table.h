@@ -62,7 +62,10 @@ struct TablePremiers : RegistresTable {
   // up to the first prime at least `p`, as long as those ranks are in memory
   // and counted in the file (only the read cursor then moves).
   void avancerEnMemoire(int64_t p);
-  void fermertable();
+  // Returns the largest prime that the pass brought in again without
+  // computing any (`pos` then lies past it), or 0 when it computed: a later
+  // pass that goes no further changes nothing.
+  int64_t fermertable();
   // Ends the pass: writes what is pending and closes liste2.txt.
   void fermerpasse();
   // Lets the primes computed ahead go, the workers on them stopped: after a

@@ -18,8 +18,7 @@
 // Divides `S` by the table's primes from rank 1, bringing each rank in when
 // it is beyond `np`, until one divides `S` (0) or exceeds its integer root
 // (1); the remainder is tested before the root at every try.
-inline int premLitteral() {
-  const NTL::ZZ& S = division.S;
+inline int premLitteral(const NTL::ZZ& S) {
   if (S == 2) return 1;
   if (S == 1 || S == 0) return 0;
   NTL::ZZ racine;

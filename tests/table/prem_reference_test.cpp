@@ -121,12 +121,9 @@ protected:
     passeJusqua(Placement::reprise, cas.rangsEnMemoire);
   }
 
-  std::vector<int> appeler(const Valeurs& valeurs, int (*test)()) {
+  std::vector<int> appeler(const Valeurs& valeurs, int (*test)(const ZZ&)) {
     std::vector<int> verdicts;
-    for (const ZZ& v : valeurs) {
-      division.S = v;
-      verdicts.push_back(test());
-    }
+    for (const ZZ& v : valeurs) verdicts.push_back(test(v));
     return verdicts;
   }
 };
@@ -189,8 +186,7 @@ TEST_P(PremHorsDePortee, VerdictSansEtendreLaTable) {
   table.fermertable();
   table.fermerpasse();
   const EtatTable avant = etatTable();
-  division.S = NTL::conv<ZZ>(cas.valeur);
-  EXPECT_EQ(prem(), cas.attendu);
+  EXPECT_EQ(prem(NTL::conv<ZZ>(cas.valeur)), cas.attendu);
   EXPECT_EQ(etatTable(), avant);
 }
 

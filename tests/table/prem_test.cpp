@@ -14,11 +14,6 @@ using NTL::ZZ;
 
 ZZ zz(const char* decimal) { return NTL::conv<ZZ>(decimal); }
 
-int premDe(const ZZ& valeur) {
-  division.S = valeur;
-  return prem();
-}
-
 struct CasPrem {
   const char* nom;
   const char* valeur;
@@ -32,8 +27,7 @@ class Prem : public DossierDeTravail, public ::testing::WithParamInterface<CasPr
 
 TEST_P(Prem, VerdictEtFichiers) {
   const CasPrem& cas = GetParam();
-  EXPECT_EQ(premDe(zz(cas.valeur)), cas.attendu);
-  EXPECT_EQ(division.S, zz(cas.valeur));  // left unchanged
+  EXPECT_EQ(prem(zz(cas.valeur)), cas.attendu);
   EXPECT_EQ(table.np, table.npmax);
   EXPECT_EQ(table.npmax, cas.rangsApres);
   EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(cas.rangsApres));
@@ -65,9 +59,9 @@ class PremPasse : public DossierDeTravail {};
 TEST_F(PremPasse, ZeroUnDeuxSansLesFichiers) {
   std::remove("liste2.txt");
   std::remove("NN2.txt");
-  EXPECT_EQ(premDe(ZZ(0)), 0);
-  EXPECT_EQ(premDe(ZZ(1)), 0);
-  EXPECT_EQ(premDe(ZZ(2)), 1);
+  EXPECT_EQ(prem(ZZ(0)), 0);
+  EXPECT_EQ(prem(ZZ(1)), 0);
+  EXPECT_EQ(prem(ZZ(2)), 1);
   EXPECT_FALSE(contenu("liste2.txt"));
   EXPECT_FALSE(contenu("NN2.txt"));
 }
@@ -80,8 +74,8 @@ TEST_F(PremPasse, RangsDejaChargesRelusSansGrandir) {
   table.fermerpasse();
   const int64_t posAvant = table.pos;
   // 7919 is the prime of rank 1000; 7927 needs only primes up to 89.
-  EXPECT_EQ(premDe(ZZ(7927)), 1);
-  EXPECT_EQ(premDe(ZZ(7919L * 7919L)), 0);
+  EXPECT_EQ(prem(ZZ(7927)), 1);
+  EXPECT_EQ(prem(ZZ(7919L * 7919L)), 0);
   EXPECT_EQ(table.np, 1000);
   EXPECT_EQ(table.npmax, 1000);
   EXPECT_EQ(table.Nprem.size(), 1001u);
@@ -92,7 +86,7 @@ TEST_F(PremPasse, RangsDejaChargesRelusSansGrandir) {
 TEST_F(PremPasse, LecturePuisCalculAuDelaDuFichier) {
   // The file holds primes up to 29; 961 = 31^2 needs one more.
   ecrire(premiersEnTexte(10), "10");
-  EXPECT_EQ(premDe(ZZ(961)), 0);
+  EXPECT_EQ(prem(ZZ(961)), 0);
   EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(11));
   EXPECT_EQ(contenu("NN2.txt"), "11");
   EXPECT_EQ(table.npmax, 11);
@@ -100,7 +94,7 @@ TEST_F(PremPasse, LecturePuisCalculAuDelaDuFichier) {
 
 TEST_F(PremPasse, EgaleLaDivisionSimpleJusqua5000) {
   for (long n = 0; n <= 5000; ++n)
-    ASSERT_EQ(premDe(ZZ(n)), oracle::parDivisions(static_cast<uint64_t>(n)) ? 1 : 0) << n;
+    ASSERT_EQ(prem(ZZ(n)), oracle::parDivisions(static_cast<uint64_t>(n)) ? 1 : 0) << n;
   EXPECT_EQ(table.np, table.npmax);
 }
 

@@ -1,7 +1,6 @@
 // The table-backed primality test (see prem.h).
 //
-// Reads `S`. The table gains only the ranks beyond `npmax` that the test
-// needs.
+// The table gains only the ranks beyond `npmax` that the test needs.
 //
 // The verdict comes without the division: a search in the table for a value
 // it covers, the tests of theorie/primalite.h above. What the division would leave behind is how
@@ -34,8 +33,6 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-
-RegistresDivision division;
 
 namespace {
 
@@ -181,17 +178,21 @@ int premJusqua(const ArretDivision& arret, int64_t& relu) {
   table.ouvrirtable(Placement::depart);
   GardePasse garde;
   amenerJusquAuPremier(arret.diviseur);
-  relu = table.np <= table.NN ? table.Nprem[static_cast<size_t>(table.np)] : 0;
-  table.fermertable();
+  relu = table.fermertable();
   table.fermerpasse();
   return arret.premier ? 1 : 0;
 }
 
-int premDe(const NTL::ZZ& n) {
+int prem(const NTL::ZZ& n) {
   if (n == 2) return 1;
   if (n == 1 || n == 0) return 0;
   int64_t relu = 0;
   return premJusqua(arretDivision(n), relu);
 }
 
-int prem() { return premDe(division.S); }
+int prem64(uint64_t n) {
+  if (n == 2) return 1;
+  if (n <= 1) return 0;
+  int64_t relu = 0;
+  return premJusqua(arretDivision64(n), relu);
+}

@@ -1,4 +1,4 @@
-// The table-backed primality test of the ZZ in `S`, and where its trial
+// The table-backed primality test of a ZZ, and where its trial
 // division by the table's primes, from 2, would stop: at the smallest prime
 // factor of a composite, at the first prime above the integer root of a
 // prime. The verdict is found without dividing (a search of the table for
@@ -16,20 +16,12 @@
 
 class Progression;
 
-// Registers of the trial division of a ZZ by the table's primes.
-struct RegistresDivision {
-  // ZZ under test by `prem`, or what is left of N being factored.
-  NTL::ZZ S;
-};
-
-extern RegistresDivision division;
-
-// 1 when `S` (at least 0) is prime, 0 otherwise. One table pass, placement
+// 1 when `n` (at least 0) is prime, 0 otherwise. One table pass, placement
 // `depart`, for every value above 2; no pass may be open at the call.
-int prem();
+int prem(const NTL::ZZ& n);
 
-// `prem` for the value `n` (at least 0) in place of `S`.
-int premDe(const NTL::ZZ& n);
+// The same for a value of 64 bits.
+int prem64(uint64_t n);
 
 // Where the trial division of a value would stop, found without dividing.
 struct ArretDivision {
