@@ -53,10 +53,10 @@ size_t nouveauFacteur() {
   return static_cast<size_t>(decompo.nf);
 }
 
-// Where the trial division in rank order stops for N: at the prime `premier`
+// The last try of the trial division in rank order for N: at the prime `premier`
 // itself when its last division leaves 1, or, when the square-root test
 // records the last factor, at the smallest prime above `seuil`.
-struct Arret {
+struct DernierEssai {
   bool aucunEssai = false;  // N = 1: the loop is never entered
   bool parRacine = false;
   NTL::ZZ premier;
@@ -71,25 +71,25 @@ struct Arret {
 // at the smallest prime above both its root and the factor before it. Found
 // so, a decomposition of millions of digits costs no product and no root of
 // its value.
-Arret arretDesDivisions(const std::vector<Facteur>& facteurs) {
-  Arret arret;
+DernierEssai dernierEssai(const std::vector<Facteur>& facteurs) {
+  DernierEssai essai;
   if (facteurs.empty()) {
-    arret.aucunEssai = true;
-    return arret;
+    essai.aucunEssai = true;
+    return essai;
   }
   const Facteur& dernier = facteurs.back();
   const NTL::ZZ precedent = facteurs.size() > 1 ? facteurs[facteurs.size() - 2].premier : NTL::ZZ(1);
   if (dernier.exposant != 1) {
-    arret.premier = dernier.premier;
-    return arret;
+    essai.premier = dernier.premier;
+    return essai;
   }
-  arret.parRacine = true;
+  essai.parRacine = true;
   // Beyond 128 bits the root passes porteeDesDivisions, whatever it is: the
   // table goes no further toward it, so it need not be computed.
   const NTL::ZZ racine = NTL::NumBits(dernier.premier) <= 128 ? NTL::SqrRoot(dernier.premier)
                                                               : NTL::power2_ZZ(64);
-  arret.seuil = racine > precedent ? racine : precedent;
-  return arret;
+  essai.seuil = racine > precedent ? racine : precedent;
+  return essai;
 }
 
 // Records the factors in Nfact and Nexpo as the trial division would: the
@@ -117,11 +117,11 @@ void enregistrer(const std::vector<Facteur>& facteurs, bool dernierParRacine) {
 // toward it, since getting there by division would take hours of computing
 // and tens of gigabytes of liste2.txt, and the decomposition is exact
 // without it.
-int64_t cibleDe(const Arret& arret) {
-  if (arret.aucunEssai) return 0;
-  if (!arret.parRacine) return arret.premier > porteeDesDivisions ? 0 : NTL::conv<long>(arret.premier);
-  if (arret.seuil >= porteeDesDivisions) return 0;
-  const int64_t seuil = NTL::conv<long>(arret.seuil);
+int64_t cibleDe(const DernierEssai& essai) {
+  if (essai.aucunEssai) return 0;
+  if (!essai.parRacine) return essai.premier > porteeDesDivisions ? 0 : NTL::conv<long>(essai.premier);
+  if (essai.seuil >= porteeDesDivisions) return 0;
+  const int64_t seuil = NTL::conv<long>(essai.seuil);
   const int64_t p = seuil >= table.Npremmax ? premierApres(seuil)
                                             : table.Nprem[static_cast<size_t>(table.rangAuMoins(seuil + 1))];
   return p > porteeDesDivisions ? 0 : p;
@@ -136,12 +136,12 @@ void amenerLaTable(int64_t cible) {
 
 // The factors of N found without the table, recorded as the trial division
 // would record them.
-Arret decomposerSansDivisions(const NTL::ZZ& N) {
+DernierEssai decomposerSansDivisions(const NTL::ZZ& N) {
   std::vector<Facteur> facteurs;
   factoriser(N, facteurs);
-  const Arret arret = arretDesDivisions(facteurs);
-  enregistrer(facteurs, arret.parRacine);
-  return arret;
+  const DernierEssai essai = dernierEssai(facteurs);
+  enregistrer(facteurs, essai.parRacine);
+  return essai;
 }
 
 // The result line; nothing follows the last factor, not even a line feed.
@@ -164,13 +164,13 @@ void ecrireResultat() {
   }
 }
 
-// The pass of N, opened before the factoring when `arret` is null; the run
+// The pass of N, opened before the factoring when `essai` is null; the run
 // `retenus` notes how far it read the table again.
-void factoriserEnPasse(const NTL::ZZ& N, std::optional<Arret> arret, VerdictsRetenus& retenus) {
+void factoriserEnPasse(const NTL::ZZ& N, std::optional<DernierEssai> essai, VerdictsRetenus& retenus) {
   table.ouvrirtable(Placement::saut);
   GardePasse garde;
-  if (!arret) arret = decomposerSansDivisions(N);
-  amenerLaTable(cibleDe(*arret));
+  if (!essai) essai = decomposerSansDivisions(N);
+  amenerLaTable(cibleDe(*essai));
   ecrireResultat();
   retenus.noterPasse(table.fermertable());
   table.fermerpasse();
@@ -186,10 +186,10 @@ void factoriserUnNombre(VerdictsRetenus& retenus) {
   }
   // The table read again to its end: only a number whose stopping prime
   // lies beyond it needs a pass.
-  const Arret arret = decomposerSansDivisions(N);
-  const int64_t cible = cibleDe(arret);
+  const DernierEssai essai = decomposerSansDivisions(N);
+  const int64_t cible = cibleDe(essai);
   if (cible > table.Npremmax) {
-    factoriserEnPasse(N, arret, retenus);
+    factoriserEnPasse(N, essai, retenus);
     return;
   }
   ecrireResultat();
