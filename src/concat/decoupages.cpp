@@ -42,8 +42,7 @@ int32_t longueur(int32_t niveau) {
 // The digits of N that fits 64 bits, taken off from the right without a
 // ZZ: Nchif[1] ends up holding the leading digit.
 void prendreChiffres64(uint64_t N) {
-  d.n0 = 0;
-  for (uint64_t reste = N; reste != 0; reste /= 10) ++d.n0;
+  d.n0 = static_cast<int32_t>(decimal::chiffres64(N));
   fairetables(d.n0);
   uint64_t reste = N;
   for (int32_t p = d.n0; p >= 1; --p, reste /= 10) d.Nchif[at(p)] = static_cast<int32_t>(reste % 10);
@@ -233,8 +232,8 @@ void LignesDeLongueurs::ouvrirLigne() {
   valeurs_.push_back(0);
 }
 
-void fairetables(int32_t chiffres) {
-  const size_t taille = at(chiffres) + 2;
+void fairetables(long chiffres) {
+  const size_t taille = static_cast<size_t>(chiffres) + 2;
   // Ncol is made last: when memory ran out halfway, it is still too small.
   if (d.Ncol.size() >= taille) return;
   for (std::vector<int32_t>* t : {&d.Nchif, &d.Ndeb, &d.Nlig, &d.Ncol}) t->assign(taille, 0);
@@ -245,8 +244,6 @@ void libererTables() {
   d.Nlong.liberer();
   pieceEnCours = NTL::ZZ();
 }
-
-int32_t nombreDeChiffres(const NTL::ZZ& n) { return static_cast<int32_t>(decimal::chiffres(n)); }
 
 void piecespremieres(const NTL::ZZ& N, VerdictsRetenus& retenus) {
   prendreChiffres(N);

@@ -86,13 +86,10 @@ extern RegistresDecoupages decoupe;
 
 // Makes the tables for numbers of up to `chiffres` digits; smaller ones are
 // grown, larger ones kept. Throws std::bad_alloc when memory cannot be had.
-void fairetables(int32_t chiffres);
+void fairetables(long chiffres);
 
 // Gives the memory of the tables back (after a number that did not fit).
 void libererTables();
-
-// The number of decimal digits of `n` (at least 1).
-int32_t nombreDeChiffres(const NTL::ZZ& n);
 
 // Records the prime pieces of N (at least 1): sets `n0`, `w1` = 0,
 // fills `Nchif`, `Ndeb`, `Nlong` and leaves the row count in `k2`. Asks

@@ -85,7 +85,7 @@ int Nconcat() {
 
   try {
     // No N of the range has more digits than the upper bound.
-    fairetables(nombreDeChiffres(c.fin));
+    fairetables(decimal::chiffres(c.fin));
     if (partage.compter == 0)
       ecran << " \n \n \t Entre " << c.debu << " et " << c.fin << "   les  nombres qui convienent sont : ";
     c.w2 = 0;

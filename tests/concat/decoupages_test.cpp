@@ -4,6 +4,7 @@
 #include "concat/decoupages.h"
 #include "concat/en_cours.h"
 
+#include "console/decimal.h"
 #include "console/dialogue.h"
 #include "support/dossier.h"
 #include "support/harness.h"
@@ -150,7 +151,7 @@ TEST_F(Enumeration, UnNouveauNRepartDeZero) {
 TEST_F(Enumeration, EgaleLaRecursionJusqua3000DansDesTablesCommunes) {
   // As the search between two values does: tables made once, for the upper
   // bound's digits, and reused for every N.
-  fairetables(nombreDeChiffres(ZZ(3000)));
+  fairetables(decimal::chiffres(ZZ(3000)));
   for (long n = 1; n <= 3000; ++n)
     ASSERT_EQ(decoupagesDe(ZZ(n)), reference(static_cast<unsigned long long>(n))) << n;
 }
