@@ -97,6 +97,8 @@ private:
   bool faireDeLaPlace(int64_t valeur);
   bool cederLaPlace();
   void placer(int64_t rang, int64_t premier);
+  // The value the window handed out, at rank np = npmax + 1, in the room
+  // the last block of Nprem has for it.
   void placerDansLeBloc(const FenetreDeLots::Suivante& s) {
     Nprem.ajouterDansLeBloc(s.dansLeBloc);
     int64_t rang = np + 1;
