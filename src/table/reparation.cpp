@@ -26,6 +26,10 @@ ConstatDesFichiers ReparationDesFichiers::ouvrir(const RegistresTable& t) {
   queue_ = -1;
   queueReprise_ = 0;
   ConstatDesFichiers c{t.NN, std::nullopt};
+  if (sansFichiers_) {  // every rank from memory, or computed
+    c.compte = compteFichier_ = 0;
+    return c;
+  }
   ouvrirListe(t, c);
   c.compte = compteOuReparation();
   compteFichier_ = c.compte;
@@ -346,6 +350,12 @@ void ReparationDesFichiers::passerEnMemoire(const char* fichier, const std::stri
   enMemoire_ = true;
   erreur::ligne(std::string(fichier) + " : ecriture impossible (" + raison +
                 ") ; la table continue en memoire vive, sans enregistrer les nombres premiers suivants.");
+}
+
+void ReparationDesFichiers::sansFichiers(const std::string& raison) {
+  sansFichiers_ = enMemoire_ = true;
+  erreur::ligne(std::string(fichiers::liste) + " : creation impossible (" + raison +
+                ") ; la table travaille en memoire vive seulement, sans rien enregistrer.");
 }
 
 std::string ReparationDesFichiers::raisonDuRefus() const { return fichiers::raisonEcriture(liste_.erreurEcriture()); }

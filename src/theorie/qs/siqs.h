@@ -40,6 +40,9 @@ struct Bilan {
   uint32_t lignes = 0, colonnes = 0;  // the matrix
   int dependances = 0;        // dependencies tried
   double secondesCrible = 0, secondesAlgebre = 0;
+  int fils = 0;               // the threads that sieved
+  uint32_t blocs = 0;         // the blocks of each side, as the memory left allowed
+  uint64_t octetsEstimes = 0; // the memory the sizing expected (budget.h)
 };
 
 // How one factorization runs; the defaults are the program's.
@@ -55,7 +58,9 @@ struct Reglages {
 // is n: at least two, each above 1, found from the dependencies; empty when
 // none of them split n. Reports the relations found to the progress
 // display and throws CommandeInterrompue, within a tenth of a second, when
-// the command is abandoned during the sieve.
+// the command is abandoned during the sieve. Takes the threads and blocks
+// that the memory left allows (budget.h), and throws std::bad_alloc before
+// sieving when not even one thread on one block fits.
 std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages = {}, Bilan* bilan = nullptr);
 
 }  // namespace qs
