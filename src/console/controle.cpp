@@ -4,8 +4,8 @@
 #include "console/chiffres.h"
 #include "console/decimal.h"
 #include "console/ecran.h"
-#include "console/epuisement.h"
 #include "console/interruption.h"
+#include "console/memoire.h"
 #include "console/terminal.h"
 
 #include <readline/history.h>
@@ -66,7 +66,7 @@ class LongueurPermise {
 public:
   bool permet(size_t longueur) {
     if (longueur > valeur_ && !mesuree_) {
-      const size_t octets = epuisement::disponible();
+      const size_t octets = memoire::disponible();
       valeur_ = octets == SIZE_MAX ? SIZE_MAX : std::max(octets / octetsParChiffre, longueurToujoursGardee);
       mesuree_ = true;
     }

@@ -15,10 +15,10 @@
 #include "factor/decomp.h"
 #include "listing/liste.h"
 #include "listing/premier.h"
+#include "table/budget.h"
 #include "table/fichiers/compte.h"
 #include "table/fichiers/disque.h"
 #include "table/fichiers/liste.h"
-#include "table/memoire.h"
 #include "table/table.h"
 
 #include <fcntl.h>
@@ -82,7 +82,7 @@ void demarrer() {
 // The reserves the environment sets, read before anything is done, so that
 // a value that is not a count is said first.
 void lireReserves() {
-  memoire::lireReserve();
+  budget::lireReserve();
   fichiers::lireReserve();
 }
 
@@ -164,7 +164,6 @@ int programme() {
   // Memory that runs out ends the command, never the program; a number too
   // long for it is refused as it is read.
   epuisement::installer();
-  epuisement::mesurerAvec(memoire::disponible);
   lireReserves();
   try {
     demarrer();

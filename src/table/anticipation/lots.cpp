@@ -2,7 +2,7 @@
 #include "table/anticipation/lots.h"
 
 #include "console/fils.h"
-#include "table/memoire.h"
+#include "console/memoire.h"
 
 #include <sched.h>
 
