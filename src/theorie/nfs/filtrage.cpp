@@ -2,10 +2,10 @@
 #include "theorie/nfs/filtrage.h"
 
 #include "console/interruption.h"
-#include "theorie/commun/filtrage.h"
 #include "theorie/nfs/base.h"
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -52,25 +52,160 @@ std::vector<uint64_t> ideauxImpairs(const Relation& r) {
   return cles;
 }
 
-Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::Arret& arreter) {
-  std::unordered_map<uint64_t, uint32_t> numeros;
-  commun::MatriceCreuse m;
-  m.colonnes.reserve(relations.taille());
+namespace {
+
+// The working state of the filtering: each relation's ideals among those
+// followed (their numbers), each ideal's relations, the relations left and
+// the weight of each ideal among them.
+class Filtre {
+public:
+  Filtre(std::vector<uint64_t> debuts, std::vector<uint32_t> ideaux, uint32_t lignes, uint64_t autres)
+      : debut_(std::move(debuts)), ideaux_(std::move(ideaux)), poids_(lignes, 0), autres_(autres) {
+    const size_t n = debut_.size() - 1;
+    vivantes_.assign(n, 1);
+    nVivantes_ = n;
+    for (uint32_t i : ideaux_) ++poids_[i];
+    debutLigne_.assign(size_t{lignes} + 1, 0);
+    for (uint32_t i = 0; i < lignes; ++i) debutLigne_[i + 1] = debutLigne_[i] + poids_[i];
+    parLigne_.resize(ideaux_.size());
+    std::vector<uint64_t> place(debutLigne_.begin(), debutLigne_.end() - 1);
+    for (uint32_t j = 0; j < n; ++j)
+      for (uint64_t e = debut_[j]; e < debut_[j + 1]; ++e) parLigne_[place[ideaux_[e]]++] = j;
+    nLignes_ = static_cast<uint64_t>(std::count_if(poids_.begin(), poids_.end(), [](uint32_t w) { return w > 0; }));
+  }
+
+  // The relations left less the ideals they hold (those not followed
+  // counted as all present).
+  long exces() const {
+    return static_cast<long>(nVivantes_) - static_cast<long>(nLignes_) - static_cast<long>(autres_);
+  }
+  uint64_t lignes() const { return nLignes_ + autres_; }
+
+  void oterSingletons() {
+    std::vector<uint32_t> file;
+    for (uint32_t i = 0; i < poids_.size(); ++i)
+      if (poids_[i] == 1) file.push_back(i);
+    while (!file.empty()) {
+      const uint32_t i = file.back();
+      file.pop_back();
+      if (poids_[i] != 1) continue;
+      for (uint64_t k = debutLigne_[i]; k < debutLigne_[i + 1]; ++k)
+        if (vivantes_[parLigne_[k]]) {
+          oter(parLigne_[k], file);
+          break;
+        }
+    }
+  }
+
+  // Up to `combien` cliques (relations joined by ideals of weight 2), the
+  // largest first; the number dropped.
+  size_t oterCliques(size_t combien) {
+    const size_t n = vivantes_.size();
+    std::vector<uint32_t> chef(n);
+    std::iota(chef.begin(), chef.end(), 0);
+    auto racine = [&](uint32_t j) {
+      while (chef[j] != j) j = chef[j] = chef[chef[j]];
+      return j;
+    };
+    for (uint32_t i = 0; i < poids_.size(); ++i) {
+      if (poids_[i] != 2) continue;
+      uint32_t paire[2], m = 0;
+      for (uint64_t k = debutLigne_[i]; m < 2; ++k)
+        if (vivantes_[parLigne_[k]]) paire[m++] = parLigne_[k];
+      const uint32_t a = racine(paire[0]), b = racine(paire[1]);
+      if (a != b) chef[std::max(a, b)] = std::min(a, b);
+    }
+    std::vector<uint32_t> taille(n, 0);
+    for (uint32_t j = 0; j < n; ++j)
+      if (vivantes_[j]) ++taille[racine(j)];
+    std::vector<uint32_t> chefs;
+    for (uint32_t j = 0; j < n; ++j)
+      if (taille[j] > 0) chefs.push_back(j);
+    const size_t k = std::min(combien, chefs.size());
+    std::partial_sort(chefs.begin(), chefs.begin() + static_cast<long>(k), chefs.end(), [&](uint32_t a, uint32_t b) {
+      return taille[a] != taille[b] ? taille[a] > taille[b] : a < b;
+    });
+    std::vector<uint8_t> otee(n, 0);
+    for (size_t c = 0; c < k; ++c) otee[chefs[c]] = 1;
+    std::vector<uint32_t> file;
+    for (uint32_t j = 0; j < n; ++j)
+      if (vivantes_[j] && otee[racine(j)]) oter(j, file);
+    return k;
+  }
+
+  std::vector<uint32_t> vivantes() const {
+    std::vector<uint32_t> v;
+    for (uint32_t j = 0; j < vivantes_.size(); ++j)
+      if (vivantes_[j]) v.push_back(j);
+    return v;
+  }
+
+private:
+  void oter(uint32_t j, std::vector<uint32_t>& file) {
+    vivantes_[j] = 0;
+    --nVivantes_;
+    for (uint64_t e = debut_[j]; e < debut_[j + 1]; ++e) {
+      const uint32_t i = ideaux_[e];
+      if (--poids_[i] == 1) file.push_back(i);
+      if (poids_[i] == 0) --nLignes_;
+    }
+  }
+
+  std::vector<uint64_t> debut_;     // each relation's first ideal in ideaux_
+  std::vector<uint32_t> ideaux_;
+  std::vector<uint32_t> poids_;     // relations left holding each ideal
+  std::vector<uint64_t> debutLigne_;
+  std::vector<uint32_t> parLigne_;  // each ideal's relations, left or not
+  std::vector<uint8_t> vivantes_;
+  uint64_t nVivantes_ = 0, nLignes_ = 0;
+  uint64_t autres_;                 // the ideals not followed
+};
+
+}  // namespace
+
+Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::Arret& arreter, uint32_t lourds) {
+  const auto arreterLa = [&] { return arreter && arreter(); };
+  Filtrage arrete;
+  arrete.arrete = true;
+  // The ideals followed, in relation order, then numbered by their rank
+  // among them all; those below `lourds` only counted.
+  std::vector<uint64_t> debuts{0}, cles;
+  std::unordered_set<uint64_t> autres;
   Relation r;
   for (size_t k = 0; k < relations.taille(); ++k) {
-    if (k % 4096 == 0 && arreter && arreter()) return Filtrage{{}, 0, true};
+    if (k % 4096 == 0 && arreterLa()) return arrete;
     relations.lire(k, r);
-    std::vector<uint32_t>& colonne = m.colonnes.emplace_back();
-    for (uint64_t cle : ideauxImpairs(r))
-      colonne.push_back(numeros.emplace(cle, static_cast<uint32_t>(numeros.size())).first->second);
+    for (uint64_t cle : ideauxImpairs(r)) {
+      if ((cle >> 32) < lourds) autres.insert(cle);
+      else cles.push_back(cle);
+    }
+    debuts.push_back(cles.size());
   }
-  m.lignes = static_cast<uint32_t>(numeros.size());
-  const commun::MatriceFiltree f = commun::filtrer(m, excesGarde, arreter);
+  std::vector<uint64_t> distinctes(cles);
+  std::sort(distinctes.begin(), distinctes.end());
+  distinctes.erase(std::unique(distinctes.begin(), distinctes.end()), distinctes.end());
+  if (arreterLa()) return arrete;
+  std::vector<uint32_t> numeros(cles.size());
+  for (size_t e = 0; e < cles.size(); ++e)
+    numeros[e] = static_cast<uint32_t>(std::lower_bound(distinctes.begin(), distinctes.end(), cles[e]) - distinctes.begin());
+  const auto lignes = static_cast<uint32_t>(distinctes.size());
+  std::vector<uint64_t>().swap(cles);
+  std::vector<uint64_t>().swap(distinctes);
+  Filtre f(std::move(debuts), std::move(numeros), lignes, autres.size());
+  if (arreterLa()) return arrete;
+  f.oterSingletons();
+  // Each clique spends at most one of the excess; the cliques change as
+  // others go, so half of what may be spent goes at each pass.
+  const long garde = static_cast<long>(excesGarde);
+  for (int passe = 0; passe < 40 && f.exces() > garde; ++passe) {
+    if (arreterLa()) return arrete;
+    if (f.oterCliques(static_cast<size_t>((f.exces() - garde + 1) / 2)) == 0) break;
+    f.oterSingletons();
+  }
+  if (arreterLa()) return arrete;
   Filtrage resultat;
-  resultat.arrete = f.arrete;
-  if (f.arrete) return resultat;
-  resultat.ideaux = f.m.lignes;
-  for (uint32_t j : f.origine) resultat.ensembles.push_back({j});
+  resultat.ideaux = static_cast<uint32_t>(f.lignes());
+  for (uint32_t j : f.vivantes()) resultat.ensembles.push_back({j});
   return resultat;
 }
 

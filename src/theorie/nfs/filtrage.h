@@ -43,7 +43,12 @@ struct Filtrage {
 
 // Drops the singletons, then cliques while the columns exceed the ideals
 // by more than `excesGarde`, of the relations (without duplicates);
-// `arreter` is asked as it goes: nothing is kept when it says to stop.
-Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::Arret& arreter = {});
+// `arreter` is asked as it goes: nothing is kept when it says to stop. The
+// ideals of primes below `lourds` are not followed: too common to be
+// singletons or to join cliques, they are counted once each as ideals the
+// relations hold, and a memory of 4 bytes an occurrence goes to the others
+// alone (a few a relation, where all would be twenty and more).
+Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::Arret& arreter = {},
+                 uint32_t lourds = 0);
 
 }  // namespace nfs

@@ -266,7 +266,8 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
     debut = Horloge::now();
     const Releve uniques = sansDoublons(recolte.relations());
     b.uniques = uniques.taille();
-    const Filtrage f = filtrer(uniques, excesGarde, [] { return interruption::demandee(); });
+    const Filtrage f = filtrer(uniques, excesGarde, [] { return interruption::demandee(); },
+                               std::min(prm.bornes[rationnel], prm.bornes[algebrique]));
     b.secondesFiltrage += secondesDepuis(debut);
     interruption::verifier();
     if (f.exces() < excesVoulu) {

@@ -1,7 +1,8 @@
 // The filtering of the number field sieve: duplicates dropped, the first
 // kept; the ideals of a relation with an odd exponent, each the ideal its
 // prime's root names; the kernel of the relations' matrix kept whole by the
-// removal of singletons, and every set kept made of relations given.
+// removal of singletons, whether the small primes' ideals are followed or
+// not, and every set kept made of relations given.
 #include "theorie/nfs/filtrage.h"
 
 #include "theorie/nfs/base.h"
@@ -75,6 +76,15 @@ TEST(FiltrageNFS, LesSingletonsNeTouchentPasAuNoyau) {
   EXPECT_EQ(gardees.size() - rang(r.relations, gardees), noyau);
   // The rank is at most the ideals left: the kernel at least the excess.
   EXPECT_GE(static_cast<long>(noyau), seuls.exces());
+  // The ideals of the primes below 500 not followed: every relation the
+  // first filtering kept is kept, the kernel too, and the excess counted
+  // is no larger.
+  const nfs::Filtrage legere = nfs::filtrer(r.relations, 1u << 30, {}, 500);
+  std::vector<uint32_t> gardeesLegere;
+  for (const auto& e : legere.ensembles) gardeesLegere.push_back(e[0]);
+  EXPECT_TRUE(std::includes(gardeesLegere.begin(), gardeesLegere.end(), gardees.begin(), gardees.end()));
+  EXPECT_EQ(gardeesLegere.size() - rang(r.relations, gardeesLegere), noyau);
+  EXPECT_LE(legere.exces(), seuls.exces());
   // With cliques, what is kept still has the excess asked, or more.
   const nfs::Filtrage cliques = nfs::filtrer(r.relations, 100);
   EXPECT_GE(cliques.exces(), 100);
