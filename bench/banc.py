@@ -1390,7 +1390,8 @@ def nfs_figures(outil, n):
         sys.exit(f"nfs: the number field sieve fails on {n}: {' '.join(mots)}")
     valeur = lambda cle: mots[mots.index(cle) + 1]
     figures = (f"degree {valeur('degre')}, bases {valeur('base')}, {valeur('speciaux')} special ideals, "
-               f"{valeur('relations')} relations ({valeur('uniques')} unique), matrix {valeur('matrice')}; "
+               f"{valeur('relations')} relations ({valeur('uniques')} unique), matrix {valeur('matrice')}, "
+               f"{valeur('dependances')} dependencies tried; "
                f"seconds: polynomials {float(valeur('polynome')):.1f}, sieve {float(valeur('crible')):.1f}, "
                f"filtering {float(valeur('filtrage')):.1f}, algebra {float(valeur('algebre')):.1f}, "
                f"square root {float(valeur('racine')):.1f}")
