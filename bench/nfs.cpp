@@ -8,7 +8,7 @@
 //         [--candidats K] [--points P] [--lim0 B0] [--lim1 B1]
 //         [--lpb0 L0] [--lpb1 L1] [--mfb0 M0] [--mfb1 M1]
 //         [--seuil0 S0] [--seuil1 S1] [--I logI] [--qmin Q]
-//         [--fraction F]
+//         [--fraction F] [--fusion R]
 //
 // The parameters given replace those of the table for the number's size.
 #include "theorie/nfs/gnfs.h"
@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
     options[nom.substr(2)] = std::atof(argv[i + 1]);
   }
   for (const char* connue : {"fils", "graine", "degre", "coefficients", "candidats", "points", "lim0", "lim1",
-                             "lpb0", "lpb1", "mfb0", "mfb1", "seuil0", "seuil1", "I", "qmin", "fraction"})
+                             "lpb0", "lpb1", "mfb0", "mfb1", "seuil0", "seuil1", "I", "qmin", "fraction", "fusion"})
     options.emplace(connue, -1);
-  if (options.size() != 17) {
+  if (options.size() != 18) {
     std::cerr << "option inconnue\n";
     return 2;
   }
@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
     mettre("I", p.crible.logI);
     mettre("qmin", p.qMin);
     mettre("fraction", p.fractionRelations);
+    mettre("fusion", p.relationsParColonne);
     nfs::Reglages r = reglages;
     r.parametres = p;
     nfs::Bilan b;

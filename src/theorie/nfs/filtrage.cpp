@@ -5,6 +5,7 @@
 #include "theorie/nfs/base.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 #include <unordered_map>
 #include <unordered_set>
@@ -140,6 +141,15 @@ public:
     return v;
   }
 
+  // The followed ideals of relation j, increasing.
+  std::vector<uint32_t> ideauxDe(uint32_t j) const {
+    std::vector<uint32_t> v(ideaux_.begin() + static_cast<long>(debut_[j]),
+                            ideaux_.begin() + static_cast<long>(debut_[j + 1]));
+    std::sort(v.begin(), v.end());
+    return v;
+  }
+  uint32_t nombreDeLignes() const { return static_cast<uint32_t>(poids_.size()); }
+
 private:
   void oter(uint32_t j, std::vector<uint32_t>& file) {
     vivantes_[j] = 0;
@@ -161,9 +171,113 @@ private:
   uint64_t autres_;                 // the ideals not followed
 };
 
+// Cavallar's merge on the columns left: an ideal held by w columns, w
+// small, goes with one of them, the pivot (the one of fewest relations),
+// added to each of the others; a column and a row less each time, the
+// columns heavier. The ideals of weight 2 first, then 3, and so on up to
+// niveauMax, while the columns hold on average fewer than
+// `relationsParColonne` relations.
+class Fusion {
+public:
+  Fusion(const Filtre& f, const std::vector<uint32_t>& vivantes) : colonnesDe_(f.nombreDeLignes()) {
+    for (uint32_t j : vivantes) {
+      const auto c = static_cast<uint32_t>(ensembles_.size());
+      ensembles_.push_back({j});
+      ideaux_.push_back(f.ideauxDe(j));
+      for (uint32_t i : ideaux_.back()) colonnesDe_[i].push_back(c);
+      vivante_.push_back(1);
+    }
+    colonnes_ = ensembles_.size();
+    relations_ = ensembles_.size();
+  }
+
+  void fusionner(double relationsParColonne, const commun::Arret& arreter) {
+    constexpr size_t niveauMax = 12;
+    for (size_t w = 2; w <= niveauMax; ++w) {
+      for (uint32_t i = 0; i < colonnesDe_.size(); ++i) {
+        if (static_cast<double>(relations_) >= relationsParColonne * static_cast<double>(colonnes_)) return;
+        if ((i & 0xffff) == 0 && arreter && arreter()) return;
+        if (colonnesDe_[i].size() == w) eliminer(i);
+      }
+    }
+  }
+
+  // The sets of relations of the columns left, and the rows they hold.
+  std::vector<std::vector<uint32_t>> ensembles() const {
+    std::vector<std::vector<uint32_t>> e;
+    for (size_t c = 0; c < ensembles_.size(); ++c)
+      if (vivante_[c]) e.push_back(ensembles_[c]);
+    return e;
+  }
+  uint64_t lignes() const {
+    uint64_t n = 0;
+    for (const auto& c : colonnesDe_) n += !c.empty();
+    return n;
+  }
+
+private:
+  void eliminer(uint32_t i) {
+    std::vector<uint32_t> cols = colonnesDe_[i];
+    const uint32_t pivot = *std::min_element(cols.begin(), cols.end(), [&](uint32_t a, uint32_t b) {
+      return ensembles_[a].size() != ensembles_[b].size() ? ensembles_[a].size() < ensembles_[b].size()
+                                                          : ideaux_[a].size() < ideaux_[b].size();
+    });
+    for (uint32_t c : cols)
+      if (c != pivot) ajouter(c, pivot);
+    for (uint32_t j : ideaux_[pivot]) retirer(j, pivot);
+    vivante_[pivot] = 0;
+    relations_ -= ensembles_[pivot].size();
+    std::vector<uint32_t>().swap(ensembles_[pivot]);
+    std::vector<uint32_t>().swap(ideaux_[pivot]);
+    --colonnes_;
+  }
+
+  // Column c becomes c + pivot: the pivot's ideals in c change sides, its
+  // relations join c's (a relation then met twice goes: its square is of
+  // no use).
+  void ajouter(uint32_t c, uint32_t pivot) {
+    std::vector<uint32_t> somme;
+    std::set_symmetric_difference(ideaux_[c].begin(), ideaux_[c].end(), ideaux_[pivot].begin(), ideaux_[pivot].end(),
+                                  std::back_inserter(somme));
+    for (uint32_t j : ideaux_[pivot]) {
+      if (std::binary_search(somme.begin(), somme.end(), j)) colonnesDe_[j].push_back(c);
+      else retirer(j, c);
+    }
+    ideaux_[c] = std::move(somme);
+    relations_ -= ensembles_[c].size();
+    std::vector<uint32_t> rels = ensembles_[c];
+    rels.insert(rels.end(), ensembles_[pivot].begin(), ensembles_[pivot].end());
+    std::sort(rels.begin(), rels.end());
+    std::vector<uint32_t> impaires;
+    for (size_t k = 0; k < rels.size();) {
+      size_t l = k;
+      while (l < rels.size() && rels[l] == rels[k]) ++l;
+      if ((l - k) % 2 == 1) impaires.push_back(rels[k]);
+      k = l;
+    }
+    ensembles_[c] = std::move(impaires);
+    relations_ += ensembles_[c].size();
+  }
+
+  void retirer(uint32_t j, uint32_t c) {
+    std::vector<uint32_t>& v = colonnesDe_[j];
+    const auto ici = std::find(v.begin(), v.end(), c);
+    if (ici != v.end()) {
+      *ici = v.back();
+      v.pop_back();
+    }
+  }
+
+  std::vector<std::vector<uint32_t>> ensembles_, ideaux_;  // each column's relations, followed ideals
+  std::vector<std::vector<uint32_t>> colonnesDe_;          // each ideal's columns
+  std::vector<uint8_t> vivante_;
+  uint64_t colonnes_ = 0, relations_ = 0;
+};
+
 }  // namespace
 
-Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::Arret& arreter, uint32_t lourds) {
+Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::Arret& arreter, uint32_t lourds,
+                 double relationsParColonne) {
   const auto arreterLa = [&] { return arreter && arreter(); };
   Filtrage arrete;
   arrete.arrete = true;
@@ -204,8 +318,16 @@ Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::Arret
   }
   if (arreterLa()) return arrete;
   Filtrage resultat;
-  resultat.ideaux = static_cast<uint32_t>(f.lignes());
-  for (uint32_t j : f.vivantes()) resultat.ensembles.push_back({j});
+  if (relationsParColonne <= 1) {
+    resultat.ideaux = static_cast<uint32_t>(f.lignes());
+    for (uint32_t j : f.vivantes()) resultat.ensembles.push_back({j});
+    return resultat;
+  }
+  Fusion fusion(f, f.vivantes());
+  fusion.fusionner(relationsParColonne, arreter);
+  if (arreterLa()) return arrete;
+  resultat.ensembles = fusion.ensembles();
+  resultat.ideaux = static_cast<uint32_t>(fusion.lignes() + autres.size());
   return resultat;
 }
 

@@ -2,12 +2,13 @@
 // the duplicates (the same pair found from two special primes) go, then the
 // singletons (a relation with an ideal to an odd power that no other
 // relation has to an odd power takes part in no dependency), then cliques
-// of relations while the excess of relations over ideals allows. What is
-// left are the columns of the matrix, each a set of relations.
+// of relations while the excess of relations over ideals allows, then the
+// merge of the columns. What is left are the columns of the matrix, each a
+// set of relations.
 //
 // Sources: S. Cavallar, "Strategies in filtering in the number field
-// sieve" (ANTS IV, 2000): duplicates, singletons, cliques, and the excess
-// they keep.
+// sieve" (ANTS IV, 2000): duplicates, singletons, cliques, the excess they
+// keep, and the merge.
 #pragma once
 
 #include "theorie/commun/algebre.h"
@@ -47,8 +48,12 @@ struct Filtrage {
 // ideals of primes below `lourds` are not followed: too common to be
 // singletons or to join cliques, they are counted once each as ideals the
 // relations hold, and a memory of 4 bytes an occurrence goes to the others
-// alone (a few a relation, where all would be twenty and more).
+// alone (a few a relation, where all would be twenty and more). With
+// `relationsParColonne` above 1, Cavallar's merge follows: the followed
+// ideals of 2, 3, ... columns eliminated, a pivot column added to the
+// others, until the columns hold that many relations on average: fewer
+// columns, each heavier, for the linear algebra.
 Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::Arret& arreter = {},
-                 uint32_t lourds = 0);
+                 uint32_t lourds = 0, double relationsParColonne = 1);
 
 }  // namespace nfs

@@ -267,7 +267,7 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
     const Releve uniques = sansDoublons(recolte.relations());
     b.uniques = uniques.taille();
     const Filtrage f = filtrer(uniques, excesGarde, [] { return interruption::demandee(); },
-                               std::min(prm.bornes[rationnel], prm.bornes[algebrique]));
+                               std::min(prm.bornes[rationnel], prm.bornes[algebrique]), prm.relationsParColonne);
     b.secondesFiltrage += secondesDepuis(debut);
     interruption::verifier();
     if (f.exces() < excesVoulu) {

@@ -75,6 +75,11 @@ Parametres parametresPour(long chiffres) {
   p.crible.seuil[algebrique] = e->seuilA;
   p.qMin = e->qMin;
   p.fractionRelations = e->fraction;
+  // The merge from 70 digits on, where the matrix has some 10^5 columns:
+  // at 80 digits (bench/nfs --fusion, 8 threads, the machine shared), 4
+  // relations a column make a matrix of 57,000 columns instead of 137,000
+  // and the algebra 5.2 s instead of 10.3, the square root as long.
+  p.relationsParColonne = chiffres >= 70 ? 4 : 1;
   return p;
 }
 

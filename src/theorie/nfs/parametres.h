@@ -25,6 +25,8 @@ struct Parametres {
   // Relations gathered before the first filtering, as a fraction of the
   // primes below the two large-prime bounds.
   double fractionRelations = 0.8;
+  // The merge's relations a column of the matrix (1: no merge).
+  double relationsParColonne = 1;
 };
 
 // The parameters for a number of `chiffres` decimal digits.

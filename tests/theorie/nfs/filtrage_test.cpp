@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -91,6 +92,60 @@ TEST(FiltrageNFS, LesSingletonsNeTouchentPasAuNoyau) {
   EXPECT_LT(cliques.ensembles.size(), seuls.ensembles.size());
   for (const auto& e : cliques.ensembles)
     for (uint32_t k : e) EXPECT_LT(k, r.relations.taille());
+}
+
+// The rank over GF(2) of the columns that are sets of relations (each the
+// sum of its relations' vectors).
+size_t rangDesEnsembles(const nfs::Releve& relations, const std::vector<std::vector<uint32_t>>& ensembles) {
+  std::map<uint64_t, size_t> numeros;
+  for (const auto& e : ensembles)
+    for (uint32_t k : e)
+      for (uint64_t c : nfs::ideauxImpairs(relations[k])) numeros.emplace(c, numeros.size());
+  const size_t mots = (numeros.size() + 63) / 64;
+  std::vector<std::pair<size_t, std::vector<uint64_t>>> base;
+  for (const auto& e : ensembles) {
+    std::vector<uint64_t> v(mots, 0);
+    for (uint32_t k : e)
+      for (uint64_t c : nfs::ideauxImpairs(relations[k])) v[numeros[c] / 64] ^= uint64_t{1} << (numeros[c] % 64);
+    for (const auto& [pivot, b] : base)
+      if (v[pivot / 64] >> (pivot % 64) & 1)
+        for (size_t w = 0; w < mots; ++w) v[w] ^= b[w];
+    for (size_t w = 0; w < mots; ++w)
+      if (v[w]) {
+        base.emplace_back(w * 64 + static_cast<size_t>(__builtin_ctzll(v[w])), std::move(v));
+        break;
+      }
+  }
+  return base.size();
+}
+
+// The merge: fewer columns, each a set of distinct relations among those
+// the filtering kept, about as many relations a column as asked, and the
+// kernel as it was.
+TEST(FiltrageNFS, LaFusionGardeLeNoyau) {
+  const jeu::Jeu r = jeu::relever(25, 1000, 12, 1500);
+  const nfs::Filtrage avant = nfs::filtrer(r.relations, 100);
+  for (double cible : {2.0, 4.0}) {
+    SCOPED_TRACE(cible);
+    const nfs::Filtrage apres = nfs::filtrer(r.relations, 100, {}, 0, cible);
+    EXPECT_LT(apres.ensembles.size(), avant.ensembles.size());
+    EXPECT_EQ(apres.exces(), avant.exces());
+    std::set<uint32_t> gardees, vues;
+    for (const auto& e : avant.ensembles) gardees.insert(e[0]);
+    size_t total = 0;
+    for (const auto& e : apres.ensembles) {
+      ASSERT_FALSE(e.empty());
+      EXPECT_EQ(std::set<uint32_t>(e.begin(), e.end()).size(), e.size());
+      for (uint32_t k : e) {
+        EXPECT_TRUE(gardees.count(k)) << k;
+        vues.insert(k);
+      }
+      total += e.size();
+    }
+    EXPECT_LE(static_cast<double>(total), (cible + 1) * static_cast<double>(apres.ensembles.size()));
+    EXPECT_EQ(apres.ensembles.size() - rangDesEnsembles(r.relations, apres.ensembles),
+              avant.ensembles.size() - rangDesEnsembles(r.relations, avant.ensembles));
+  }
 }
 
 TEST(FiltrageNFS, LArretEstEntendu) {
