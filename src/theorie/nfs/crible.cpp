@@ -208,6 +208,19 @@ bool Crible::Lignes::divise(size_t e, uint32_t x, uint32_t j) const {
   return n * inverses[e] <= limites[e];
 }
 
+size_t Crible::octetsEstimes(const Base& baseR, const Base& baseA, const ReglagesCrible& r) {
+  const double points = std::ldexp(1.0, 2 * static_cast<int>(r.logI) - 1);
+  const uint32_t I = 1u << r.logI;
+  double octets = 0;
+  for (const Base* b : {&baseR, &baseA}) {
+    double somme = 0;
+    for (uint32_t p : b->premiers)
+      if (p >= I) somme += 1.0 / p;
+    octets += 1.25 * points * somme * sizeof(Coup) + static_cast<double>(b->taille()) * 16 + (1u << logRegion);
+  }
+  return static_cast<size_t>(octets) + (size_t{4} << 20);
+}
+
 uint8_t Crible::logDe(Cote cote, uint32_t p) const {
   return octet(std::log2(static_cast<double>(p)) * cotes_[cote].echelle);
 }

@@ -77,6 +77,12 @@ public:
 
   uint64_t candidats() const { return candidats_; }
 
+  // The bytes one thread's sieve takes, about: its buckets, 8 bytes a hit,
+  // as many hits a side as the plane's points times the sum of 1 / p over
+  // the side's entries from I, and a quarter more for their spread; its
+  // regions and its tables.
+  static size_t octetsEstimes(const Base& baseR, const Base& baseA, const ReglagesCrible& r);
+
 private:
   // A prime's hit in a region: the prime, its place and its logarithm.
   struct Coup {

@@ -3,6 +3,7 @@
 
 #include "console/fils.h"
 #include "console/interruption.h"
+#include "console/memoire.h"
 #include "console/progres.h"
 #include "theorie/commun/estimation.h"
 #include "theorie/nfs/algebre.h"
@@ -22,6 +23,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -195,8 +197,11 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
     }
     Progression suivi("Crible algebrique, relations");
     commun::Estimation estimation;
-    while (!c.recolte.attendre(std::chrono::milliseconds(20))) {
+    for (long tour = 1; !c.recolte.attendre(std::chrono::milliseconds(20)); ++tour) {
       if (interruption::demandee()) break;
+      // Relations beyond what memory holds: given up, once a second at
+      // most, while the margins of the memory budget are still whole.
+      if (tour % 50 == 0 && memoire::disponible() == 0) throw std::bad_alloc();
       if (!Progression::due()) continue;
       const uint64_t faites = c.recolte.taille();
       suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), estimation.detail(faites, besoin));
@@ -251,7 +256,13 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   Speciaux speciaux(p, prm.qMin);
   Recolte recolte;
   Contexte c{p, baseR, baseA, rc, speciaux, recolte, std::max<uint32_t>(reglages.speciauxParLot, 1)};
-  const int fils = reglages.fils > 0 ? reglages.fils : filsDeCalcul();
+  // As many threads as the memory holds sieves: the command is given up
+  // when not even one fits.
+  const size_t parFil = Crible::octetsEstimes(baseR, baseA, rc);
+  const size_t libre = memoire::disponible();
+  if (libre < parFil) throw std::bad_alloc();
+  const int fils = static_cast<int>(
+      std::min<size_t>(static_cast<size_t>(reglages.fils > 0 ? reglages.fils : filsDeCalcul()), libre / parFil / 2 + 1));
   const std::vector<Caractere> chars = caracteres(p, nombreCaracteres);
   auto besoin = static_cast<uint64_t>(
       prm.fractionRelations *
