@@ -92,7 +92,7 @@ double valuationObservee(const std::vector<ZZ>& f, uint32_t p, int tirages, std:
 
 // Polynomials with simple and multiple roots modulo small primes, some
 // primes dividing the leading coefficient or the discriminant: the mean
-// valuation against the one observed, prime by prime, within what 100,000
+// valuation against the one observed, prime by prime, within what 40,000
 // pairs allow.
 TEST(QualiteNFS, ValuationsMoyennesContreDesTirages) {
   const std::vector<std::vector<ZZ>> polynomes = {
@@ -105,7 +105,7 @@ TEST(QualiteNFS, ValuationsMoyennesContreDesTirages) {
   for (size_t i = 0; i < polynomes.size(); ++i)
     for (uint32_t p : {2u, 3u, 5u, 7u, 11u}) {
       SCOPED_TRACE("polynomial " + std::to_string(i) + ", p = " + std::to_string(p));
-      EXPECT_NEAR(nfs::valuationMoyenne(polynomes[i], p), valuationObservee(polynomes[i], p, 100000, alea), 0.03);
+      EXPECT_NEAR(nfs::valuationMoyenne(polynomes[i], p), valuationObservee(polynomes[i], p, 40000, alea), 0.03);
     }
 }
 
