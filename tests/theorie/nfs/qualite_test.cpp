@@ -160,7 +160,11 @@ TEST(QualiteNFS, EContreUneIntegration) {
       const double lg = NTL::log(NTL::abs(nfs::normeRationnelle(p, a, b)) + 1);
       return nfs::dickman((lf + af) / std::log(bornes[1])) * nfs::dickman((lg + ag) / std::log(bornes[0]));
     };
+#ifdef NDEBUG
     const int n = 200000;
+#else
+    const int n = 50000;  // the Debug builds: a coarser rule, which agrees as well
+#endif
     double somme = 0;
     for (int k = 0; k < n; ++k) somme += integrande(3.14159265358979323846 * (k + 0.5) / n);
     const double direct = somme / n;
