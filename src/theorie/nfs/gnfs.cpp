@@ -282,8 +282,11 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
     b.secondesFiltrage += secondesDepuis(debut);
     interruption::verifier();
     if (f.exces() < excesVoulu) {
-      // Too few: a tenth more, or what the excess's lack suggests.
-      besoin += std::max<uint64_t>(besoin / 10, 1000);
+      // Too few: a tenth more, a quarter when the ideals outnumber the
+      // relations by a fifth of them or more (each filtering of millions
+      // of relations takes seconds).
+      const bool loin = f.exces() < -static_cast<long>(besoin / 5);
+      besoin += std::max<uint64_t>(besoin / (loin ? 4 : 10), 1000);
       continue;
     }
     b.lignes = f.ideaux + 2 + nombreCaracteres;
