@@ -1,9 +1,9 @@
 // The files of the table's passes and their mending (see reparation.h).
 #include "table/reparation.h"
 
+#include "console/disque.h"
 #include "console/erreur.h"
 #include "table/fichiers/compte.h"
-#include "table/fichiers/disque.h"
 
 #include <primesieve.hpp>
 
@@ -82,7 +82,7 @@ int64_t ReparationDesFichiers::compteOuReparation() {
   dire(std::string(fichiers::compte) + (absent ? " absent" : " illisible") + " : compte refait d'apres " +
        fichiers::liste + " (" + nombre(n) + " nombres premiers).");
   if (!enMemoire_ && !fichiers::ecrireCompte(n))
-    passerEnMemoire(fichiers::compte, fichiers::raisonEcriture(errno));
+    passerEnMemoire(fichiers::compte, disque::raisonEcriture(errno));
   return n;
 }
 
@@ -170,7 +170,7 @@ int64_t ReparationDesFichiers::finVerifiee(RegistresTable& t, int64_t rang) {
 // liste2.txt has gone: it is written again from the table in memory.
 void ReparationDesFichiers::recreerListe(RegistresTable& t) {
   if (!liste_.creer()) {
-    passerEnMemoire(fichiers::liste, fichiers::raisonEcriture(errno));
+    passerEnMemoire(fichiers::liste, disque::raisonEcriture(errno));
     return;
   }
   if (reecrireDepuis(t, 0))
@@ -202,7 +202,7 @@ bool ReparationDesFichiers::reecrireDepuis(RegistresTable& t, int64_t rang) {
   if (rang == 0) canonique_ = true;
   if (!complet) passerEnMemoire(fichiers::liste, raisonDuRefus());
   if (fichiers::ecrireCompte(ecrits)) compteFichier_ = ecrits;
-  else passerEnMemoire(fichiers::compte, fichiers::raisonEcriture(errno));
+  else passerEnMemoire(fichiers::compte, disque::raisonEcriture(errno));
   t.NN = complet ? std::max(ecrits, t.npmax) : ecrits;
   return complet;
 }
@@ -321,7 +321,7 @@ void ReparationDesFichiers::enregistrerCompte() {
   const int64_t surDisque = valeursSurDisque();
   if (surDisque == compteFichier_) return;
   if (fichiers::ecrireCompte(surDisque)) compteFichier_ = surDisque;
-  else passerEnMemoire(fichiers::compte, fichiers::raisonEcriture(errno));
+  else passerEnMemoire(fichiers::compte, disque::raisonEcriture(errno));
 }
 
 // ---------------------------------------------------------------------------
@@ -335,7 +335,7 @@ void ReparationDesFichiers::passerEnMemoire(const char* fichier, const std::stri
                 ") ; la table continue en memoire vive, sans enregistrer les nombres premiers suivants.");
 }
 
-std::string ReparationDesFichiers::raisonDuRefus() const { return fichiers::raisonEcriture(liste_.erreurEcriture()); }
+std::string ReparationDesFichiers::raisonDuRefus() const { return disque::raisonEcriture(liste_.erreurEcriture()); }
 
 void ReparationDesFichiers::dire(const std::string& texte) {
   if (texte == dernierMessage_) return;
