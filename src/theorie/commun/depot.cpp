@@ -101,6 +101,12 @@ Depot::~Depot() {
 }
 
 void Depot::refuser(const std::string& raison) {
+  // A file made for the first batch and left empty is of no use to anyone.
+  if (fd_ >= 0 && possede_ && taille_ == 0 && !repris_ && ::unlink(chemin_.c_str()) == 0) {
+    ::close(fd_);
+    fd_ = -1;
+    possede_ = false;
+  }
   if (!ecrire_.exchange(false)) return;
   erreur::ligne(nom_ + " : " + raison + " ; le calcul continue en memoire vive, sans enregistrer ses relations suivantes.");
 }
@@ -109,15 +115,17 @@ int Depot::ouvrir(bool& ecrivable) {
   bool autre = false;
   ecrivable = true;
   int fd = disque::ouvrirOrdinaire(chemin_.c_str(), O_RDWR, autre);
-  if (fd < 0 && !autre && errno != ENOENT) {
-    const int pourquoi = errno;
-    ecrivable = false;
-    fd = disque::ouvrirOrdinaire(chemin_.c_str(), O_RDONLY, autre);
-    if (fd >= 0) refuser("ecriture impossible (" + disque::raisonEcriture(pourquoi) + ")");
-  }
   if (fd >= 0 || (errno == ENOENT && !autre)) return fd;
-  refuser(autre ? "pas un fichier ordinaire" : "lecture impossible (" + disque::raisonEcriture(errno) + ")");
-  return -1;
+  if (autre) {
+    refuser("pas un fichier ordinaire");
+    return -1;
+  }
+  // Read, but not written: what it holds is still worth taking back.
+  const int pourquoi = errno;
+  ecrivable = false;
+  fd = disque::ouvrirOrdinaire(chemin_.c_str(), O_RDONLY, autre);
+  refuser(autre ? "pas un fichier ordinaire" : "ecriture impossible (" + disque::raisonEcriture(pourquoi) + ")");
+  return fd;
 }
 
 // Takes the lock without waiting: a file another program holds is its own.
