@@ -344,8 +344,9 @@ void reprendre(Sauvegarde& sauvegarde, Recolte& recolte, uint32_t polynomesParLo
       [&](uint64_t lot, std::vector<Relation> relations) { recolte.deposer(lot, std::move(relations), polynomesParLot); });
   b.reprises = r.relations;
   b.ecartees = r.ecartees;
-  if (r.fichier) erreur::ligne("reprise : " + std::to_string(r.relations) + " relations");
-  if (r.ecartees > 0) erreur::ligne("reprise : " + std::to_string(r.ecartees) + " lignes ecartees");
+  if (r.fichier) erreur::ligne("reprise : " + std::to_string(r.relations) + (r.relations > 1 ? " relations" : " relation"));
+  if (r.ecartees > 0)
+    erreur::ligne("reprise : " + std::to_string(r.ecartees) + (r.ecartees > 1 ? " lignes ecartees" : " ligne ecartee"));
 }
 
 Parametres parametresDe(const NTL::ZZ& n, const Reglages& reglages) {
