@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <new>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -100,20 +101,26 @@ Depot::~Depot() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void Depot::refuser(const std::string& raison) {
-  // A file made for the first batch and left empty is of no use to anyone.
+void Depot::oublierSiVide() {
   if (fd_ >= 0 && possede_ && taille_ == 0 && !repris_ && ::unlink(chemin_.c_str()) == 0) {
     ::close(fd_);
     fd_ = -1;
     possede_ = false;
   }
-  if (!ecrire_.exchange(false)) return;
-  erreur::ligne(nom_ + " : " + raison + " ; le calcul continue en memoire vive, sans enregistrer ses relations suivantes.");
 }
 
-int Depot::ouvrir(bool& ecrivable) {
+void Depot::refuser(const std::string& raison) {
+  if (!ecrire_.exchange(false)) return;
+  try {
+    erreur::ligne(nom_ + " : " + raison +
+                  " ; le calcul continue en memoire vive, sans enregistrer ses relations suivantes.");
+  } catch (const std::bad_alloc&) {
+    // The line cannot be made: the writes stop all the same.
+  }
+}
+
+int Depot::ouvrir() {
   bool autre = false;
-  ecrivable = true;
   int fd = disque::ouvrirOrdinaire(chemin_.c_str(), O_RDWR, autre);
   if (fd >= 0 || (errno == ENOENT && !autre)) return fd;
   if (autre) {
@@ -122,7 +129,6 @@ int Depot::ouvrir(bool& ecrivable) {
   }
   // Read, but not written: what it holds is still worth taking back.
   const int pourquoi = errno;
-  ecrivable = false;
   fd = disque::ouvrirOrdinaire(chemin_.c_str(), O_RDONLY, autre);
   refuser(autre ? "pas un fichier ordinaire" : "ecriture impossible (" + disque::raisonEcriture(pourquoi) + ")");
   return fd;
@@ -142,9 +148,8 @@ uint64_t Depot::lire(const std::function<void(std::string_view, uint64_t)>& lign
   uint64_t ecartees = 0;
   // The file may be removed by the program that held it while this one
   // waited: then the name is another file's, or none's.
-  for (int essai = 0; essai < 3 && fd_ < 0 && ecrire_.load(); ++essai) {
-    bool ecrivable = false;
-    const int fd = ouvrir(ecrivable);
+  for (int essai = 0; essai < 3 && fd_ < 0; ++essai) {
+    const int fd = ouvrir();
     if (fd < 0) return 0;
     if (!verrouiller(fd)) {
       ::close(fd);
@@ -173,7 +178,6 @@ uint64_t Depot::lire(const std::function<void(std::string_view, uint64_t)>& lign
       return 0;
     }
     possede_ = true;
-    if (!ecrivable) ecrire_.store(false);
   }
   return ecartees;
 }
@@ -236,8 +240,19 @@ void Depot::garder(uint64_t octets) {
 void Depot::ajouter(std::string lignes, size_t combien) {
   std::unique_lock<std::mutex> g(verrou_);
   if (!ecrire_.load() || fin_) return;
-  if (attente_.empty()) depuis_ = Horloge::now();
-  attente_.append(lignes);
+  if (attente_.empty()) {
+    depuis_ = Horloge::now();
+    attente_ = std::move(lignes);
+  } else {
+    try {
+      attente_.append(lignes);
+    } catch (const std::bad_alloc&) {
+      // The work is worth more than its file: the sieve goes on without it.
+      attente_.clear();
+      refuser("ecriture impossible (memoire insuffisante)");
+      return;
+    }
+  }
   enAttente_ += combien;
   if (!fil_.joinable() && !sansFil_) {
     try {
@@ -304,6 +319,7 @@ void Depot::ecrireLot(std::string texte) {
     }
     bool atteinte = false;
     if (disque::octetsSousReserve(fd_, texte.size(), atteinte) < texte.size()) {
+      oublierSiVide();
       refuser("ecriture impossible (" + disque::raisonEcriture(disque::reserveAtteinte) + ")");
       return;
     }
@@ -317,6 +333,7 @@ void Depot::ecrireLot(std::string texte) {
         // No piece of a line is left behind where it can be helped.
         const bool coupe = ::ftruncate(fd_, static_cast<off_t>(taille_)) == 0;
         static_cast<void>(coupe);
+        oublierSiVide();
         refuser("ecriture impossible (" + disque::raisonEcriture(pourquoi) + ")");
         return;
       }
@@ -325,7 +342,7 @@ void Depot::ecrireLot(std::string texte) {
     taille_ += ecrits;
     enteteEcrite_ = true;
   } catch (const std::bad_alloc&) {
-    refuser("ecriture impossible (memoire epuisee)");
+    refuser("ecriture impossible (memoire insuffisante)");
   }
 }
 

@@ -102,9 +102,9 @@ public:
 private:
   using Horloge = std::chrono::steady_clock;
 
-  // Opens the file read and write, or read only; -1 when absent (errno
-  // ENOENT) or not to be read, which is said.
-  int ouvrir(bool& ecrivable);
+  // Opens the file read and write, or read only (which is said, and stops
+  // the writes); -1 when absent (errno ENOENT) or not to be read, said.
+  int ouvrir();
   bool verrouiller(int fd);
   // Reads the lines of the file open on `fd`; false when its first line
   // names another calculation.
@@ -112,8 +112,11 @@ private:
   void ecrire();
   void ecrireLot(std::string texte);
   bool creer();
-  // Writing stops for `raison`, said once.
+  // Writing stops for `raison`, said once; from any thread.
   void refuser(const std::string& raison);
+  // The file made for the first batch, or found empty, goes when nothing
+  // can be written to it: it is of no use to anyone. On the writing side.
+  void oublierSiVide();
 
   const std::string nom_, chemin_, entete_;
   int fd_ = -1;

@@ -199,7 +199,8 @@ void sieverJusquAuBout(Contexte& c) {
       // The lines for the file are made here, on every thread.
       std::string lignes;
       size_t combien = 0;
-      if (c.sauvegarde && c.sauvegarde->enregistre()) lignes = c.sauvegarde->lignesDuLot(lot, a->a, trouvees, combien);
+      if (c.sauvegarde && c.sauvegarde->enregistre())
+        lignes = c.sauvegarde->lignesDuLot(lot, a->a, trouvees, combien);
       c.recolte.deposer(lot, std::move(trouvees), c.polynomesParLot, std::move(lignes), combien);
     }
     c.candidats += crible.candidats();
@@ -340,11 +341,13 @@ std::vector<NTL::ZZ> carres(const Base& base, const Collection& collection, uint
 // The relations of the file of an earlier run, given to the harvest as the
 // sieve would have given them, and said on standard error.
 void reprendre(Sauvegarde& sauvegarde, Recolte& recolte, uint32_t polynomesParLot, Bilan& b) {
-  const Sauvegarde::Reprise r = sauvegarde.reprendre(
-      [&](uint64_t lot, std::vector<Relation> relations) { recolte.deposer(lot, std::move(relations), polynomesParLot); });
+  const Sauvegarde::Reprise r = sauvegarde.reprendre([&](uint64_t lot, std::vector<Relation> relations) {
+    recolte.deposer(lot, std::move(relations), polynomesParLot);
+  });
   b.reprises = r.relations;
   b.ecartees = r.ecartees;
-  if (r.fichier) erreur::ligne("reprise : " + std::to_string(r.relations) + (r.relations > 1 ? " relations" : " relation"));
+  if (r.fichier)
+    erreur::ligne("reprise : " + std::to_string(r.relations) + (r.relations > 1 ? " relations" : " relation"));
   if (r.ecartees > 0)
     erreur::ligne("reprise : " + std::to_string(r.ecartees) + (r.ecartees > 1 ? " lignes ecartees" : " ligne ecartee"));
 }
@@ -357,7 +360,8 @@ Parametres parametresDe(const NTL::ZZ& n, const Reglages& reglages) {
 
 bool relationsEnAttente(const NTL::ZZ& n, const Reglages& reglages) {
   if (reglages.dossier.empty()) return false;
-  const std::string nom = nomDesRelations(enteteDesRelations(n, multiplicateur(n), parametresDe(n, reglages), reglages.graine));
+  const std::string nom =
+      nomDesRelations(enteteDesRelations(n, multiplicateur(n), parametresDe(n, reglages), reglages.graine));
   return disque::existe((reglages.dossier + "/" + nom).c_str());
 }
 

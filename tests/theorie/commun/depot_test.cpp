@@ -39,7 +39,10 @@ std::string ligneDe(std::string_view contenu) {
   return l;
 }
 
-std::string contenuNumero(int i) { return "r " + std::to_string(i) + " " + std::string(static_cast<size_t>(i % 37), 'x'); }
+// The content of line i: of every length from a few bytes to some forty.
+std::string contenuNumero(int i) {
+  return "r " + std::to_string(i) + " " + std::string(static_cast<size_t>(i % 37), 'x');
+}
 
 // What a store read back: each line's content and where it ends.
 struct Lu {
@@ -67,7 +70,8 @@ void ecrireLignes(commun::Depot& d, int debut, int n, int parLot) {
   for (int i = debut; i < debut + n;) {
     std::string lot;
     size_t combien = 0;
-    for (; combien < static_cast<size_t>(parLot) && i < debut + n; ++combien, ++i) commun::ajouterLigne(lot, contenuNumero(i));
+    for (; combien < static_cast<size_t>(parLot) && i < debut + n; ++combien, ++i)
+      commun::ajouterLigne(lot, contenuNumero(i));
     d.ajouter(std::move(lot), combien);
   }
 }
@@ -240,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Depot, DepotAbime, ::testing::ValuesIn(casAbimes), NomD
 // A file whose first line names another calculation, or is damaged: not
 // read, not written, not removed, said once.
 TEST_F(DepotTest, UnFichierDUnAutreCalculEstRefuse) {
-  for (const std::string& premiere : {ligneDe("calcul d'essai n 7654321"), ligneDe(entete).substr(1), std::string("x\n")}) {
+  const std::string premieres[] = {ligneDe("calcul d'essai n 7654321"), ligneDe(entete).substr(1), "x\n"};
+  for (const std::string& premiere : premieres) {
     SCOPED_TRACE(premiere);
     const std::string autre = premiere + ligneDe("r 1 2 3");
     ecrire(chemin(), autre);
@@ -303,8 +308,8 @@ const CasSansEcriture casSansEcriture[] = {
      "pas un fichier ordinaire", "0"},
     {"un_fifo_a_sa_place", [](const fs::path&, const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); },
      "pas un fichier ordinaire", "0"},
-    {"reserve_du_disque", [](const fs::path&, const fs::path&) {}, "ecriture impossible (reserve d'espace libre du disque atteinte)",
-     "18446744073709551615"},
+    {"reserve_du_disque", [](const fs::path&, const fs::path&) {},
+     "ecriture impossible (reserve d'espace libre du disque atteinte)", "18446744073709551615"},
 };
 
 class DepotSansEcriture : public DepotTest, public ::testing::WithParamInterface<CasSansEcriture> {};

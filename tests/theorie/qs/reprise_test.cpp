@@ -184,7 +184,8 @@ const Alteration alterations[] = {
        w.insert(w.begin() + 4, 5);
        return ligneDe(w);
      }},
-    {"un_indice_hors_de_la_base", [](const auto& v, uint64_t, uint32_t) { return ligneDe(avec(v, v.size() - 1, 1u << 30)); }},
+    {"un_indice_hors_de_la_base",
+     [](const auto& v, uint64_t, uint32_t) { return ligneDe(avec(v, v.size() - 1, 1u << 30)); }},
     {"deux_espaces", [](const auto& v, uint64_t, uint32_t) { return avecCaractere(ligneDe(v), 2, ' '); }},
     {"un_signe", [](const auto& v, uint64_t, uint32_t) { return avecCaractere(ligneDe(v), 2, '-'); }},
     {"une_fin_de_trop", [](const auto& v, uint64_t, uint32_t) {
