@@ -32,6 +32,11 @@
 // The file is named from the number and the parameters, in the directory
 // given (the working directory, for the program): "relations_qs_", 16
 // hexadecimal digits of a hash of its first line, ".txt".
+//
+// Sources: msieve's and CADO-NFS's files of relations (one relation a line
+// of text, appended as the sieve goes, each checked again before it is
+// used); S. Contini's thesis (1997) for the a's and b's a relation is made
+// again from (polynomes.h).
 #pragma once
 
 #include "theorie/commun/depot.h"
