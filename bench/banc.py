@@ -1222,9 +1222,10 @@ def relations_du_dossier(d):
 
 def surveiller(prog, n, d, tuer_a=None):
     """[1] on n in `d`, the relation file watched every 20 ms: (seconds,
-    processor seconds, largest size of the file, standard error, primes
-    printed); with `tuer_a`, killed with SIGKILL once the file holds that
-    many bytes."""
+    processor seconds, seconds until the file first changed (the sieve's
+    start, or the end of reading the file of an earlier run), largest size
+    of the file, standard error, primes printed); with
+    `tuer_a`, killed with SIGKILL once the file holds that many bytes."""
     import resource
     import signal
     with tempfile.TemporaryFile(mode="w+") as sortie, tempfile.TemporaryFile(mode="w+") as erreurs:
@@ -1233,9 +1234,11 @@ def surveiller(prog, n, d, tuer_a=None):
         p = subprocess.Popen([prog], stdin=subprocess.PIPE, stdout=sortie, stderr=erreurs, cwd=d)
         p.stdin.write(f"1\n{n}\n0\n0\n".encode())
         p.stdin.close()
-        plus_grand = 0
+        plus_grand, avant_crible, taille_avant = 0, None, relations_du_dossier(d)
         while p.poll() is None:
             plus_grand = max(plus_grand, relations_du_dossier(d))
+            if avant_crible is None and relations_du_dossier(d) != taille_avant:
+                avant_crible = time.perf_counter() - debut
             if tuer_a is not None and plus_grand >= tuer_a:
                 p.send_signal(signal.SIGKILL)
                 p.wait()
@@ -1246,7 +1249,8 @@ def surveiller(prog, n, d, tuer_a=None):
         processeur = apres.ru_utime + apres.ru_stime - avant.ru_utime - avant.ru_stime
         sortie.seek(0)
         erreurs.seek(0)
-        return secondes, processeur, plus_grand, erreurs.read(), premiers_affiches(sortie.read(), n)
+        return (secondes, processeur, avant_crible or 0, plus_grand, erreurs.read(),
+                premiers_affiches(sortie.read(), n))
 
 
 def banc_reprise(prog, tailles):
@@ -1260,26 +1264,27 @@ def banc_reprise(prog, tailles):
     for chiffres in tailles:
         n = cas_siqs(chiffres, 1)[0]
         d = dossier_neuf()
-        frais, cpu_frais, taille, dit, premiers = surveiller(prog, n, d)
+        frais, cpu_frais, crible_frais, taille, dit, premiers = surveiller(prog, n, d)
         shutil.rmtree(d)
         if len(premiers) != 2 or premiers[0] * premiers[1] != n or taille == 0 or dit:
             sys.exit(f"reprise: the fresh run of {n} gives {premiers}, file {taille} bytes, said {dit!r}")
         d = dossier_neuf()
-        tue, cpu_tue, vu, _, premiers = surveiller(prog, n, d, tuer_a=taille // 2)
+        tue, cpu_tue, _, vu, _, premiers = surveiller(prog, n, d, tuer_a=taille // 2)
         if premiers:
             sys.exit(f"reprise: {n} factored before the kill")
         reste = relations_du_dossier(d)
-        suite, cpu_suite, _, dit, premiers = surveiller(prog, n, d)
+        suite, cpu_suite, crible_suite, _, dit, premiers = surveiller(prog, n, d)
         repris = [l for l in dit.splitlines() if l.startswith("reprise : ") and l.endswith(" relations")]
         if len(premiers) != 2 or premiers[0] * premiers[1] != n or not repris or relations_du_dossier(d):
             sys.exit(f"reprise: the resumed run of {n} gives {premiers}, said {dit!r}")
         shutil.rmtree(d)
         ratio = suite / frais
-        print(f"reprise: [1] {chiffres} digits   fresh {frais:7.1f} s ({cpu_frais:.0f} s cpu, file "
-              f"{taille / 1e6:.1f} MB)   killed at {tue:7.1f} s ({cpu_tue:.0f} s cpu, {vu / 1e6:.1f} MB, "
-              f"{reste / 1e6:.1f} MB kept)   resumed {suite:7.1f} s ({cpu_suite:.0f} s cpu, "
-              f"{repris[0][len('reprise : '):]})   ratio {ratio:.2f} ({cpu_suite / cpu_frais:.2f} cpu)   "
-              f"goal: at most 0.6: {'met' if ratio <= 0.6 else 'NOT met'}", flush=True)
+        print(f"reprise: [1] {chiffres} digits   fresh {frais:7.1f} s ({cpu_frais:.0f} s cpu, sieve from "
+              f"{crible_frais:.1f} s, file {taille / 1e6:.1f} MB)   killed at {tue:7.1f} s ({cpu_tue:.0f} s cpu, "
+              f"{vu / 1e6:.1f} MB, {reste / 1e6:.1f} MB kept)   resumed {suite:7.1f} s ({cpu_suite:.0f} s cpu, "
+              f"file read by {crible_suite:.1f} s, {repris[0][len('reprise : '):]})   ratio {ratio:.2f} "
+              f"({cpu_suite / cpu_frais:.2f} cpu)   goal: at most 0.6: {'met' if ratio <= 0.6 else 'NOT met'}",
+              flush=True)
 
 
 def facteurs_flint_crible(pilote, n, fils):
