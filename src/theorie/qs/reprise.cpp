@@ -44,6 +44,10 @@ bool lireNombres(std::string_view texte, std::vector<uint64_t>& nombres) {
   return true;
 }
 
+// What u gains from one place to the next on a polynomial of a: the sieve
+// makes u = a x + b (crible.cpp), up to its sign.
+const NTL::ZZ& pasDeU(const CoefficientA& a) { return a.a; }
+
 bool estGrandPremier(uint64_t l, const Base& base) {
   return l == 1 || (l > base.plusGrand() && l <= UINT32_MAX && estPremier64(l));
 }
@@ -94,8 +98,8 @@ std::string Sauvegarde::lignesDuLot(uint64_t lot, const CoefficientA& a, const s
                                     size_t& lignes) const {
   const uint64_t numeroA = lot / lots_.lotsParA;
   const uint32_t debut = static_cast<uint32_t>(lot % lots_.lotsParA) * lots_.parLot;
-  // u = |a x + b| is b or -b modulo a, for one b of the lot alone: b^2 = kN
-  // modulo a, and no two b's of an a are equal or opposite there.
+  // u is b or -b modulo a, for one b of the lot alone: b^2 = kN modulo a,
+  // and no two b's of an a are equal or opposite there.
   std::vector<NTL::ZZ> b(lots_.parLot), plus(lots_.parLot), moins(lots_.parLot);
   for (uint32_t j = 0; j < lots_.parLot; ++j) {
     b[j] = coefficientB(a, debut + j);
@@ -110,7 +114,7 @@ std::string Sauvegarde::lignesDuLot(uint64_t lot, const CoefficientA& a, const s
     uint32_t j = 0;
     while (j < lots_.parLot && reste != plus[j] && reste != moins[j]) ++j;
     if (j == lots_.parLot) continue;  // never: then the relation stays in memory alone
-    x = ((reste == plus[j] ? r.u : -r.u) - b[j]) / a.a;
+    x = ((reste == plus[j] ? r.u : -r.u) - b[j]) / pasDeU(a);
     if (NTL::NumBits(x) > 40) continue;
     const long position = NTL::conv<long>(x) + static_cast<long>(m_);
     if (position < 0 || position >= 2 * static_cast<long>(m_)) continue;
@@ -185,7 +189,7 @@ bool Sauvegarde::relationDe(std::string_view contenu, Relation& r, uint64_t& lot
     listes.push_back(indice);
   }
   const NTL::ZZ b = coefficientB(a, static_cast<uint32_t>(polynome % lots_.polynomesParA()));
-  r.u = NTL::abs(a.a * (static_cast<long>(position) - static_cast<long>(m_)) + b);
+  r.u = NTL::abs(pasDeU(a) * (static_cast<long>(position) - static_cast<long>(m_)) + b);
   NTL::ZZ v = r.u * r.u - base_.kn;
   if (v == 0) return false;
   if (v < 0) {

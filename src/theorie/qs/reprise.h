@@ -16,7 +16,7 @@
 // i_1 < ... < i_t the indices in the base of its primes past the first
 // `petits`, each once, those of a left out. Read back, the relation is
 // made again from P and X alone: a from its number, b from its index,
-// u = |a x + b|, then u^2 - kN divided by L1, L2, the primes of the line
+// u = |a x + b| as the sieve makes it, then u^2 - kN divided by L1, L2, the primes of the line
 // and those of a, each at least once and as often as it divides, and by
 // the first primes of the base as often as they divide, must leave 1 (the
 // large primes prime, above the base, below 2^32). A line that does not
