@@ -8,6 +8,7 @@
 // or taken as nothing, the divisors right.
 #include "theorie/qs/reprise.h"
 
+#include "console/interruption.h"
 #include "support/harness.h"
 #include "support/nombres.h"
 #include "theorie/qs/crible.h"
@@ -434,6 +435,16 @@ TEST_F(RepriseDuCrible, FichierVideOuDossierASaPlace) {
   EXPECT_EQ(r.diviseurs, frais_.diviseurs);
   memesRelations(r.bilan, frais_.bilan);
   EXPECT_TRUE(fs::is_directory(chemin()));
+}
+
+// Ctrl-C while the file is read back: the command stops there, the file as
+// it was, to be read again by the next start.
+TEST_F(RepriseDuCrible, CtrlCPendantLaLectureLaisseLeFichier) {
+  ecrire(chemin(), fichier_.substr(0, fichier_.size() - 3));  // its end cut as by a kill
+  interruption::etat::demande.store(true);
+  EXPECT_THROW(factoriser(n_, dossier.chemin()), CommandeInterrompue);
+  interruption::effacer();
+  EXPECT_EQ(lire(chemin()), fichier_.substr(0, fichier_.size() - 3));
 }
 
 // The store changes nothing of the sieve: in memory alone, the same run.
