@@ -4,8 +4,9 @@ tool in the same run, printing times, ratios and peak memory.
 
     bench/banc.py [--build DIR] [--repeat N] [--scale] [NAMES...]
 
-NAMES are among: calcul, lecture, decomp and facteurs (beside the build of
---avant when given), factor, listing, liste (default: all); run by hand:
+NAMES are among: calcul, factor, and lecture, decomp, facteurs, listing and
+liste, these five beside the build of --avant when given (default: all);
+run by hand:
 concat (the literal reference takes minutes); crible (the two quadratic
 sieves at hand, FLINT's and PARI's, side by side); siqs (our quadratic sieve
 through [1] on all cores and on one, beside gp and FLINT: siqs --chiffres
@@ -200,12 +201,30 @@ def banc_lecture(prog, n, repeat, avant=None):
     shutil.rmtree(d)
 
 
-def banc_listing(prog, n, repeat):
-    """[2] then n: a listing of n ranked items into a pipe, against primesieve -p."""
+def en_alternance(repeat, prog, avant, preparer, commande, **kw):
+    """Best times of `commande` (a format of {prog}) run with prog and with
+    avant in turn, `repeat` times each, and the peak memory of prog."""
+    mesures = {prog: [], avant: []}
+    for _ in range(repeat):
+        for programme in (prog, avant):
+            if preparer:
+                preparer()
+            mesures[programme].append(mesurer(commande.format(prog=programme), **kw))
+    return (min(m[0] for m in mesures[prog]), min(m[0] for m in mesures[avant]),
+            max(m[1] for m in mesures[prog]))
+
+
+def banc_listing(prog, n, repeat, avant=None):
+    """[2] then n: a listing of n ranked items into a pipe, against primesieve -p;
+    with `avant`, beside that build too, the runs of the two taken in turn."""
     d = dossier_neuf()
     vider = effaceur(d)
     entree = f"2\n{n}\n0\n0\n"
-    t, mem = meilleur(repeat, vider, f"{prog} | cat > /dev/null", entree=entree, cwd=d)
+    if avant:
+        t, t_avant, mem = en_alternance(repeat, prog, avant, vider, "{prog} | cat > /dev/null", entree=entree, cwd=d)
+        ligne(f"listing: [2] {n} into a pipe", t, t_avant, "the same, build before", mem)
+    else:
+        t, mem = meilleur(repeat, vider, f"{prog} | cat > /dev/null", entree=entree, cwd=d)
     fin = nieme(n)
     ref, _ = meilleur(repeat, None, f"primesieve {fin} -p | cat > /dev/null")
     ligne(f"listing: [2] {n} into a pipe", t, ref, f"primesieve {fin} -p | cat", mem)
@@ -270,8 +289,9 @@ def banc_liste_effectif(prog, n, repeat):
     shutil.rmtree(d)
 
 
-def banc_liste_entiere(prog, debut, largeur, repeat):
-    """[3] whole list from debut to debut + largeur into a pipe, against primesieve -p."""
+def banc_liste_entiere(prog, debut, largeur, repeat, avant=None):
+    """[3] whole list from debut to debut + largeur into a pipe, against primesieve -p;
+    with `avant`, beside that build too, the runs of the two taken in turn."""
     d = dossier_neuf()
     entree = entree_liste(debut, debut + largeur, 0)
     sortie = subprocess.run([prog], input=entree.encode(), cwd=d, capture_output=True).stdout.decode()
@@ -280,7 +300,11 @@ def banc_liste_entiere(prog, debut, largeur, repeat):
                               capture_output=True, text=True).stdout.split()
     if [x.strip() for x in listes if x.strip()] != attendus:
         sys.exit(f"liste: the list from {debut} differs from primesieve's")
-    t, mem = meilleur(repeat, None, f"{prog} | cat > /dev/null", entree=entree, cwd=d)
+    if avant:
+        t, t_avant, mem = en_alternance(repeat, prog, avant, None, "{prog} | cat > /dev/null", entree=entree, cwd=d)
+        ligne(f"liste: [3] list {court(debut)} to +{court(largeur)} | cat", t, t_avant, "the same, build before", mem)
+    else:
+        t, mem = meilleur(repeat, None, f"{prog} | cat > /dev/null", entree=entree, cwd=d)
     ref, _ = meilleur(repeat, None, f"primesieve {debut} {debut + largeur} -p | cat > /dev/null")
     ligne(f"liste: [3] list {court(debut)} to +{court(largeur)} | cat", t, ref,
           f"primesieve {court(debut)} {court(debut)}+{court(largeur)} -p |", mem)
@@ -1146,7 +1170,8 @@ def siqs_flint(pilote, n, coeurs, fils):
 
 def siqs_figures(outil, n):
     """The sieve's own figures on n, all cores: factor base, relations,
-    matrix, and the process's peak memory."""
+    matrix, and the process's peak memory beside the sieve's own estimate
+    of it (theorie/qs/budget.h), which sizes it to the memory left."""
     # in a directory of its own: the sieve keeps its relations there as it goes
     d = dossier_neuf()
     with tempfile.TemporaryFile(mode="w+") as sortie:
@@ -1157,7 +1182,8 @@ def siqs_figures(outil, n):
     valeur = lambda cle: mots[mots.index(cle) + 1]
     return (f"base {valeur('base')} (p < {valeur('pmax')}), relations {valeur('pleines')} full + "
             f"{valeur('cycles')} cycles of {valeur('partielles')} partial, matrix {valeur('matrice')}, "
-            f"{valeur('a')} a's / {valeur('polynomes')} polynomials, {memoire:.0f} MB")
+            f"{valeur('a')} a's / {valeur('polynomes')} polynomials, {memoire:.0f} MB "
+            f"(estimated {int(valeur('estime')) / 1e6:.0f})")
 
 
 def serie(mesures):
@@ -1303,7 +1329,8 @@ def main():
     a.add_argument("--reference", default=REFERENCE,
                    help="git revision whose literal dialogues the fast ones are compared with")
     a.add_argument("--avant", default=None,
-                   help="git revision (or a built program) that table, effectif and decoupe run side by side"
+                   help="git revision (or a built program) that lecture, decomp, facteurs, listing, liste, "
+                        "table, effectif and decoupe run side by side"
                         f" (table: {AVANT} when not given)")
     a.add_argument("--decoupes", type=int, default=5, help="numbers of each size for decoupe")
     a.add_argument("--limite", type=float, default=120, help="seconds given to one [4][1] of decoupe")
@@ -1331,11 +1358,17 @@ def main():
         elif nom == "factor":
             banc_factor(prog, 10 ** 7, args.repeat)
         elif nom == "listing":
-            banc_listing(prog, 10 ** 6, args.repeat)
+            avant = args.avant
+            if avant and not os.path.isfile(avant):
+                avant = construire_revision(avant)
+            banc_listing(prog, 10 ** 6, args.repeat, avant)
         elif nom == "liste":
+            avant = args.avant
+            if avant and not os.path.isfile(avant):
+                avant = construire_revision(avant)
             for n in (10 ** 8, 10 ** 9, 10 ** 10):
                 banc_liste_effectif(prog, n, args.repeat)
-            banc_liste_entiere(prog, 10 ** 12, 10 ** 7, args.repeat)
+            banc_liste_entiere(prog, 10 ** 12, 10 ** 7, args.repeat, avant)
         elif nom == "concat":
             reference = construire_reference(args.reference)
             for bornes in ((1, 10 ** 6), (10 ** 6, 2 * 10 ** 6)):

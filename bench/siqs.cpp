@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
               << " k " << b.k << " base " << b.premiers << " pmax " << b.plusGrand << " a " << b.coefficientsA
               << " polynomes " << b.polynomes << " candidats " << b.candidats << " pleines " << b.pleines
               << " partielles " << b.partielles << " cycles " << b.cycles << " matrice " << b.lignes << "x"
-              << b.colonnes << " dependances " << b.dependances << std::endl;
+              << b.colonnes << " dependances " << b.dependances << " fils " << b.fils << " blocs " << b.blocs
+              << " estime " << b.octetsEstimes << std::endl;
   }
   return 0;
 }

@@ -225,10 +225,11 @@ void LignesDeLongueurs::vider() {
 
 void LignesDeLongueurs::liberer() {
   std::vector<int32_t>().swap(valeurs_);
-  std::vector<size_t>{0}.swap(debuts_);
+  std::vector<size_t>().swap(debuts_);
 }
 
 void LignesDeLongueurs::ouvrirLigne() {
+  if (debuts_.empty()) debuts_.push_back(0);
   debuts_.push_back(valeurs_.size());
   valeurs_.push_back(0);
 }

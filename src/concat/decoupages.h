@@ -39,7 +39,7 @@ public:
     return {valeurs_.data() + debuts_[r], fin(r) - debuts_[r]};
   }
   // Rows filled, the last one possibly still open.
-  size_t lignes() const { return debuts_.size() - 1; }
+  size_t lignes() const { return debuts_.empty() ? 0 : debuts_.size() - 1; }
   // No row; the memory is kept for the next number.
   void vider();
   // No row, and the memory given back.
@@ -55,8 +55,9 @@ private:
   size_t fin(size_t r) const { return r + 1 < debuts_.size() ? debuts_[r + 1] : valeurs_.size(); }
 
   std::vector<int32_t> valeurs_;
-  // debuts_[r]: where row r begins in valeurs_; row 0 is empty.
-  std::vector<size_t> debuts_{0};
+  // debuts_[r]: where row r begins in valeurs_; row 0 is empty, and made
+  // with the first row (nothing is allocated before main).
+  std::vector<size_t> debuts_;
 };
 
 struct RegistresDecoupages {

@@ -1,6 +1,9 @@
 // Files on disk (see disque.h).
 #include "console/disque.h"
 
+#include "console/ecriture.h"
+#include "console/environnement.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -8,9 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
+#include <optional>
 
 namespace disque {
 
@@ -40,23 +41,25 @@ std::string raisonEcriture(int erreur) {
   switch (erreur) {
     case reserveAtteinte: return "reserve d'espace libre du disque atteinte";
     case fichierChange: return "fichier modifie par un autre programme";
-    case EROFS: return "systeme de fichiers en lecture seule";
-    case EACCES:
-    case EPERM: return "ecriture refusee";
-    case ENOSPC:
-    case EDQUOT: return "disque plein";
-    case EFBIG: return "taille maximale de fichier atteinte";
-    default: return "erreur d'ecriture";
+    default: return raisonSysteme(erreur);
   }
 }
 
+namespace {
+
+// The reserve that the environment sets instead, read once.
+const std::optional<uint64_t>& reserveDemandee() {
+  static const std::optional<uint64_t> octets =
+      environnement::octets(variableReserve, "reserve d'espace libre par defaut (1 Gio ou 5 % du disque)");
+  return octets;
+}
+
+}  // namespace
+
+void lireReserve() { reserveDemandee(); }
+
 uint64_t reserveDuDisque(uint64_t taille) {
-  if (const char* texte = std::getenv(variableReserve)) {
-    uint64_t octets = 0;
-    const char* fin = texte + std::strlen(texte);
-    auto [arret, erreur] = std::from_chars(texte, fin, octets);
-    if (erreur == std::errc() && arret == fin && arret != texte) return octets;
-  }
+  if (const std::optional<uint64_t>& demandee = reserveDemandee()) return *demandee;
   return std::max(uint64_t{1} << 30, taille / 20);
 }
 

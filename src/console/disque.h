@@ -37,9 +37,15 @@ std::string raisonEcriture(int erreur);
 // A file stops growing while the file system would keep less free space
 // than this, for a file system of `taille` bytes: 1 GiB or 5 % of it,
 // whichever is more, or the number of bytes that the environment variable
-// below gives (0: none, the disk may be filled).
+// below gives (0: none, the disk may be filled; past 2^64 - 1, all of it:
+// nothing is written). A value that is not a count is said once, and the
+// default kept.
 inline constexpr const char* variableReserve = "PREMIERS_RESERVE_DISQUE";
 uint64_t reserveDuDisque(uint64_t taille);
+
+// Reads the variable, once: at start-up, so that a value that is not a
+// count is said before anything else.
+void lireReserve();
 
 // How many of `n` bytes may be added to the file open on `fd` and leave its
 // file system its reserve: all of them when the file system cannot be

@@ -4,6 +4,7 @@
 #include "console/interruption.h"
 
 #include "console/ecran.h"
+#include "console/ecriture.h"
 #include "console/erreur.h"
 
 #include <signal.h>
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace interruption {
@@ -27,8 +29,10 @@ std::atomic<bool> aLInvite{false};
 // Recordings of abandoned passes under way.
 std::atomic<int> enregistrements{0};
 // The signal the program is to end by as soon as nothing is lost by it: a
-// second Ctrl-C, SIGTERM or SIGHUP; 0 while none came.
+// second Ctrl-C, SIGTERM or SIGHUP, or SIGPIPE for a closed standard output;
+// `finEnErreur` for another write it refused; 0 while none came.
 std::atomic<int> signalDeFin{0};
+constexpr int finEnErreur = -1;
 static_assert(std::atomic<int>::is_always_lock_free, "the handlers set it");
 
 int64_t maintenant() {
@@ -43,6 +47,7 @@ int64_t maintenant() {
 [[noreturn]] void finir() {
   erreur::effacerAvantLaFin();
   const int fin = signalDeFin.load();
+  if (fin == finEnErreur) _exit(1);
   const int signal = fin != 0 ? fin : SIGINT;
   struct sigaction defaut {};
   defaut.sa_handler = SIG_DFL;
@@ -117,6 +122,17 @@ void installer() {
 }
 
 void effacer() { etat::demande.store(false); }
+
+void sortieImpossible(int erreur) {
+  const bool fermee = erreur == EPIPE;
+  // A signal that asked for the end first says why already.
+  if (signalDeFin.load() == 0 && !fermee)
+    erreur::ligne("Ecriture impossible sur la sortie standard (" + raisonSysteme(erreur) + ") : fin du programme.");
+  demanderFin(fermee ? SIGPIPE : finEnErreur);
+  if (aLInvite.load()) finir();
+  etat::demande.store(true);
+  alarm(1);
+}
 
 void annoncer() {
   ecran.vider();

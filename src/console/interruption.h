@@ -16,7 +16,8 @@
 // SIGTERM and SIGHUP end the program the same way, at once at a question,
 // else once the command has stopped and its pass is recorded (the count
 // then matches the values on disk, and the children are ended): killed by
-// that signal, as a shell or a service manager expects.
+// that signal, as a shell or a service manager expects. So does a write that
+// standard output refuses (sortieImpossible), with status 1.
 #pragma once
 
 #include <atomic>
@@ -54,6 +55,14 @@ void effacer();
 // reaches the screen, then one line on standard error says that the command
 // was interrupted, and the request is cleared.
 void annoncer();
+
+// Standard output refused a write (errno `erreur`): nothing more will be
+// seen, so the program ends as SIGTERM ends it, at once at a question, else
+// once the command under way has stopped and its pass is recorded, with
+// status 1 and one line on standard error saying why. A closed pipe ends it
+// quietly, by SIGPIPE, as the signal itself would have (when it is not
+// ignored, the write never returns).
+void sortieImpossible(int erreur);
 
 // Where a dialogue gives its command up for another cause than Ctrl-C
 // (memory that cannot be had, a factorization that does not check): what

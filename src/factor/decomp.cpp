@@ -45,12 +45,13 @@ RegistresDecomp decompo;
 
 namespace {
 
-// Appends one factor entry to both vectors and returns its index, `nf`.
+// Makes room for one more factor entry in both vectors and returns its
+// index, `nf`; the room of earlier numbers is used again.
 size_t nouveauFacteur() {
-  ++decompo.nf;
-  decompo.Nfact.push_back(0);
-  decompo.Nexpo.push_back(0);
-  return static_cast<size_t>(decompo.nf);
+  const size_t t = static_cast<size_t>(++decompo.nf);
+  if (decompo.Nfact.size() <= t) decompo.Nfact.resize(t + 1, 0);
+  if (decompo.Nexpo.size() <= t) decompo.Nexpo.resize(t + 1, 0);
+  return t;
 }
 
 void lireN() { division.S = demanderGrandNonNul(" \n \n \n \t N ? : "); }

@@ -17,12 +17,13 @@ struct RegistresDecomp {
   // Number of distinct prime factors recorded for N.
   int32_t nf = 0;
   // Entry t (1 to nf): the t-th prime factor, increasing; -1 stands for S2,
-  // -2 for Ngrand[t].
-  std::vector<int64_t> Nfact = std::vector<int64_t>(1, 0);
+  // -2 for Ngrand[t]. Entry 0 is never used; the entries are made as the
+  // factors come, none before main.
+  std::vector<int64_t> Nfact;
   // Entry t: the exponent of the t-th factor.
-  std::vector<int64_t> Nexpo = std::vector<int64_t>(1, 0);
+  std::vector<int64_t> Nexpo;
   // ZZ entry t: the t-th prime factor when it is beyond the 64-bit range.
-  std::vector<NTL::ZZ> Ngrand = std::vector<NTL::ZZ>(1);
+  std::vector<NTL::ZZ> Ngrand;
 };
 
 extern RegistresDecomp decompo;

@@ -9,7 +9,9 @@
 
 struct RegistresTable {
   // Entry r is the prime of rank r, for 1 <= r <= npmax; entry 0 holds 0.
-  VecteurPremiers Nprem = VecteurPremiers(3, 0);
+  // Empty until the start-up seeds it (TablePremiers::semer): a global
+  // built before main must not allocate, since nothing could report it.
+  VecteurPremiers Nprem;
   // Cursor: rank of the last prime brought in by the current pass.
   int64_t np = 0;
   // Highest rank held in memory.

@@ -25,6 +25,10 @@ void ReparationDesFichiers::ouvrir(RegistresTable& t) {
   ajoutsPrets_ = false;
   queue_ = -1;
   queueReprise_ = 0;
+  if (sansFichiers_) {  // every rank from memory, or computed
+    t.NN = compteFichier_ = 0;
+    return;
+  }
   ouvrirListe(t);
   t.NN = compteOuReparation();
   compteFichier_ = t.NN;
@@ -333,6 +337,12 @@ void ReparationDesFichiers::passerEnMemoire(const char* fichier, const std::stri
   enMemoire_ = true;
   erreur::ligne(std::string(fichier) + " : ecriture impossible (" + raison +
                 ") ; la table continue en memoire vive, sans enregistrer les nombres premiers suivants.");
+}
+
+void ReparationDesFichiers::sansFichiers(const std::string& raison) {
+  sansFichiers_ = enMemoire_ = true;
+  erreur::ligne(std::string(fichiers::liste) + " : creation impossible (" + raison +
+                ") ; la table travaille en memoire vive seulement, sans rien enregistrer.");
 }
 
 std::string ReparationDesFichiers::raisonDuRefus() const { return disque::raisonEcriture(liste_.erreurEcriture()); }

@@ -89,6 +89,9 @@ public:
   // From now on nothing is written: the files keep what they hold, their
   // count exactly the whole values on disk, and the table grows in memory.
   void passerEnMemoire(const char* fichier, const std::string& raison);
+  // liste2.txt could not be made at start-up (`raison` says why): the run
+  // keeps to memory and opens neither file, and says so in one line.
+  void sansFichiers(const std::string& raison);
   // Why liste2.txt refused the last write.
   std::string raisonDuRefus() const;
   // One line on standard error, not said twice in a row.
@@ -120,6 +123,8 @@ private:
   // Writing has stopped for the rest of the run (read-only or full disk, a
   // data file that is not a regular file): primes are computed in memory.
   bool enMemoire_ = false;
+  // Nor are the files read: they could not be made at start-up.
+  bool sansFichiers_ = false;
   // The last line said on standard error.
   std::string dernierMessage_;
   // The end of the counted values has been checked in this pass.

@@ -76,6 +76,9 @@ struct TablePremiers : RegistresTable {
   // An empty pass: the files are checked and mended as any pass would, the
   // count made again when NN2.txt is missing.
   void examinerFichiers();
+  // The files could not be made at start-up (`raison` says why): the table
+  // works in memory alone for the whole run, and says so in one line.
+  void sansFichiers(const std::string& raison) { fichiers_.sansFichiers(raison); }
 
   // True once the files can no longer be written in this run: the table
   // then grows in memory only.

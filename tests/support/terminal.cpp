@@ -76,6 +76,7 @@ SessionTerminal::SessionTerminal(const std::string& dossier, int colonnes, Erreu
     setenv("INPUTRC", "/dev/null", 1);
     setenv("HOME", dossier.c_str(), 1);
     setenv("PREMIERS_RESERVE_DISQUE", "0", 1);  // whatever room the test machine's disk has left
+    setenv("PREMIERS_RESERVE_MEMOIRE", "0", 1);  // and whatever memory it has left
     execl(PROGRAMME, PROGRAMME, static_cast<char*>(nullptr));
     _exit(127);
   }

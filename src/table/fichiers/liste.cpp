@@ -18,16 +18,29 @@
 #include <mutex>
 #include <string>
 
-bool fichiers::preparer() {
-  if (disque::existe(liste)) return false;
+namespace {
+
+// A regular file of no byte: what a start that could not write liste2.txt
+// leaves, made afresh as a missing one.
+bool videOrdinaire(const char* nom) {
+  struct stat etat;
+  return ::stat(nom, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size == 0;
+}
+
+}  // namespace
+
+int fichiers::preparer() {
+  if (disque::existe(liste) && !videOrdinaire(liste)) return 0;
   FichierListe fichier;
-  if (!fichier.creer()) return false;  // the table will work in memory
+  // Memory first: a start without it leaves no empty file behind.
+  fichier.preparerAjouts();
+  if (!fichier.creer()) return errno != 0 ? errno : EACCES;
   // Under the lock: another program may have created and filled it meanwhile.
-  if (fichier.taille() > 0) return false;
+  if (fichier.taille() > 0) return 0;
   fichier.ajouterTexte("2 3 ");
-  if (!fichier.vider()) return false;
+  if (!fichier.vider()) return fichier.erreurEcriture() != 0 ? fichier.erreurEcriture() : EIO;
   ecrireCompte(2);
-  return true;
+  return 0;
 }
 
 namespace {
@@ -464,9 +477,13 @@ void Chiffres::allonger(int64_t tete) {
   n_ += n;
 }
 
+void FichierListe::preparerAjouts() {
+  if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
+}
+
 void FichierListe::ajouterTexte(std::string_view texte) {
   if (nAjouts_ + texte.size() > capaciteAjouts) vider();
-  if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
+  preparerAjouts();
   texte.copy(ajouts_.get() + nAjouts_, texte.size());
   nAjouts_ += texte.size();
   chiffresDernier_.oublier();
@@ -522,7 +539,7 @@ bool FichierListe::ajouterValeurs(std::string_view texte, int64_t valeurs, std::
   if (texte.empty()) return true;
   chiffresDernier_.oublier();  // the next value is written afresh
   if (nAjouts_ + texte.size() <= capaciteAjouts) {
-    if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
+    preparerAjouts();
     texte.copy(ajouts_.get() + nAjouts_, texte.size());
     nAjouts_ += texte.size();
     valeursEnAttente_ += valeurs;

@@ -2,6 +2,7 @@
 #include "theorie/qs/siqs.h"
 
 #include "console/disque.h"
+#include "console/epuisement.h"
 #include "console/erreur.h"
 #include "console/fils.h"
 #include "console/interruption.h"
@@ -10,6 +11,7 @@
 #include "theorie/primalite.h"
 #include "theorie/qs/algebre.h"
 #include "theorie/qs/base.h"
+#include "theorie/qs/budget.h"
 #include "theorie/qs/crible.h"
 #include "theorie/qs/polynomes.h"
 #include "theorie/qs/racine.h"
@@ -25,6 +27,8 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -257,8 +261,11 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
     }
     Progression suivi("Crible quadratique, relations");
     Estimation estimation;
-    while (!c.recolte.attendre(std::chrono::milliseconds(20))) {
+    for (long tour = 1; !c.recolte.attendre(std::chrono::milliseconds(20)); ++tour) {
       if (interruption::demandee()) break;
+      // Relations beyond their estimate: given up, once a second at most,
+      // while the margins of the memory budget are still whole.
+      if (tour % 50 == 0 && epuisement::disponible() == 0) throw std::bad_alloc();
       if (!Progression::due()) continue;
       const uint64_t faites = c.recolte.colonnes();
       suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), estimation.detail(faites, besoin));
@@ -369,11 +376,22 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   Bilan local;
   Bilan& b = bilan ? *bilan : local;
   b = Bilan{};
-  const Parametres p = parametresDe(n, reglages);
+  Parametres p = parametresDe(n, reglages);
   const uint32_t k = multiplicateur(n);
+  const double bitsKN = NTL::log(n * k) / std::log(2.0);
+  // Sized to the memory left before anything is sieved: what cannot fit is
+  // given up at once, as a command that memory stops.
+  const std::optional<Dimensions> dimensions =
+      dimensionner(p, bitsKN, reglages.fils > 0 ? reglages.fils : filsDeCalcul(), epuisement::disponible());
+  if (!dimensions) throw std::bad_alloc();
+  p.blocs = dimensions->blocs;
+  const int fils = dimensions->fils;
+  b.fils = fils;
+  b.blocs = p.blocs;
+  b.octetsEstimes = octetsDuCrible(p.premiers, p.blocs, bitsKN, fils);
   const uint32_t m = p.blocs * octetsBloc;
   // The threshold in bits, which sets the scale of the logarithms.
-  const double bits = std::log2(static_cast<double>(m)) + 0.5 * (NTL::log(n * k) / std::log(2.0) - 1);
+  const double bits = std::log2(static_cast<double>(m)) + 0.5 * (bitsKN - 1);
   const double echelle = std::min(1.0, 120.0 / std::max(1.0, bits - p.tolerance));
   const Base base = construireBase(n, k, p.premiers, echelle);
   if (base.diviseur != 0) return {NTL::conv<NTL::ZZ>(base.diviseur), n / base.diviseur};
@@ -390,7 +408,6 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
     sauvegarde.emplace(reglages.dossier, base, choix, p, reglages.graine, m, Lots{parLot, polynomes / parLot});
   uint64_t besoin = base.taille() + reglages.surplus;
   Recolte recolte(besoin, sauvegarde ? &*sauvegarde : nullptr);
-  const int fils = reglages.fils > 0 ? reglages.fils : filsDeCalcul();
   const uint32_t avance = static_cast<uint32_t>(fils) / (polynomes / parLot) + 1;
   Preparations preparations(base, choix, reglages.graine, m, 2 * avance + 4);
   Contexte c{base, p, reglages.vecteurs.value_or(vecteursDisponibles()), preparations, recolte,

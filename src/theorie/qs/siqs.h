@@ -46,6 +46,9 @@ struct Bilan {
   uint32_t lignes = 0, colonnes = 0;  // the matrix
   int dependances = 0;        // dependencies tried
   double secondesCrible = 0, secondesAlgebre = 0;
+  int fils = 0;               // the threads that sieved
+  uint32_t blocs = 0;         // the blocks of each side, as the memory left allowed
+  uint64_t octetsEstimes = 0; // the memory the sizing expected (budget.h)
   uint64_t reprises = 0;      // relations taken back from the file of an earlier run
   uint64_t ecartees = 0;      // its lines dropped
 };
@@ -62,14 +65,17 @@ struct Reglages {
 };
 
 // A file of relations of n, left by a factorization cut short, is where
-// `reglages` keep them: the sieve will go on from it.
+// `reglages` keep them: the sieve will go on from it. (A sieve that the
+// memory left sizes to fewer blocks names the file of those parameters.)
 bool relationsEnAttente(const NTL::ZZ& n, const Reglages& reglages = {});
 
 // Divisors of the odd composite n, which is no perfect power, whose product
 // is n: at least two, each above 1, found from the dependencies; empty when
 // none of them split n. Reports the relations found to the progress
 // display and throws CommandeInterrompue, within a tenth of a second, when
-// the command is abandoned during the sieve.
+// the command is abandoned during the sieve. Takes the threads and blocks
+// that the memory left allows (budget.h), and throws std::bad_alloc before
+// sieving when not even one thread on one block fits.
 std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages = {}, Bilan* bilan = nullptr);
 
 }  // namespace qs

@@ -6,7 +6,6 @@
 #include "theorie/commun/depot.h"
 
 #include "support/harness.h"
-#include "support/processus.h"
 
 #include <sys/stat.h>
 
@@ -294,22 +293,21 @@ TEST_F(DepotTest, EffacerEnleveLeFichier) {
 }
 
 // Where the file cannot be written, the lines are dropped, the store says
-// it once and never fails; whatever is in the way stays as it was.
+// it once and never fails; whatever is in the way stays as it was. (The
+// disk's reserve, read once a process, is left to the built program's
+// tests.)
 struct CasSansEcriture {
   const char* nom;
   void (*preparer)(const fs::path& dossier, const fs::path& fichier);
   const char* raison;  // in the line said
-  const char* reserve; // PREMIERS_RESERVE_DISQUE
 };
 CAS_NOMME(CasSansEcriture)
 
 const CasSansEcriture casSansEcriture[] = {
     {"un_dossier_a_sa_place", [](const fs::path&, const fs::path& f) { fs::create_directory(f); },
-     "pas un fichier ordinaire", "0"},
+     "pas un fichier ordinaire"},
     {"un_fifo_a_sa_place", [](const fs::path&, const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); },
-     "pas un fichier ordinaire", "0"},
-    {"reserve_du_disque", [](const fs::path&, const fs::path&) {},
-     "ecriture impossible (reserve d'espace libre du disque atteinte)", "18446744073709551615"},
+     "pas un fichier ordinaire"},
 };
 
 class DepotSansEcriture : public DepotTest, public ::testing::WithParamInterface<CasSansEcriture> {};
@@ -317,7 +315,6 @@ class DepotSansEcriture : public DepotTest, public ::testing::WithParamInterface
 TEST_P(DepotSansEcriture, DitUneFoisEtContinue) {
   const CasSansEcriture& cas = GetParam();
   cas.preparer(dossier.chemin(), chemin());
-  processus::VariableDEnvironnement reserve("PREMIERS_RESERVE_DISQUE", cas.reserve);
   const bool avant = fs::exists(fs::symlink_status(chemin()));
   ::testing::internal::CaptureStderr();
   {
