@@ -23,7 +23,9 @@ the build of --avant when given) and croisement (the measures behind the
 count's choice between sieve and pi(x), a few minutes); decoupe ([4][1] on
 long numbers against a gp script, beside the build of --avant when given:
 minutes) and longs (the searches on 150-digit pieces, each beside the one it
-replaces); millions ([1] on numbers of 10^6 and 10^7 digits against gp and
+replaces); commandes (the commands for scripts, whole processes on every
+core and on one: facteurs against GNU factor, compte against primecount,
+liste against primesieve -p); millions ([1] on numbers of 10^6 and 10^7 digits against gp and
 GMP's own conversions, the progress and Ctrl-C of the long steps at a
 terminal, and the same numbers under address-space limits: minutes). The
 program is taken
@@ -783,6 +785,124 @@ def banc_millions(prog, build):
 
 # Primes up to just past 10^9: the first one above is 1000000007, rank
 # 50847535, beyond every stopping point of an 18-digit number.
+# ---------------------------------------------------------------------------
+# commandes: the commands for scripts, whole processes, beside the tools a
+# script would otherwise call
+# ---------------------------------------------------------------------------
+
+def sortie_de(commande, cwd):
+    """The standard output of one untimed run of the shell command."""
+    return subprocess.run(["sh", "-c", commande], cwd=cwd, capture_output=True, check=True).stdout
+
+
+def cote_a_cote(nom, commande, pair, nom_pair, repeat, but, d, preparer=None):
+    """The shell commands `commande` and `pair` in turn (each first every
+    other time), best of `repeat` each, after checking that both print the
+    same bytes; says whether the ratio meets `but`."""
+    if preparer:
+        preparer()
+    if sortie_de(commande, d) != sortie_de(pair, d):
+        sys.exit(f"commandes: {commande} does not print what {pair} prints")
+    ts, tp, mem = [], [], 0
+    for fois in range(repeat):
+        for c in ((pair, commande) if fois % 2 else (commande, pair)):
+            if c is commande:
+                if preparer:
+                    preparer()
+                t, m = mesurer(c, cwd=d)
+                ts.append(t)
+                mem = max(mem, m)
+            else:
+                tp.append(mesurer(c, cwd=d)[0])
+    ligne(nom, min(ts), min(tp), nom_pair, mem)
+    ratio = min(ts) / min(tp)
+    if but is not None:
+        print(f"{'':42s} goal: at most {but:.2f} x {nom_pair}: {'met' if ratio <= but else 'NOT met'}", flush=True)
+    return ratio
+
+
+def exposants_de(ligne_factor):
+    """GNU factor's line with each prime once and its exponent, as
+    --exponents of coreutils 9.2 writes it (the coreutils at hand may be
+    older)."""
+    n, *premiers = ligne_factor.replace(":", "").split()
+    sortie, vus = [], {}
+    for p in premiers:
+        vus[p] = vus.get(p, 0) + 1
+    for p, e in vus.items():
+        sortie.append(p if e == 1 else f"{p}^{e}")
+    return " ".join([n + ":"] + sortie)
+
+
+def verifier_commandes(prog, d):
+    """Each command on a table of cases against the tool a script would call
+    instead, byte for byte, before anything is timed; from a fresh directory
+    each time, and the status 0 of a command that answered everything."""
+    import random
+    alea = random.Random(31)
+    nombres = ([str(n) for n in range(1, 3000)] + [str(alea.randrange(10 ** 17, 10 ** 18)) for _ in range(2000)]
+               + [str(2 ** 64 + k) for k in range(-50, 50)] + [str(alea.randrange(10 ** 25, 10 ** 30)) for _ in range(20)])
+    entree = "\n".join(nombres) + "\n"
+    gnu = subprocess.run(["factor"], input=entree, capture_output=True, text=True, check=True).stdout
+    cas = [
+        ("facteurs, standard input", [prog, "facteurs"], entree, gnu),
+        ("facteurs -e, standard input", [prog, "facteurs", "-e"], entree,
+         "".join(exposants_de(l) + "\n" for l in gnu.splitlines())),
+        ("facteurs, operands", [prog, "facteurs"] + nombres[2990:3010], None,
+         subprocess.run(["factor"] + nombres[2990:3010], capture_output=True, text=True, check=True).stdout),
+    ]
+    for k in (1, 2, 1000, 10 ** 6, 10 ** 7):
+        cas.append((f"premier {k}", [prog, "premier", str(k)], None, f"{nieme(k)}\n"))
+    for a, b in ((1, 100), (24, 28), (10 ** 12, 10 ** 12 + 10 ** 6), (MAX63 - 10 ** 5, MAX63)):
+        cas.append((f"liste {a} {b}", [prog, "liste", str(a), str(b)], None,
+                    subprocess.run(["primesieve", str(a), str(b), "-p"], capture_output=True, text=True,
+                                   check=True).stdout))
+    for n in (10 ** 10, 10 ** 13, 10 ** 15):
+        cas.append((f"compte 1 {court(n)}", [prog, "compte", "1", str(n)], None,
+                    subprocess.run(["primecount", str(n)], capture_output=True, text=True, check=True).stdout))
+    for a, b in ((24, 28), (10 ** 12, 10 ** 12 + 10 ** 6), (10 ** 18, 10 ** 18 + 10 ** 9)):
+        compte = subprocess.run(["primesieve", str(a), str(b), "-c", "-q"], capture_output=True, text=True,
+                                check=True).stdout.split()[-1]
+        cas.append((f"compte {a} {b}", [prog, "compte", str(a), str(b)], None, f"{compte}\n"))
+    vider = effaceur(d)
+    for nom, commande, entree_cas, attendu in cas:
+        vider()
+        r = subprocess.run(commande, input=entree_cas, capture_output=True, text=True, cwd=d)
+        if r.returncode != 0 or r.stdout != attendu:
+            sys.exit(f"commandes: {nom} differs from its peer (status {r.returncode}) {r.stderr}")
+    print(f"commandes: {len(cas)} cases answered as GNU factor, primesieve and primecount answer them", flush=True)
+
+
+def banc_commandes(prog, repeat):
+    """The three goals of the commands, on every core and on one (taskset
+    -c of the first core this process may use), each beside its peer in the
+    same run: facteurs on a stream against GNU factor (the same bytes; with
+    the table it needs on file, and from a fresh directory, where each of the
+    65 passes that extend the table rewrites NN2.txt, for scale), compte
+    against primecount (the same count; from a fresh directory, then with
+    the table it needs already on file) and liste against primesieve -p (the
+    same primes)."""
+    installer_pair("primecount", "primecount")
+    coeur = min(os.sched_getaffinity(0))
+    d = dossier_neuf()
+    vider = effaceur(d)
+    verifier_commandes(prog, d)
+    for sur, devant in (("all cores", ""), (f"core {coeur}", f"taskset -c {coeur} ")):
+        facteurs = f"seq 2 100000 | {devant}{prog} facteurs"
+        pair = f"seq 2 100000 | {devant}factor"
+        cote_a_cote(f"commandes: facteurs 2..1e5, fresh, {sur}", facteurs, pair, "seq 2 100000 | factor", repeat,
+                    None, d, vider)
+        cote_a_cote(f"commandes: facteurs 2..1e5, on file, {sur}", facteurs, pair, "seq 2 100000 | factor",
+                    repeat, 1.0, d)
+        cote_a_cote(f"commandes: compte 1 1e13, fresh, {sur}", f"{devant}{prog} compte 1 10000000000000",
+                    f"{devant}primecount 1e13", "primecount 1e13", repeat, 1.2, d, vider)
+        cote_a_cote(f"commandes: compte 1 1e13, on file, {sur}", f"{devant}{prog} compte 1 10000000000000",
+                    f"{devant}primecount 1e13", "primecount 1e13", repeat, 1.2, d)
+        cote_a_cote(f"commandes: liste 1 1e8 >/dev/null, {sur}", f"{devant}{prog} liste 1 100000000",
+                    f"{devant}primesieve 1e8 -p", "primesieve 1e8 -p", repeat, 1.0, d, vider)
+    shutil.rmtree(d)
+
+
 DECOMP_PREMIERS = 50847535
 
 
@@ -1386,6 +1506,8 @@ def main():
             if avant and not os.path.isfile(avant):
                 avant = construire_revision(avant)
             banc_effectif(prog, args.repeat, avant)
+        elif nom == "commandes":
+            banc_commandes(prog, args.repeat)
         elif nom == "croisement":
             banc_croisement(args.build)
         elif nom == "facteurs":

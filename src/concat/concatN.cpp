@@ -20,28 +20,16 @@ const char* const memoireInsuffisante =
     "Memoire insuffisante pour analyser ce nombre : analyse abandonnee, la table des nombres premiers "
     "et ses fichiers restent intacts.";
 
-// Writes the cutting whose levels 1 to k1 are in place, digit by digit, so a
-// piece that begins with 0 keeps its zeros.
+// The cutting whose levels 1 to k1 are in place: " ( ", each piece followed
+// by a space, ") ".
 void montrerDecoupage() {
   ecran << " ( ";
-  for (int32_t niveau = 1; niveau <= decoupe.k1; ++niveau) {
-    const auto ligne = static_cast<size_t>(decoupe.Nlig[static_cast<size_t>(niveau)]);
-    const auto colonne = static_cast<size_t>(decoupe.Ncol[static_cast<size_t>(niveau)]);
-    const int32_t debut = decoupe.Ndeb[ligne];
-    const int32_t longueur = decoupe.Nlong[ligne][colonne];
-    for (int32_t p = debut; p < debut + longueur; ++p) ecran << decoupe.Nchif[static_cast<size_t>(p)];
-    ecran << " ";
-  }
-  ecran << ") ";
+  ecrirePieces();
+  ecran << " ) ";
 }
 
 void analyser(const NTL::ZZ& N) {
-  division.S = N;
-  // Within one analysis, a piece whose table pass would change nothing is
-  // answered without one, and a long value met again without a new search.
-  retenirVerdicts(true, false);
-  piecespremieres(N);
-  retenirVerdicts(false);
+  releverPieces(N);
   ecran << "\n  Pour  " << N << " : ";
   decoupages(montrerDecoupage);
   ecran << " \n \n \t  Effectif des concanetations differentes possibles = " << partage.w1
@@ -49,6 +37,26 @@ void analyser(const NTL::ZZ& N) {
 }
 
 }  // namespace
+
+void releverPieces(const NTL::ZZ& N) {
+  division.S = N;
+  // Within one analysis, a piece whose table pass would change nothing is
+  // answered without one, and a long value met again without a new search.
+  retenirVerdicts(true, false);
+  piecespremieres(N);
+  retenirVerdicts(false);
+}
+
+void ecrirePieces() {
+  for (int32_t niveau = 1; niveau <= decoupe.k1; ++niveau) {
+    const auto ligne = static_cast<size_t>(decoupe.Nlig[static_cast<size_t>(niveau)]);
+    const auto colonne = static_cast<size_t>(decoupe.Ncol[static_cast<size_t>(niveau)]);
+    const int32_t debut = decoupe.Ndeb[ligne];
+    const int32_t longueur = decoupe.Nlong[ligne][colonne];
+    if (niveau > 1) ecran << ' ';
+    for (int32_t p = debut; p < debut + longueur; ++p) ecran << decoupe.Nchif[static_cast<size_t>(p)];
+  }
+}
 
 int concatN() {
   partage.recalc = 1;

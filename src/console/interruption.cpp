@@ -141,6 +141,16 @@ void annoncer() {
   effacer();
 }
 
+void terminer() {
+  ecran.vider();
+  finir();
+}
+
+void conclure() {
+  ecran.vider();
+  if (signalDeFin.load() != 0) finir();
+}
+
 void abandonner(std::string_view raison) {
   ecran.vider();
   erreur::ligne(raison);

@@ -56,6 +56,18 @@ void effacer();
 // was interrupted, and the request is cleared.
 void annoncer();
 
+// Where a command run from the shell caught CommandeInterrompue, its passes
+// recorded: what it wrote so far reaches the screen, and the program ends by
+// the signal that asked (SIGINT for Ctrl-C, SIGTERM, SIGHUP), as a shell
+// expects of a command it interrupted (status 130, 143, 129).
+[[noreturn]] void terminer();
+
+// Where a command run from the shell, or --help, has done its work: what it
+// wrote reaches standard output, and when the end was asked meanwhile (a
+// signal that came after the work's last step, or standard output that
+// refused a write), the program ends as asked rather than with a status of
+// success.
+void conclure();
 // Standard output refused a write (errno `erreur`): nothing more will be
 // seen, so the program ends as SIGTERM ends it, at once at a question, else
 // once the command under way has stopped and its pass is recorded, with

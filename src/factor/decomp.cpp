@@ -33,6 +33,7 @@
 #include "table/verdicts/garde.h"
 #include "table/verdicts/prem.h"
 #include "table/verdicts/retenus.h"
+#include "theorie/arith64.h"
 #include "theorie/factorisation.h"
 #include "theorie/primalite.h"
 
@@ -54,17 +55,26 @@ size_t nouveauFacteur() {
   return t;
 }
 
-void lireN() { division.S = demanderGrandNonNul(" \n \n \n \t N ? : "); }
-
 // Where the trial division in rank order stops for N: at the prime `premier`
 // itself when its last division leaves 1, or, when the square-root test
-// records the last factor, at the smallest prime above `seuil`.
+// records the last factor `dernier`, at the smallest prime above both its
+// root and the factor before it, `precedent`. Beyond porteeDesDivisions,
+// where the table never goes, a value matters only as beyond it: `premier`
+// is kept as far as porteeDesDivisions + 1, `precedent` as far as
+// porteeDesDivisions, and `dernier` as far as 2^64 - 1, which is no prime
+// and stands for one beyond 64 bits.
 struct Arret {
   bool aucunEssai = false;  // N = 1: the loop is never entered
   bool parRacine = false;
-  NTL::ZZ premier;
-  NTL::ZZ seuil;
+  int64_t premier = 0;
+  int64_t precedent = 1;
+  uint64_t dernier = 0;
 };
+
+int64_t auPlus(uint64_t v, int64_t plafond) { return v >= static_cast<uint64_t>(plafond) ? plafond : static_cast<int64_t>(v); }
+int64_t auPlus(const NTL::ZZ& v, int64_t plafond) { return v >= plafond ? plafond : NTL::conv<long>(v); }
+uint64_t enMot(uint64_t v) { return v; }
+uint64_t enMot(const NTL::ZZ& v) { return v.size() <= 1 ? NTL::conv<unsigned long>(v) : UINT64_MAX; }
 
 // What is left of N when the division reaches the prime of a factor is that
 // factor's power times the powers of the larger primes, at least p times a
@@ -74,78 +84,104 @@ struct Arret {
 // at the smallest prime above both its root and the factor before it. Found
 // so, a decomposition of millions of digits costs no product and no root of
 // its value.
-Arret arretDesDivisions(const std::vector<Facteur>& facteurs) {
+template <class F>
+Arret arretDesDivisions(const std::vector<F>& facteurs) {
   Arret arret;
   if (facteurs.empty()) {
     arret.aucunEssai = true;
     return arret;
   }
-  const Facteur& dernier = facteurs.back();
-  const NTL::ZZ precedent = facteurs.size() > 1 ? facteurs[facteurs.size() - 2].premier : NTL::ZZ(1);
+  const F& dernier = facteurs.back();
   if (dernier.exposant != 1) {
-    arret.premier = dernier.premier;
+    arret.premier = auPlus(dernier.premier, porteeDesDivisions + 1);
     return arret;
   }
   arret.parRacine = true;
-  // Beyond 128 bits the root passes porteeDesDivisions, whatever it is: the
-  // table goes no further toward it, so it need not be computed.
-  const NTL::ZZ racine = NTL::NumBits(dernier.premier) <= 128 ? NTL::SqrRoot(dernier.premier)
-                                                              : NTL::power2_ZZ(64);
-  arret.seuil = racine > precedent ? racine : precedent;
+  arret.dernier = enMot(dernier.premier);
+  if (facteurs.size() > 1) arret.precedent = auPlus(facteurs[facteurs.size() - 2].premier, porteeDesDivisions);
   return arret;
+}
+
+// The t-th factor p, held in S2 when the square-root test takes it, in
+// Ngrand when it passes the 64-bit signed range.
+void noterFacteur(size_t t, const NTL::ZZ& p, bool parRacine) {
+  if (parRacine) {
+    decompo.Nfact[t] = -1;
+    decompo.S2 = p;
+  } else if (NTL::NumBits(p) < 64) {
+    decompo.Nfact[t] = NTL::conv<long>(p);
+  } else {
+    decompo.Nfact[t] = -2;
+    if (decompo.Ngrand.size() <= t) decompo.Ngrand.resize(t + 1);
+    decompo.Ngrand[t] = p;
+  }
+}
+
+void noterFacteur(size_t t, uint64_t p, bool parRacine) {
+  if (parRacine) {
+    decompo.Nfact[t] = -1;
+    NTL::conv(decompo.S2, static_cast<unsigned long>(p));
+  } else if (p < (uint64_t{1} << 63)) {
+    decompo.Nfact[t] = static_cast<int64_t>(p);
+  } else {
+    noterFacteur(t, NTL::conv<NTL::ZZ>(p), false);
+  }
 }
 
 // Records the factors in Nfact and Nexpo as the trial division would: the
 // one the square-root test takes is held in S2.
-void enregistrer(const std::vector<Facteur>& facteurs, bool dernierParRacine) {
+template <class F>
+void enregistrer(const std::vector<F>& facteurs, bool dernierParRacine) {
   for (size_t i = 0; i < facteurs.size(); ++i) {
     const size_t t = nouveauFacteur();
-    const Facteur& f = facteurs[i];
-    decompo.Nexpo[t] = f.exposant;
-    if (dernierParRacine && i + 1 == facteurs.size()) {
-      decompo.Nfact[t] = -1;
-      decompo.S2 = f.premier;
-    } else if (NTL::NumBits(f.premier) < 64) {
-      decompo.Nfact[t] = NTL::conv<long>(f.premier);
-    } else {
-      decompo.Nfact[t] = -2;
-      if (decompo.Ngrand.size() <= t) decompo.Ngrand.resize(t + 1);
-      decompo.Ngrand[t] = f.premier;
-    }
+    decompo.Nexpo[t] = facteurs[i].exposant;
+    noterFacteur(t, facteurs[i].premier, dernierParRacine && i + 1 == facteurs.size());
   }
   division.S = 1;
 }
 
-// The stopping prime of the division, or 0 when it lies beyond
-// porteeDesDivisions or the loop is never entered: the table is not extended
-// toward it, since getting there by division would take hours of computing
-// and tens of gigabytes of liste2.txt, and the decomposition is exact
-// without it.
-int64_t cibleDe(const Arret& arret) {
+// The stopping prime of the division when the table must grow to reach it,
+// or 0: when it lies in the table already, when the loop is never entered,
+// or beyond porteeDesDivisions, toward which the table is not extended
+// (getting there by division would take hours of computing and tens of
+// gigabytes of liste2.txt, and the decomposition is exact without it).
+int64_t cibleAuDela(const Arret& arret) {
   if (arret.aucunEssai) return 0;
-  if (!arret.parRacine) return arret.premier > porteeDesDivisions ? 0 : NTL::conv<long>(arret.premier);
-  if (arret.seuil >= porteeDesDivisions) return 0;
-  const int64_t seuil = NTL::conv<long>(arret.seuil);
-  const int64_t p = seuil >= table.Npremmax ? premierApres(seuil)
-                                            : table.Nprem[static_cast<size_t>(table.rangAuMoins(seuil + 1))];
-  return p > porteeDesDivisions ? 0 : p;
+  const int64_t fin = table.Npremmax;
+  if (!arret.parRacine) return arret.premier > fin && arret.premier <= porteeDesDivisions ? arret.premier : 0;
+  // The root is taken only when it may reach the end of the table: below
+  // the square of its last prime, it does not.
+  const auto f = static_cast<uint64_t>(fin);
+  const uint64_t carreDeLaFin = f < (uint64_t{1} << 32) ? f * f : UINT64_MAX;
+  if (arret.precedent < fin && arret.dernier < carreDeLaFin) return 0;
+  // Beyond 64 bits the root passes porteeDesDivisions, whatever it is.
+  const int64_t racine =
+      arret.dernier == UINT64_MAX ? porteeDesDivisions : auPlus(racine64(arret.dernier), porteeDesDivisions);
+  const int64_t seuil = std::max(racine, arret.precedent);
+  if (seuil >= porteeDesDivisions || seuil < fin) return 0;
+  const int64_t p = premierApres(seuil);
+  return p <= porteeDesDivisions ? p : 0;
 }
 
-// Brings in the ranks the trial division would have brought in, up to its
-// stopping prime `cible` (none for 0). A table that cannot grow any more
-// stops there.
-void amenerLaTable(int64_t cible) {
-  if (cible > table.Npremmax) amenerJusquAuPremier(cible);
-}
-
-// The factors found without the table, recorded as the trial division would
-// record them.
-Arret decomposerSansDivisions() {
-  std::vector<Facteur> facteurs;
-  factoriser(division.S, facteurs);
+template <class F>
+Arret enregistrerAvecArret(const std::vector<F>& facteurs) {
   const Arret arret = arretDesDivisions(facteurs);
   enregistrer(facteurs, arret.parRacine);
   return arret;
+}
+
+// The factors found without the table, recorded as the trial division would
+// record them: a number of a word in words, without an allocation.
+Arret decomposerSansDivisions() {
+  if (division.S.size() <= 1) {  // a word at most
+    // Kept from one number to the next: a stream of numbers allocates once.
+    static std::vector<FacteurMot> mots;
+    factoriser64(NTL::conv<unsigned long>(division.S), mots);
+    return enregistrerAvecArret(mots);
+  }
+  std::vector<Facteur> facteurs;
+  factoriser(division.S, facteurs);
+  return enregistrerAvecArret(facteurs);
 }
 
 // The result line; nothing follows the last factor, not even a line feed.
@@ -159,9 +195,7 @@ void ecrireResultat() {
   for (partage.t = 1; partage.t <= decompo.nf; ++partage.t) {
     const size_t t = static_cast<size_t>(partage.t);
     ecran << "(";
-    if (decompo.Nfact[t] == -1) ecran << decompo.S2;
-    else if (decompo.Nfact[t] == -2) ecran << decompo.Ngrand[t];
-    else ecran << decompo.Nfact[t];
+    ecrireFacteur(t);
     ecran << ")";
     if (decompo.Nexpo[t] != 1) ecran << "^" << decompo.Nexpo[t];
     if (partage.t < decompo.nf) ecran << " X ";
@@ -169,34 +203,17 @@ void ecrireResultat() {
 }
 
 // The pass of one number, opened before the factoring when `arret` is null.
-void factoriserEnPasse(std::optional<Arret> arret) {
+void factoriserEnPasse(std::optional<Arret> arret, const std::function<void()>& ecrire) {
   table.ouvrirtable(Placement::saut);
   GardePasse garde;
   if (!arret) arret = decomposerSansDivisions();
-  amenerLaTable(cibleDe(*arret));
-  ecrireResultat();
+  // The ranks the trial division would have brought in, up to its stopping
+  // prime; a table that cannot grow any more stops there.
+  if (const int64_t cible = cibleAuDela(*arret)) amenerJusquAuPremier(cible);
+  ecrire();
   noterPasse(reluParLaPasse());
   table.fermertable();
   table.fermerpasse();
-}
-
-void factoriserUnNombre() {
-  lireN();
-  decompo.nf = 0;
-  decompo.S1 = division.S;
-  if (!passeSansEffet(table.Npremmax)) {
-    factoriserEnPasse(std::nullopt);
-    return;
-  }
-  // The table read again to its end: only a number whose stopping prime
-  // lies beyond it needs a pass.
-  const Arret arret = decomposerSansDivisions();
-  const int64_t cible = cibleDe(arret);
-  if (cible > table.Npremmax) {
-    factoriserEnPasse(arret);
-    return;
-  }
-  ecrireResultat();
 }
 
 // A factorization that did not check is no answer: nothing of it is
@@ -208,6 +225,32 @@ void signalerDefaut(const FactorisationEnDefaut& defaut) {
 
 }  // namespace
 
+void ecrireFacteur(size_t t) {
+  // S2 holds the last factor of most numbers: a word is written as a word.
+  if (decompo.Nfact[t] == -1 && decompo.S2.size() <= 1) ecran << NTL::conv<unsigned long>(decompo.S2);
+  else if (decompo.Nfact[t] == -1) ecran << decompo.S2;
+  else if (decompo.Nfact[t] == -2) ecran << decompo.Ngrand[t];
+  else ecran << decompo.Nfact[t];
+}
+
+void decomposer(const NTL::ZZ& N, const std::function<void()>& ecrire) {
+  division.S = N;
+  decompo.nf = 0;
+  decompo.S1 = N;
+  if (!passeSansEffet(table.Npremmax)) {
+    factoriserEnPasse(std::nullopt, ecrire);
+    return;
+  }
+  // The table read again to its end: only a number whose stopping prime
+  // lies beyond it needs a pass.
+  const Arret arret = decomposerSansDivisions();
+  if (cibleAuDela(arret) != 0) {
+    factoriserEnPasse(arret, ecrire);
+    return;
+  }
+  ecrire();
+}
+
 int decomp() {
   saisie.xn = 0;
   partage.recalc = 1;
@@ -216,7 +259,7 @@ int decomp() {
   retenirVerdicts(true);
   while (partage.recalc == 1) {
     try {
-      factoriserUnNombre();
+      decomposer(demanderGrandNonNul(" \n \n \n \t N ? : "), ecrireResultat);
     } catch (const CommandeInterrompue&) {
       // The pass abandoned is closed; the next number opens its own.
       retenirVerdicts(true);

@@ -5,7 +5,9 @@
 
 #include <NTL/ZZ.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // Registers of the factorization.
@@ -30,3 +32,16 @@ extern RegistresDecomp decompo;
 
 // Runs the dialogue and returns 1, which the main menu ignores.
 int decomp();
+
+// Factors N (at least 1) as the dialogue factors each number: the factors
+// recorded in the registers above (S1 = N), the table brought where the trial
+// division would leave it, in a pass when that changes something, and
+// `ecrire` run once they are recorded, within that pass. The caller keeps the
+// verdicts of its run (retenirVerdicts, table/verdicts/retenus.h) as the
+// dialogue does. Throws what the dialogue catches: CommandeInterrompue,
+// FactorisationEnDefaut (nothing recorded is an answer then),
+// std::bad_alloc; the pass is closed on the way out.
+void decomposer(const NTL::ZZ& N, const std::function<void()>& ecrire);
+
+// Writes the t-th prime factor recorded (1 <= t <= nf).
+void ecrireFacteur(size_t t);

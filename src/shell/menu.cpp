@@ -8,33 +8,19 @@
 #include "concat/concat.h"
 #include "console/controle.h"
 #include "console/dialogue.h"
-#include "console/disque.h"
 #include "console/ecran.h"
 #include "console/epuisement.h"
-#include "console/erreur.h"
 #include "console/interruption.h"
 #include "factor/decomp.h"
 #include "listing/liste.h"
 #include "listing/premier.h"
-#include "table/fichiers/compte.h"
-#include "table/fichiers/liste.h"
-#include "table/memoire.h"
-#include "table/table.h"
+#include "shell/demarrage.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
 #include <new>
 #include <string>
-#include <string_view>
 
 namespace {
-
-// Said when the table cannot hold even its first primes.
-constexpr std::string_view memoireAuDemarrage =
-    "Memoire insuffisante pour demarrer : la table des nombres premiers ne peut etre creee.";
 
 void ecrireMenu() {
   ecran << " \n   POUR MODIFIER LA TAILLE DU TEXTE ET DE LA FENETRE : [TOUCHE CTRL] + [MOLETTE DE LA SOURIS]. \n ";
@@ -48,42 +34,6 @@ void ecrireMenu() {
         << "\n \n \t \t [4] - Concatenation de nombres premiers ? "
         << "\n \n \t \t [5] - Afficher des explications ? "
         << "\n \n \t \t [0] - Fermer le programme ? ";
-}
-
-// A standard descriptor left closed by whoever started the program would be
-// given to the first file it opens: the screen or the lines of standard
-// error would then be written into liste2.txt. Each closed one is opened on
-// /dev/null (or, without it, on the root directory, where writes fail).
-void ouvrirDescripteursStandard() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    // The lowest free descriptor: this one, those below being open.
-    int ouvert = open("/dev/null", O_RDWR);
-    if (ouvert < 0) ouvert = open("/", O_RDONLY | O_DIRECTORY);
-    if (ouvert >= 0 && ouvert != fd) {
-      dup2(ouvert, fd);
-      close(ouvert);
-    }
-  }
-}
-
-// Start-up: the seeded table, then both files afresh when liste2.txt is
-// missing; where they cannot be made, the table works in memory alone. A
-// missing NN2.txt is counted again from liste2.txt at once, so that the
-// values it holds are kept and the count is there for any later run. The
-// table's first room is the first memory the program asks for: when even
-// that cannot be had, nothing has been touched yet.
-void demarrer() {
-  table.semer();
-  if (const int refus = fichiers::preparer(); refus != 0) table.sansFichiers(disque::raisonEcriture(refus));
-  else if (!fichiers::compteExiste()) table.examinerFichiers();
-}
-
-// The reserves the environment sets, read before anything is done, so that
-// a value that is not a count is said first.
-void lireReserves() {
-  memoire::lireReserve();
-  disque::lireReserve();
 }
 
 // Runs the dialogue of the choice. Each dialogue catches Ctrl-C where its
@@ -154,24 +104,8 @@ void explications() {
   ecran.vider();
 }
 
-int programme() {
-  ouvrirDescripteursStandard();
-  // A file grown past the size the system allows is a failed append, which
-  // the table reports, not a reason to end.
-  std::signal(SIGXFSZ, SIG_IGN);
-  // Ctrl-C abandons the command being run (see interruption.h).
-  interruption::installer();
-  // Memory that runs out ends the command, never the program; a number too
-  // long for it is refused as it is read.
-  epuisement::installer();
-  epuisement::mesurerAvec(memoire::disponible);
-  lireReserves();
-  try {
-    demarrer();
-  } catch (const std::bad_alloc&) {
-    erreur::ligne(memoireAuDemarrage);
-    return 1;
-  }
+int menu() {
+  if (!demarrer()) return 1;
   try {
     boucleMenu();
   } catch (const FinDeSaisie&) {

@@ -116,22 +116,22 @@ std::string montageDesMesures(const Limites& limites) {
 }
 
 // The shell script that mounts what `limites` asks for around the working
-// directory, runs the program ($1) there and, for a disk of its own, copies
-// the data files back before the namespace goes.
+// directory, runs the program and its arguments ($@) there and, for a disk
+// of its own, copies the data files back before the namespace goes.
 std::string scriptDeMontage(const Limites& limites) {
   // The program's output written to the small file system, then passed on.
   if (limites.octetsSortie > 0)
     return "mkdir .sortie && mount -t tmpfs -o size=" + std::to_string(limites.octetsSortie) +
-           " none .sortie || exit 125; \"$1\" > .sortie/s; s=$?; cat .sortie/s; exit $s";
+           " none .sortie || exit 125; \"$@\" > .sortie/s; s=$?; cat .sortie/s; exit $s";
   const std::string mesures = montageDesMesures(limites);
-  if (limites.montage == Montage::aucun) return mesures + "exec \"$1\"";
+  if (limites.montage == Montage::aucun) return mesures + "exec \"$@\"";
   if (limites.montage == Montage::lectureSeule)
     return mesures + "d=$PWD; mount --bind \"$d\" \"$d\" && mount -o remount,ro,bind \"$d\" \"$d\" || exit 125; "
-           "cd \"$d\" && exec \"$1\"";
+           "cd \"$d\" && exec \"$@\"";
   return "d=$PWD; mkdir .disque && mount -t tmpfs -o size=" + std::to_string(limites.octetsDisque) +
          " none .disque || exit 125; "
          "for f in liste2.txt NN2.txt; do [ -e \"$f\" ] && cp -P \"$f\" .disque/; done; "
-         "cd .disque && \"$1\"; s=$?; rm -f \"$d/liste2.txt\" \"$d/NN2.txt\"; "
+         "cd .disque && \"$@\"; s=$?; rm -f \"$d/liste2.txt\" \"$d/NN2.txt\"; "
          "for f in liste2.txt NN2.txt; do [ -e \"$f\" ] && cp -P \"$f\" \"$d/\"; done; exit $s";
 }
 
@@ -206,18 +206,30 @@ bool dansUnNamespace(const Limites& limites) {
   return limites.montage != Montage::aucun || mesuresFaussees(limites) || limites.octetsSortie > 0;
 }
 
-// In the child: becomes the program, inside its namespace (unshare with
-// `options`) when a mount is asked, with the environment `env` (made
-// before the fork).
-[[noreturn]] void executerProgramme(const Limites& limites, const std::string& options, char* const env[]) {
-  if (!dansUnNamespace(limites)) {
-    char* const arguments[] = {const_cast<char*>(PROGRAMME), nullptr};
-    execve(PROGRAMME, arguments, env);
-  } else if (!options.empty()) {
-    const std::string script = scriptDeMontage(limites);
-    const char* arguments[] = {"unshare", options.c_str(), "sh", "-c", script.c_str(), "sh", PROGRAMME, nullptr};
-    execvpe("unshare", const_cast<char* const*>(arguments), env);
-  }
+// The command that runs the program with its arguments, inside its
+// namespace (unshare with `options`) when a mount is asked: made before the
+// fork, since the child of a process with threads may not allocate.
+std::vector<std::string> ligneDeCommande(const Limites& limites, const std::string& options) {
+  std::vector<std::string> ligne;
+  if (dansUnNamespace(limites)) ligne = {"unshare", options, "sh", "-c", scriptDeMontage(limites), "sh"};
+  ligne.push_back(PROGRAMME);
+  ligne.insert(ligne.end(), limites.arguments.begin(), limites.arguments.end());
+  return ligne;
+}
+
+std::vector<char*> pointeursDe(const std::vector<std::string>& textes) {
+  std::vector<char*> pointeurs;
+  for (const std::string& t : textes) pointeurs.push_back(const_cast<char*>(t.c_str()));
+  pointeurs.push_back(nullptr);
+  return pointeurs;
+}
+
+// In the child: becomes the program, with the environment `env`; a mount
+// asked where no namespace can be made ends with `sansNamespace`.
+[[noreturn]] void executerProgramme(const Limites& limites, const std::string& options, char* const arguments[],
+                                    char* const env[]) {
+  if (!dansUnNamespace(limites)) execve(PROGRAMME, arguments, env);
+  else if (!options.empty()) execvpe("unshare", arguments, env);
   _exit(dansUnNamespace(limites) ? sansNamespace : 127);
 }
 
@@ -226,9 +238,7 @@ bool dansUnNamespace(const Limites& limites) {
 // new pipe whose write end is returned in `ecriture`.
 pid_t lancerProcessus(const std::string& dossier, int sortie, int erreurs, const Limites& limites, int& ecriture) {
   const std::vector<std::string> env = environnement(limites);
-  std::vector<char*> pointeurs;
-  for (const std::string& e : env) pointeurs.push_back(const_cast<char*>(e.c_str()));
-  pointeurs.push_back(nullptr);
+  const std::vector<char*> pointeurs = pointeursDe(env);
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   signal(SIGPIPE, SIG_IGN);
@@ -239,6 +249,8 @@ pid_t lancerProcessus(const std::string& dossier, int sortie, int erreurs, const
     ecrireMesures(dossier, limites);
   }
   const std::string options = dansUnNamespace(limites) ? isolement().options : "";
+  const std::vector<std::string> ligne = ligneDeCommande(limites, options);
+  const std::vector<char*> arguments = pointeursDe(ligne);
   pid_t pid = fork();
   if (pid == 0) {
     // Ignored here, which the program would inherit unless asked.
@@ -273,7 +285,7 @@ pid_t lancerProcessus(const std::string& dossier, int sortie, int erreurs, const
     if (limites.unSeulCoeur) garderUnCoeur();
     for (int d = 0; d <= 2; ++d)
       if (limites.descripteursFermes & (1 << d)) close(d);
-    executerProgramme(limites, options, pointeurs.data());
+    executerProgramme(limites, options, arguments.data(), pointeurs.data());
   }
   close(tube[0]);
   ecriture = tube[1];

@@ -60,6 +60,8 @@ struct Limites {
   std::optional<std::string> reserveDisque = "0";
   // TMPDIR of the program, when not empty.
   std::string dossierTemporaire = {};
+  // Its arguments after its name: none for the menu, a command for scripts.
+  std::vector<std::string> arguments = {};
   // PREMIERS_RESERVE_MEMOIRE as the program sees it, unset when empty. No
   // reserve by default, so that no session depends on the memory the
   // machine that runs the tests has left (the margin the program keeps for
