@@ -388,7 +388,8 @@ def banc_effectif(prog, repeat, avant=None):
         subprocess.run([prog], input=entree_liste(a, b, 1).encode(), cwd=d, stdout=subprocess.DEVNULL)
         duel(f"effectif: [3] count {court(a)} to +{court(largeur)}, divisors on file", prog, a, b, peer,
              nom_peer, repeat, 1.0, d)
-    # 4: 1 to 10^10 against the sieve on one thread, as before this count.
+    # 4: 1 to 10^10 against primesieve's count on one thread, and the build
+    # of --avant beside it when given.
     n = 10 ** 10
     peer = ["primesieve", str(n), "-c", "-t1", "-q"]
     programmes = [("", prog)] + ([(" (before)", avant)] if avant else [])

@@ -74,7 +74,7 @@ def main() -> int:
 # target; the verdicts, those a run keeps and the guard of a pass, that the
 # dialogues ask of it.
 PARTIES = {
-    "table": {"memoire": 0, "fichiers": 0, "vecteur": 1, "anticipation": 1, "registres": 2,
+    "table": {"budget": 0, "fichiers": 0, "vecteur": 1, "anticipation": 1, "registres": 2,
               "reparation": 3, "fenetre": 4, "table": 5, "parcours": 6, "verdicts": 7},
 }
 RACINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")

@@ -29,7 +29,7 @@ int concatN();
 
 // The prime pieces of N (at least 1) recorded as the analysis of one number
 // records them (`piecespremieres`, decoupages.h, the verdicts kept within the
-// analysis), for a walk of its cuttings by `decoupages`. Throws
+// analysis, a run of their own), for a walk of its cuttings by `decoupages`. Throws
 // CommandeInterrompue and std::bad_alloc as piecespremieres does.
 void releverPieces(const NTL::ZZ& N);
 

@@ -1,8 +1,8 @@
 // The analysis of one number, entry [1] of the concatenation menu: every
 // cutting of N into prime pieces, on the header's line, and their count.
 //
-// Writes `recalc` (set to 1 on entry), `S` (N), `xn` (1 just for the reading
-// of N) and `message`; reads `w1` and the enumeration's tables and `k1`.
+// Writes `recalc` (set to 1 on entry), `xn` (1 just for the reading of N)
+// and `message`; reads `w1` and the enumeration's tables and `k1`.
 #include "concat/concat.h"
 
 #include "concat/decoupages.h"
@@ -10,7 +10,7 @@
 #include "console/dialogue.h"
 #include "console/ecran.h"
 #include "console/interruption.h"
-#include "table/verdicts/prem.h"
+#include "table/verdicts/retenus.h"
 
 #include <new>
 
@@ -39,12 +39,10 @@ void analyser(const NTL::ZZ& N) {
 }  // namespace
 
 void releverPieces(const NTL::ZZ& N) {
-  division.S = N;
   // Within one analysis, a piece whose table pass would change nothing is
   // answered without one, and a long value met again without a new search.
-  retenirVerdicts(true, false);
-  piecespremieres(N);
-  retenirVerdicts(false);
+  VerdictsRetenus retenus(VerdictsRetenus::Valeurs::grandes);
+  piecespremieres(N, retenus);
 }
 
 void ecrirePieces() {
@@ -64,12 +62,10 @@ int concatN() {
     try {
       analyser(demanderGrandNonNul(" \n \n \n \t N ? : "));
     } catch (const CommandeInterrompue&) {
-      retenirVerdicts(false);
       interruption::annoncer();  // then the question of another N
     } catch (const std::bad_alloc&) {
       // The number's tables did not fit: they are given back, and the table
       // of primes, whose passes are closed, keeps all it had.
-      retenirVerdicts(false);
       libererTables();
       interruption::abandonner(memoireInsuffisante);
     }

@@ -87,20 +87,17 @@ extern RegistresDecoupages decoupe;
 
 // Makes the tables for numbers of up to `chiffres` digits; smaller ones are
 // grown, larger ones kept. Throws std::bad_alloc when memory cannot be had.
-void fairetables(int32_t chiffres);
+void fairetables(long chiffres);
 
 // Gives the memory of the tables back (after a number that did not fit).
 void libererTables();
 
-// The number of decimal digits of `n` (at least 1).
-int32_t nombreDeChiffres(const NTL::ZZ& n);
-
 // Records the prime pieces of N (at least 1): sets `n0`, `w1` = 0,
-// fills `Nchif`, `Ndeb`, `Nlong` and leaves the row count in `k2`. Calls
-// `prem` once per piece (through `S`, by `premRetenu`), so no table pass may
-// be open. Throws std::bad_alloc when memory cannot be had (no pass is left
-// open then).
-void piecespremieres(const NTL::ZZ& N);
+// fills `Nchif`, `Ndeb`, `Nlong` and leaves the row count in `k2`. Asks
+// `prem` about each piece once, through the run `retenus`, so no table pass
+// may be open. Throws std::bad_alloc when memory cannot be had (no pass is
+// left open then).
+void piecespremieres(const NTL::ZZ& N, VerdictsRetenus& retenus);
 
 // Runs `action` on each complete cutting while its levels 1 to `k1` are in
 // place, and after moving past it asks `arreter`; a true answer ends the walk

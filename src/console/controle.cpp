@@ -6,6 +6,7 @@
 #include "console/ecran.h"
 #include "console/interruption.h"
 #include "console/longueur.h"
+#include "console/terminal.h"
 
 #include <readline/history.h>
 #include <readline/readline.h>
@@ -26,13 +27,13 @@ RegistresSaisie saisie;
 namespace {
 
 bool entreeTerminal() {
-  static const bool oui = ::isatty(STDIN_FILENO) == 1;
+  static const bool oui = estUnTerminal(STDIN_FILENO);
   return oui;
 }
 
 // A person types the answers and sees the prompts: lines are edited.
 bool interactif() {
-  static const bool oui = entreeTerminal() && ::isatty(STDOUT_FILENO) == 1;
+  static const bool oui = entreeTerminal() && estUnTerminal(STDOUT_FILENO);
   return oui;
 }
 

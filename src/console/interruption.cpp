@@ -6,9 +6,9 @@
 #include "console/ecran.h"
 #include "console/ecriture.h"
 #include "console/erreur.h"
+#include "console/horloge.h"
 
 #include <signal.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,8 +19,6 @@
 namespace interruption {
 
 namespace {
-
-constexpr int64_t uneSeconde = 1000000000;
 
 // When the Ctrl-C that made the pending request came (monotonic nanoseconds).
 std::atomic<int64_t> instantDemande{0};
@@ -34,12 +32,6 @@ std::atomic<int> enregistrements{0};
 std::atomic<int> signalDeFin{0};
 constexpr int finEnErreur = -1;
 static_assert(std::atomic<int>::is_always_lock_free, "the handlers set it");
-
-int64_t maintenant() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<int64_t>(t.tv_sec) * uneSeconde + t.tv_nsec;
-}
 
 // Ends the process as the unhandled signal that asked for the end does
 // (SIGINT when it was Ctrl-C at a question), the progress line taken off the
@@ -73,9 +65,9 @@ void demanderFin(int signal) {
 // is recorded, or in a second at the latest if the work does not stop.
 void surCtrlC(int) {
   const int erreur = errno;
-  const int64_t instant = maintenant();
+  const int64_t instant = horloge::maintenant();
   if (aLInvite.load()) finir();
-  if (etat::demande.load() && instant - instantDemande.load() < uneSeconde) {
+  if (etat::demande.load() && instant - instantDemande.load() < horloge::seconde) {
     demanderFin(SIGINT);
     alarm(1);
   }

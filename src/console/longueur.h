@@ -4,7 +4,7 @@
 // or word they keep.
 #pragma once
 
-#include "console/epuisement.h"
+#include "console/memoire.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -30,7 +30,7 @@ class LongueurPermise {
 public:
   bool permet(size_t longueur) {
     if (longueur > valeur_ && !mesuree_) {
-      const size_t octets = epuisement::disponible();
+      const size_t octets = memoire::disponible();
       valeur_ = octets == SIZE_MAX ? SIZE_MAX : std::max(octets / octetsParChiffre, longueurToujoursGardee);
       mesuree_ = true;
     }

@@ -14,12 +14,12 @@
 // another changes nothing while the table need not grow: such a number is
 // factored without a pass (see table/verdicts/retenus.h). The run's first pass is
 // opened before the factoring, as always, so that damaged files are mended
-// at the first N.
+// at the first N. A run ends with the dialogue, or with a number abandoned
+// (Ctrl-C, memory run out): the next number starts another.
 //
-// Shared registers: writes and reads `S` (what is left of N; 1 at the end);
-// writes `t`; sets `recalc` to 1 on entry, then to the answer of the repeat
-// question. Reads `valeur0` and
-// `valeur2`, sets `xn` around the reading of N.
+// Shared registers: writes `t`; sets `recalc` to 1 on entry, then to the
+// answer of the repeat question. Reads `valeur0` and `valeur2`, sets `xn`
+// around the reading of N.
 #include "factor/decomp.h"
 
 #include "console/controle.h"
@@ -55,7 +55,7 @@ size_t nouveauFacteur() {
   return t;
 }
 
-// Where the trial division in rank order stops for N: at the prime `premier`
+// The last try of the trial division in rank order for N: at the prime `premier`
 // itself when its last division leaves 1, or, when the square-root test
 // records the last factor `dernier`, at the smallest prime above both its
 // root and the factor before it, `precedent`. Beyond porteeDesDivisions,
@@ -63,7 +63,7 @@ size_t nouveauFacteur() {
 // is kept as far as porteeDesDivisions + 1, `precedent` as far as
 // porteeDesDivisions, and `dernier` as far as 2^64 - 1, which is no prime
 // and stands for one beyond 64 bits.
-struct Arret {
+struct DernierEssai {
   bool aucunEssai = false;  // N = 1: the loop is never entered
   bool parRacine = false;
   int64_t premier = 0;
@@ -85,21 +85,21 @@ uint64_t enMot(const NTL::ZZ& v) { return v.size() <= 1 ? NTL::conv<unsigned lon
 // so, a decomposition of millions of digits costs no product and no root of
 // its value.
 template <class F>
-Arret arretDesDivisions(const std::vector<F>& facteurs) {
-  Arret arret;
+DernierEssai dernierEssai(const std::vector<F>& facteurs) {
+  DernierEssai essai;
   if (facteurs.empty()) {
-    arret.aucunEssai = true;
-    return arret;
+    essai.aucunEssai = true;
+    return essai;
   }
   const F& dernier = facteurs.back();
   if (dernier.exposant != 1) {
-    arret.premier = auPlus(dernier.premier, porteeDesDivisions + 1);
-    return arret;
+    essai.premier = auPlus(dernier.premier, porteeDesDivisions + 1);
+    return essai;
   }
-  arret.parRacine = true;
-  arret.dernier = enMot(dernier.premier);
-  if (facteurs.size() > 1) arret.precedent = auPlus(facteurs[facteurs.size() - 2].premier, porteeDesDivisions);
-  return arret;
+  essai.parRacine = true;
+  essai.dernier = enMot(dernier.premier);
+  if (facteurs.size() > 1) essai.precedent = auPlus(facteurs[facteurs.size() - 2].premier, porteeDesDivisions);
+  return essai;
 }
 
 // The t-th factor p, held in S2 when the square-root test takes it, in
@@ -137,7 +137,6 @@ void enregistrer(const std::vector<F>& facteurs, bool dernierParRacine) {
     decompo.Nexpo[t] = facteurs[i].exposant;
     noterFacteur(t, facteurs[i].premier, dernierParRacine && i + 1 == facteurs.size());
   }
-  division.S = 1;
 }
 
 // The stopping prime of the division when the table must grow to reach it,
@@ -145,43 +144,43 @@ void enregistrer(const std::vector<F>& facteurs, bool dernierParRacine) {
 // or beyond porteeDesDivisions, toward which the table is not extended
 // (getting there by division would take hours of computing and tens of
 // gigabytes of liste2.txt, and the decomposition is exact without it).
-int64_t cibleAuDela(const Arret& arret) {
-  if (arret.aucunEssai) return 0;
+int64_t cibleAuDela(const DernierEssai& essai) {
+  if (essai.aucunEssai) return 0;
   const int64_t fin = table.Npremmax;
-  if (!arret.parRacine) return arret.premier > fin && arret.premier <= porteeDesDivisions ? arret.premier : 0;
+  if (!essai.parRacine) return essai.premier > fin && essai.premier <= porteeDesDivisions ? essai.premier : 0;
   // The root is taken only when it may reach the end of the table: below
   // the square of its last prime, it does not.
   const auto f = static_cast<uint64_t>(fin);
   const uint64_t carreDeLaFin = f < (uint64_t{1} << 32) ? f * f : UINT64_MAX;
-  if (arret.precedent < fin && arret.dernier < carreDeLaFin) return 0;
+  if (essai.precedent < fin && essai.dernier < carreDeLaFin) return 0;
   // Beyond 64 bits the root passes porteeDesDivisions, whatever it is.
   const int64_t racine =
-      arret.dernier == UINT64_MAX ? porteeDesDivisions : auPlus(racine64(arret.dernier), porteeDesDivisions);
-  const int64_t seuil = std::max(racine, arret.precedent);
+      essai.dernier == UINT64_MAX ? porteeDesDivisions : auPlus(racine64(essai.dernier), porteeDesDivisions);
+  const int64_t seuil = std::max(racine, essai.precedent);
   if (seuil >= porteeDesDivisions || seuil < fin) return 0;
   const int64_t p = premierApres(seuil);
   return p <= porteeDesDivisions ? p : 0;
 }
 
 template <class F>
-Arret enregistrerAvecArret(const std::vector<F>& facteurs) {
-  const Arret arret = arretDesDivisions(facteurs);
-  enregistrer(facteurs, arret.parRacine);
-  return arret;
+DernierEssai enregistrerAvecEssai(const std::vector<F>& facteurs) {
+  const DernierEssai essai = dernierEssai(facteurs);
+  enregistrer(facteurs, essai.parRacine);
+  return essai;
 }
 
-// The factors found without the table, recorded as the trial division would
-// record them: a number of a word in words, without an allocation.
-Arret decomposerSansDivisions() {
-  if (division.S.size() <= 1) {  // a word at most
+// The factors of N found without the table, recorded as the trial division
+// would record them: a number of a word in words, without an allocation.
+DernierEssai decomposerSansDivisions(const NTL::ZZ& N) {
+  if (N.size() <= 1) {  // a word at most
     // Kept from one number to the next: a stream of numbers allocates once.
     static std::vector<FacteurMot> mots;
-    factoriser64(NTL::conv<unsigned long>(division.S), mots);
-    return enregistrerAvecArret(mots);
+    factoriser64(NTL::conv<unsigned long>(N), mots);
+    return enregistrerAvecEssai(mots);
   }
   std::vector<Facteur> facteurs;
-  factoriser(division.S, facteurs);
-  return enregistrerAvecArret(facteurs);
+  factoriser(N, facteurs);
+  return enregistrerAvecEssai(facteurs);
 }
 
 // The result line; nothing follows the last factor, not even a line feed.
@@ -202,17 +201,18 @@ void ecrireResultat() {
   }
 }
 
-// The pass of one number, opened before the factoring when `arret` is null.
-void factoriserEnPasse(std::optional<Arret> arret, const std::function<void()>& ecrire) {
+// The pass of N, opened before the factoring when `essai` is null; the run
+// `retenus` notes how far it read the table again.
+void factoriserEnPasse(const NTL::ZZ& N, std::optional<DernierEssai> essai, const std::function<void()>& ecrire,
+                       VerdictsRetenus& retenus) {
   table.ouvrirtable(Placement::saut);
   GardePasse garde;
-  if (!arret) arret = decomposerSansDivisions();
+  if (!essai) essai = decomposerSansDivisions(N);
   // The ranks the trial division would have brought in, up to its stopping
   // prime; a table that cannot grow any more stops there.
-  if (const int64_t cible = cibleAuDela(*arret)) amenerJusquAuPremier(cible);
+  if (const int64_t cible = cibleAuDela(*essai)) amenerJusquAuPremier(cible);
   ecrire();
-  noterPasse(reluParLaPasse());
-  table.fermertable();
+  retenus.noterPasse(table.fermertable());
   table.fermerpasse();
 }
 
@@ -233,49 +233,70 @@ void ecrireFacteur(size_t t) {
   else ecran << decompo.Nfact[t];
 }
 
-void decomposer(const NTL::ZZ& N, const std::function<void()>& ecrire) {
-  division.S = N;
+void decomposer(const NTL::ZZ& N, const std::function<void()>& ecrire, VerdictsRetenus& retenus) {
   decompo.nf = 0;
   decompo.S1 = N;
-  if (!passeSansEffet(table.Npremmax)) {
-    factoriserEnPasse(std::nullopt, ecrire);
+  if (!retenus.passeSansEffet(table.Npremmax)) {
+    factoriserEnPasse(N, std::nullopt, ecrire, retenus);
     return;
   }
   // The table read again to its end: only a number whose stopping prime
   // lies beyond it needs a pass.
-  const Arret arret = decomposerSansDivisions();
-  if (cibleAuDela(arret) != 0) {
-    factoriserEnPasse(arret, ecrire);
+  const DernierEssai essai = decomposerSansDivisions(N);
+  if (cibleAuDela(essai) != 0) {
+    factoriserEnPasse(N, essai, ecrire, retenus);
     return;
   }
   ecrire();
 }
+
+namespace {
+
+// The repeat question; its answer goes to `recalc`. True for another N.
+bool encoreUnNombre() {
+  saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
+  controle(Mode::zeroOuUn, saisie.message);
+  partage.recalc = saisie.valeur2;
+  return partage.recalc == 1;
+}
+
+// One number of the run `retenus`; false when it was abandoned (Ctrl-C,
+// memory run out): its pass was closed on the way out, and the run ends.
+bool factoriserDansLaSerie(VerdictsRetenus& retenus) {
+  try {
+    decomposer(demanderGrandNonNul(" \n \n \n \t N ? : "), ecrireResultat, retenus);
+  } catch (const CommandeInterrompue&) {
+    interruption::annoncer();
+    return false;
+  } catch (const FactorisationEnDefaut& defaut) {
+    signalerDefaut(defaut);
+  } catch (const std::bad_alloc&) {
+    epuisement::signaler();
+    return false;
+  }
+  return true;
+}
+
+// One run: numbers factored, each followed by the repeat question, until the
+// answer is 0 (false) or a number is abandoned (true when another N is then
+// asked: it opens a pass of its own, in a run of its own).
+bool factoriserUneSerie() {
+  VerdictsRetenus retenus;
+  for (;;) {
+    const bool abouti = factoriserDansLaSerie(retenus);
+    if (!encoreUnNombre()) return false;
+    if (!abouti) return true;
+  }
+}
+
+}  // namespace
 
 int decomp() {
   saisie.xn = 0;
   partage.recalc = 1;
   ecrireRegle(false);
   ecran << " \n \n \t *****  DECOMPOSITION D'UN ENTIER N EN FACTEURS PREMIERS.  ***** ";
-  retenirVerdicts(true);
-  while (partage.recalc == 1) {
-    try {
-      decomposer(demanderGrandNonNul(" \n \n \n \t N ? : "), ecrireResultat);
-    } catch (const CommandeInterrompue&) {
-      // The pass abandoned is closed; the next number opens its own.
-      retenirVerdicts(true);
-      interruption::annoncer();  // then the question of another N
-    } catch (const FactorisationEnDefaut& defaut) {
-      signalerDefaut(defaut);
-    } catch (const std::bad_alloc&) {
-      // Memory ran out for this number: its pass was closed on the way out,
-      // as after Ctrl-C, and the next number starts afresh.
-      retenirVerdicts(true);
-      epuisement::signaler();
-    }
-    saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
-    controle(Mode::zeroOuUn, saisie.message);
-    partage.recalc = saisie.valeur2;
+  while (factoriserUneSerie()) {
   }
-  retenirVerdicts(false);
   return 1;
 }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+class VerdictsRetenus;
+
 // Registers of the factorization.
 struct RegistresDecomp {
   // ZZ copy of N, printed in the result.
@@ -36,12 +38,12 @@ int decomp();
 // Factors N (at least 1) as the dialogue factors each number: the factors
 // recorded in the registers above (S1 = N), the table brought where the trial
 // division would leave it, in a pass when that changes something, and
-// `ecrire` run once they are recorded, within that pass. The caller keeps the
-// verdicts of its run (retenirVerdicts, table/verdicts/retenus.h) as the
-// dialogue does. Throws what the dialogue catches: CommandeInterrompue,
-// FactorisationEnDefaut (nothing recorded is an answer then),
-// std::bad_alloc; the pass is closed on the way out.
-void decomposer(const NTL::ZZ& N, const std::function<void()>& ecrire);
+// `ecrire` run once they are recorded, within that pass. `retenus` is the
+// caller's run (table/verdicts/retenus.h), as the dialogue's numbers share
+// one until one is abandoned. Throws what the dialogue catches:
+// CommandeInterrompue, FactorisationEnDefaut (nothing recorded is an answer
+// then), std::bad_alloc; the pass is closed on the way out.
+void decomposer(const NTL::ZZ& N, const std::function<void()>& ecrire, VerdictsRetenus& retenus);
 
 // Writes the t-th prime factor recorded (1 <= t <= nf).
 void ecrireFacteur(size_t t);

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,6 @@ void signaler(std::string_view texte) { interruption::abandonner("premiers: " + 
 class Facteurs {
 public:
   explicit Facteurs(bool exposants) : exposants_(exposants) {}
-  ~Facteurs() { retenirVerdicts(false); }
   Facteurs(const Facteurs&) = delete;
   Facteurs& operator=(const Facteurs&) = delete;
 
@@ -58,6 +58,9 @@ private:
 
   bool exposants_;
   bool demarre_ = false;
+  // The run the numbers share, from the start of the table on; a number
+  // that memory cannot hold ends it, and the next one starts another.
+  std::optional<VerdictsRetenus> retenus_;
   NTL::ZZ n_;
   // The digits of n_, as its line begins.
   std::string_view chiffres_;
@@ -67,7 +70,7 @@ private:
 bool Facteurs::demarrerUneFois() {
   if (demarre_) return true;
   if (!demarrer()) return false;
-  retenirVerdicts(true);
+  retenus_.emplace();
   demarre_ = true;
   return true;
 }
@@ -83,12 +86,12 @@ bool Facteurs::repondre(std::string_view mot) {
     return false;
   }
   try {
-    decomposer(n_, [this] { ecrire(); });
+    decomposer(n_, [this] { ecrire(); }, *retenus_);
   } catch (const FactorisationEnDefaut& defaut) {
     refuser("factorisation en defaut de " + nommer(mot) + " (" + defaut.what() + ") : aucun resultat");
   } catch (const std::bad_alloc&) {
     // Its pass was closed on the way out; the next number starts afresh.
-    retenirVerdicts(true);
+    retenus_.emplace();
     refuser("memoire insuffisante pour factoriser " + nommer(mot));
   }
   return true;
@@ -188,7 +191,6 @@ int decoupes(const Options& options) {
     releverPieces(n);
   } catch (const std::bad_alloc&) {
     // The number's tables did not fit: they are given back.
-    retenirVerdicts(false);
     libererTables();
     signaler("memoire insuffisante pour les decoupages de " + nommer(options.operandes[0]));
     return 1;

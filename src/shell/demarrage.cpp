@@ -5,9 +5,9 @@
 #include "console/epuisement.h"
 #include "console/erreur.h"
 #include "console/interruption.h"
+#include "table/budget.h"
 #include "table/fichiers/compte.h"
 #include "table/fichiers/liste.h"
-#include "table/memoire.h"
 #include "table/table.h"
 
 #include <fcntl.h>
@@ -53,7 +53,6 @@ void preparerProcessus() {
   // Memory that runs out ends the command, never the program; a number too
   // long for it is refused as it is read.
   epuisement::installer();
-  epuisement::mesurerAvec(memoire::disponible);
 }
 
 // The table's first room is the first memory the program asks for: when
@@ -61,7 +60,7 @@ void preparerProcessus() {
 // liste2.txt holds are kept when only NN2.txt is missing, and counted at
 // once, so that the count is there for any later run.
 bool demarrer() {
-  memoire::lireReserve();
+  budget::lireReserve();
   disque::lireReserve();
   try {
     table.semer();

@@ -156,10 +156,7 @@ void FenetreDeLots::arreterLaLecture(FichierListe& liste) {
 
 void FenetreDeLots::ceder(ReparationDesFichiers& fichiers) {
   sansTravailDevant_ = true;
-  fermer();
-  ecrireCalcules(fichiers);
-  calcul_ = LotEnCours{};
-  production_.reset();
+  laisserLesCalculs(fichiers);
   if (lecture_ || lu_.lot) arreterLaLecture(fichiers.liste());
 }
 

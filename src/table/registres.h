@@ -1,6 +1,8 @@
 // The registers of the prime table: what every pass reads and moves, and
 // what the dialogues read between passes. Between passes `np` equals
-// `npmax`.
+// `npmax`. The table (table.h) is their one writer: its collaborators, the
+// window over the work ahead and the files' mending, read them and hand
+// back what the table is to place or apply.
 #pragma once
 
 #include "table/vecteur.h"

@@ -2,7 +2,7 @@
 #include "table/vecteur.h"
 
 #include "console/pages.h"
-#include "table/memoire.h"
+#include "table/budget.h"
 
 #include <sys/mman.h>
 
@@ -174,7 +174,7 @@ void VecteurPremiers::agrandir(size_t minimum) {
     const size_t octets = octetsPour(n);
     const size_t deja = octetsPour(capacite_);
     const bool premiere = deja == 0 && octets <= octetsParPage;
-    if (premiere || memoire::permet(octets > deja ? octets - deja : 0)) {
+    if (premiere || budget::permet(octets > deja ? octets - deja : 0)) {
       remapper(n);
       return;
     }

@@ -4,6 +4,7 @@
 #include "console/epuisement.h"
 #include "console/fils.h"
 #include "console/interruption.h"
+#include "console/memoire.h"
 #include "console/progres.h"
 #include "theorie/zz_gmp.h"
 
@@ -156,7 +157,7 @@ NTL::ZZ diviseurECM(const NTL::ZZ& n, double B1, long courbes) {
   t.courbes = courbes;
   arreter.store(false);
   int fils = static_cast<int>(std::min<long>(filsDeCalcul(), courbes));
-  if (const size_t reste = epuisement::disponible(); reste != SIZE_MAX) {
+  if (const size_t reste = memoire::disponible(); reste != SIZE_MAX) {
     // Under a capped address space each thread's stack comes out of what
     // is left first: no more threads than leave as much again for their
     // curves (none at all: the curves run on this thread). Half of the

@@ -1,8 +1,7 @@
 // The memory of one factorization by the sieve, estimated before it
 // starts, and the threads and sieve blocks that fit what the process may
-// still take: the measure of console/epuisement.h, the prime table's own
-// (its address space, its memory cgroup, what the machine has left, each
-// margin kept). What does not fit one thread on one block is refused
+// still take, as console/memoire.h measures it (its address space, its
+// memory cgroup, what the machine has left, each margin kept). What does not fit one thread on one block is refused
 // before anything is sieved, rather than failing, or being killed, after
 // minutes.
 //

@@ -2,10 +2,10 @@
 #include "theorie/qs/siqs.h"
 
 #include "console/disque.h"
-#include "console/epuisement.h"
 #include "console/erreur.h"
 #include "console/fils.h"
 #include "console/interruption.h"
+#include "console/memoire.h"
 #include "console/progres.h"
 #include "theorie/ecm.h"
 #include "theorie/primalite.h"
@@ -265,7 +265,7 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
       if (interruption::demandee()) break;
       // Relations beyond their estimate: given up, once a second at most,
       // while the margins of the memory budget are still whole.
-      if (tour % 50 == 0 && epuisement::disponible() == 0) throw std::bad_alloc();
+      if (tour % 50 == 0 && memoire::disponible() == 0) throw std::bad_alloc();
       if (!Progression::due()) continue;
       const uint64_t faites = c.recolte.colonnes();
       suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), estimation.detail(faites, besoin));
@@ -382,7 +382,7 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   // Sized to the memory left before anything is sieved: what cannot fit is
   // given up at once, as a command that memory stops.
   const std::optional<Dimensions> dimensions =
-      dimensionner(p, bitsKN, reglages.fils > 0 ? reglages.fils : filsDeCalcul(), epuisement::disponible());
+      dimensionner(p, bitsKN, reglages.fils > 0 ? reglages.fils : filsDeCalcul(), memoire::disponible());
   if (!dimensions) throw std::bad_alloc();
   p.blocs = dimensions->blocs;
   const int fils = dimensions->fils;

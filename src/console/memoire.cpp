@@ -1,8 +1,7 @@
-// The memory budget of the table (see memoire.h).
-#include "table/memoire.h"
-
-#include "console/environnement.h"
-#include "console/fils.h"
+// The memory the process may still take (see memoire.h), read afresh from
+// /proc and /sys at each call: the caps move as the other processes come
+// and go.
+#include "console/memoire.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -10,7 +9,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -18,31 +16,8 @@ namespace memoire {
 
 namespace {
 
-constexpr size_t mega = size_t{1} << 20;
-// Left for the rest of the program under a cgroup limit or the machine's
-// memory, which the kernel enforces by killing.
-constexpr size_t margeTueuse = 128 * mega;
 // Left under RLIMIT_AS, which only makes allocations fail.
-constexpr size_t margeAdresses = 16 * mega;
-// The table's reserve for the others, of a memory of `total` bytes.
-constexpr size_t reserveMinimale = 512 * mega;
-
-// The reserve that the environment sets instead, read once.
-const std::optional<uint64_t>& reserveDemandee() {
-  static const std::optional<uint64_t> octets =
-      environnement::octets(variableReserve, "reserve de memoire par defaut (512 Mio ou 10 % de la memoire)");
-  return octets;
-}
-
-// What the table leaves of a memory of `total` bytes (the machine's, or a
-// cgroup's limit) for the other processes and the program's own work: the
-// reserve, and at least the margin.
-size_t gardeDeLaTable(size_t total) {
-  if (const std::optional<uint64_t>& demandee = reserveDemandee())
-    return std::max<size_t>(margeTueuse, static_cast<size_t>(std::min<uint64_t>(*demandee, SIZE_MAX)));
-  // A small memory keeps half of itself, not more.
-  return std::max({margeTueuse, std::min(reserveMinimale, total / 2), total / 10});
-}
+constexpr size_t margeAdresses = size_t{16} << 20;
 
 // What is left once `garde` is kept of `reste`.
 size_t auDelaDe(size_t reste, size_t garde) { return reste > garde ? reste - garde : 0; }
@@ -158,23 +133,12 @@ size_t espaceRestant() {
   return r.rlim_cur > utilise ? static_cast<size_t>(r.rlim_cur - utilise) : 0;
 }
 
-namespace {
-
-// What every cap leaves, the address space counted with `rendu` bytes more
-// and its margin kept, and `garde` kept of the machine's and the cgroup's
-// memory.
 size_t laisse(size_t rendu, size_t (*garde)(size_t)) {
   size_t octets = SIZE_MAX;
   if (const size_t adresses = espaceRestant(); adresses != SIZE_MAX) octets = auDelaDe(adresses + rendu, margeAdresses);
   return std::min({octets, resteDuCgroupe(garde), resteDeLaMachine(garde)});
 }
 
-}  // namespace
-
-void lireReserve() { reserveDemandee(); }
-
 size_t disponible() { return laisse(0, margeSeule); }
-
-bool permet(size_t octets) { return octets == 0 || octets <= laisse(FilLeger::espaceDesPiles(), gardeDeLaTable); }
 
 }  // namespace memoire

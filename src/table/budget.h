@@ -1,11 +1,8 @@
-// The memory the table may still take. A process is capped three ways: its
-// address space (RLIMIT_AS), the limit of its memory cgroup, and what the
-// machine has left. Past the first, allocations fail and the table can say
-// so; past the other two the kernel kills the process instead. So the table
-// asks before each growth, and stops while a margin is left for the rest of
-// the program (its buffers, the sieves, the dialogues' work). The work ahead
-// of the table gives way before the table does: the table drops it and asks
-// again before it stops.
+// The memory the table may still take: what the process may take
+// (console/memoire.h), less a margin for the rest of the program (its
+// buffers, the sieves, the dialogues' work), asked before each growth. The
+// work ahead of the table gives way before the table does: the table drops
+// it and asks again before it stops.
 //
 // The table, which keeps what it takes for the whole run, also leaves the
 // machine a reserve, as liste2.txt leaves the disk one: it stops growing
@@ -18,7 +15,7 @@
 
 #include <cstddef>
 
-namespace memoire {
+namespace budget {
 
 inline constexpr const char* variableReserve = "PREMIERS_RESERVE_MEMOIRE";
 
@@ -33,14 +30,4 @@ void lireReserve();
 // as far on many cores as on one.
 bool permet(size_t octets);
 
-// The address space the process may still map under RLIMIT_AS, or SIZE_MAX
-// when it is not limited.
-size_t espaceRestant();
-
-// What the process may still take under every cap, each margin kept, or
-// SIZE_MAX when nothing caps it: the room of a command's own work (a long
-// number read and factored), which gives it back when it ends, so that the
-// table's reserve is not kept from it.
-size_t disponible();
-
-}  // namespace memoire
+}  // namespace budget
