@@ -12,7 +12,9 @@ sieves at hand, FLINT's and PARI's, side by side); siqs (our quadratic sieve
 through [1] on all cores and on one, beside gp and FLINT: siqs --chiffres
 40 ... 100, the names first); nfs (the number field sieve beside the
 quadratic sieve at 90, 95 and 100 digits, or the sizes of --chiffres, with
-each stage's time: an hour or more); table, the prime table's own
+each stage's time: an hour or more); reprise ([1] at 95 digits, or
+--chiffres, fresh, then killed with kill -9 at half its relations and
+started again: minutes); table, the prime table's own
 figures side by side in one run (computing and reading 10^7 and 10^8
 primes against primesieve and wc -w, the peak memory of 10^8, the browser's
 runs at a fixed gap over 10^8 primes and prem in the concatenation search
@@ -1293,10 +1295,13 @@ def siqs_figures(outil, n):
     """The sieve's own figures on n, all cores: factor base, relations,
     matrix, and the process's peak memory beside the sieve's own estimate
     of it (theorie/qs/budget.h), which sizes it to the memory left."""
+    # in a directory of its own: the sieve keeps its relations there as it goes
+    d = dossier_neuf()
     with tempfile.TemporaryFile(mode="w+") as sortie:
-        _, memoire = mesurer([outil], entree=f"{n}\n", sortie=sortie)
+        _, memoire = mesurer([outil], entree=f"{n}\n", sortie=sortie, cwd=d)
         sortie.seek(0)
         mots = sortie.read().split()
+    shutil.rmtree(d)
     valeur = lambda cle: mots[mots.index(cle) + 1]
     return (f"base {valeur('base')} (p < {valeur('pmax')}), relations {valeur('pleines')} full + "
             f"{valeur('cycles')} cycles of {valeur('partielles')} partial, matrix {valeur('matrice')}, "
@@ -1424,6 +1429,83 @@ def banc_nfs(build, tailles):
         print(f"       {figures}", flush=True)
 
 
+# ---------------------------------------------------------------------------
+# reprise: the quadratic sieve killed at half its relations, then started again
+# ---------------------------------------------------------------------------
+
+def relations_du_dossier(d):
+    """The size in bytes of the relation file of `d`, 0 when there is none."""
+    import glob
+    return sum(os.path.getsize(f) for f in glob.glob(os.path.join(d, "relations_qs_*.txt")) if os.path.isfile(f))
+
+
+def surveiller(prog, n, d, tuer_a=None):
+    """[1] on n in `d`, the relation file watched every 20 ms: (seconds,
+    processor seconds, seconds until the file first changed (the sieve's
+    start, or the end of reading the file of an earlier run), largest size
+    of the file, standard error, primes printed); with
+    `tuer_a`, killed with SIGKILL once the file holds that many bytes."""
+    import resource
+    import signal
+    with tempfile.TemporaryFile(mode="w+") as sortie, tempfile.TemporaryFile(mode="w+") as erreurs:
+        avant = resource.getrusage(resource.RUSAGE_CHILDREN)
+        debut = time.perf_counter()
+        p = subprocess.Popen([prog], stdin=subprocess.PIPE, stdout=sortie, stderr=erreurs, cwd=d)
+        p.stdin.write(f"1\n{n}\n0\n0\n".encode())
+        p.stdin.close()
+        plus_grand, avant_crible, taille_avant = 0, None, relations_du_dossier(d)
+        while p.poll() is None:
+            plus_grand = max(plus_grand, relations_du_dossier(d))
+            if avant_crible is None and relations_du_dossier(d) != taille_avant:
+                avant_crible = time.perf_counter() - debut
+            if tuer_a is not None and plus_grand >= tuer_a:
+                p.send_signal(signal.SIGKILL)
+                p.wait()
+                break
+            time.sleep(0.02)
+        secondes = time.perf_counter() - debut
+        apres = resource.getrusage(resource.RUSAGE_CHILDREN)
+        processeur = apres.ru_utime + apres.ru_stime - avant.ru_utime - avant.ru_stime
+        sortie.seek(0)
+        erreurs.seek(0)
+        return (secondes, processeur, avant_crible or 0, plus_grand, erreurs.read(),
+                premiers_affiches(sortie.read(), n))
+
+
+def banc_reprise(prog, tailles):
+    """At each size, a balanced semiprime (fixed seed, the siqs set's): a
+    fresh run of [1] on all cores; in another directory, a run killed with
+    kill -9 once its relation file holds half the bytes that the fresh run's
+    reached (about half its relations); that run started again, which takes
+    them back. Every answer checked against n's construction; the resumed
+    run's time against the fresh one's (goal: at most 0.6)."""
+    print("the machine is shared: one run of each, side by side")
+    for chiffres in tailles:
+        n = cas_siqs(chiffres, 1)[0]
+        d = dossier_neuf()
+        frais, cpu_frais, crible_frais, taille, dit, premiers = surveiller(prog, n, d)
+        shutil.rmtree(d)
+        if len(premiers) != 2 or premiers[0] * premiers[1] != n or taille == 0 or dit:
+            sys.exit(f"reprise: the fresh run of {n} gives {premiers}, file {taille} bytes, said {dit!r}")
+        d = dossier_neuf()
+        tue, cpu_tue, _, vu, _, premiers = surveiller(prog, n, d, tuer_a=taille // 2)
+        if premiers:
+            sys.exit(f"reprise: {n} factored before the kill")
+        reste = relations_du_dossier(d)
+        suite, cpu_suite, crible_suite, _, dit, premiers = surveiller(prog, n, d)
+        repris = [l for l in dit.splitlines() if l.startswith("reprise : ") and l.endswith(" relations")]
+        if len(premiers) != 2 or premiers[0] * premiers[1] != n or not repris or relations_du_dossier(d):
+            sys.exit(f"reprise: the resumed run of {n} gives {premiers}, said {dit!r}")
+        shutil.rmtree(d)
+        ratio = suite / frais
+        print(f"reprise: [1] {chiffres} digits   fresh {frais:7.1f} s ({cpu_frais:.0f} s cpu, sieve from "
+              f"{crible_frais:.1f} s, file {taille / 1e6:.1f} MB)   killed at {tue:7.1f} s ({cpu_tue:.0f} s cpu, "
+              f"{vu / 1e6:.1f} MB, {reste / 1e6:.1f} MB kept)   resumed {suite:7.1f} s ({cpu_suite:.0f} s cpu, "
+              f"file read by {crible_suite:.1f} s, {repris[0][len('reprise : '):]})   ratio {ratio:.2f} "
+              f"({cpu_suite / cpu_frais:.2f} cpu)   goal: at most 0.6: {'met' if ratio <= 0.6 else 'NOT met'}",
+              flush=True)
+
+
 def facteurs_flint_crible(pilote, n, fils):
     debut = time.perf_counter()
     with tempfile.TemporaryDirectory() as d:
@@ -1445,8 +1527,9 @@ def main():
                         f" (table: {AVANT} when not given)")
     a.add_argument("--decoupes", type=int, default=5, help="numbers of each size for decoupe")
     a.add_argument("--limite", type=float, default=120, help="seconds given to one [4][1] of decoupe")
-    a.add_argument("--chiffres", type=int, nargs="+", default=[40, 50, 60, 70, 80],
-                   help="sizes of siqs (90 and 100 digits take minutes)")
+    a.add_argument("--chiffres", type=int, nargs="+", default=None,
+                   help="sizes of siqs (default 40 to 80; 90 and 100 digits take minutes), of nfs (default 90,"
+                        " 95 and 100: an hour or more) and of reprise (default 95: minutes)")
     a.add_argument("--combien", type=int, default=2, help="numbers of each size for siqs, up to 80 digits")
     a.add_argument("--pairs", type=int, default=80, help="siqs: gp and FLINT up to this many digits")
     a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp",
@@ -1508,9 +1591,12 @@ def main():
         elif nom == "crible":
             banc_crible(args.repeat)
         elif nom == "siqs":
-            banc_siqs(os.path.abspath(args.build), args.repeat, args.chiffres, args.combien, args.pairs)
+            banc_siqs(os.path.abspath(args.build), args.repeat, args.chiffres or [40, 50, 60, 70, 80], args.combien,
+                      args.pairs)
         elif nom == "nfs":
-            banc_nfs(os.path.abspath(args.build), args.chiffres if args.chiffres != [40, 50, 60, 70, 80] else [90, 95, 100])
+            banc_nfs(os.path.abspath(args.build), args.chiffres or [90, 95, 100])
+        elif nom == "reprise":
+            banc_reprise(prog, args.chiffres or [95])
         elif nom == "decoupe":
             avant = args.avant
             if avant and not os.path.isfile(avant):

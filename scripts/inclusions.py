@@ -18,8 +18,8 @@ import sys
 
 ETAGES = {"shell": 4, "listing": 3, "factor": 3, "concat": 3, "table": 2, "theorie": 1, "console": 0}
 
-# The files of its own room that a room within a room may not include (a
-# path ending in "/" stands for every file below it).
+# The files of its own room that a room within a room may not include; a
+# path that ends with "/" stands for every file below it.
 AU_DESSUS = {
     "theorie/qs": ("theorie/factorisation.h", "theorie/nfs/"),
     "theorie/nfs": ("theorie/factorisation.h", "theorie/qs/"),
@@ -27,8 +27,8 @@ AU_DESSUS = {
 }
 
 
-def interdit(chemin, interdits):
-    """True when the include `chemin` is one of `interdits` or below one."""
+def interdit(chemin: str, interdits) -> bool:
+    """True when `chemin` is among `interdits` or below one of its folders."""
     return any(chemin == i or (i.endswith("/") and chemin.startswith(i)) for i in interdits)
 
 

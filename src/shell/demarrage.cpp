@@ -1,12 +1,12 @@
 // Before the menu or a command (see demarrage.h).
 #include "shell/demarrage.h"
 
+#include "console/disque.h"
 #include "console/epuisement.h"
 #include "console/erreur.h"
 #include "console/interruption.h"
 #include "table/budget.h"
 #include "table/fichiers/compte.h"
-#include "table/fichiers/disque.h"
 #include "table/fichiers/liste.h"
 #include "table/table.h"
 
@@ -61,10 +61,10 @@ void preparerProcessus() {
 // once, so that the count is there for any later run.
 bool demarrer() {
   budget::lireReserve();
-  fichiers::lireReserve();
+  disque::lireReserve();
   try {
     table.semer();
-    if (const int refus = fichiers::preparer(); refus != 0) table.sansFichiers(fichiers::raisonEcriture(refus));
+    if (const int refus = fichiers::preparer(); refus != 0) table.sansFichiers(disque::raisonEcriture(refus));
     else if (!fichiers::compteExiste()) table.examinerFichiers();
   } catch (const std::bad_alloc&) {
     erreur::ligne(memoireAuDemarrage);

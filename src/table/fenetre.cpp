@@ -1,8 +1,6 @@
 // The work ahead as the passes take it (see fenetre.h).
 #include "table/fenetre.h"
 
-#include "table/fichiers/disque.h"
-
 #include <algorithm>
 #include <string_view>
 

@@ -1,9 +1,9 @@
 // The files of the table's passes and their mending (see reparation.h).
 #include "table/reparation.h"
 
+#include "console/disque.h"
 #include "console/erreur.h"
 #include "table/fichiers/compte.h"
-#include "table/fichiers/disque.h"
 
 #include <primesieve.hpp>
 
@@ -88,7 +88,7 @@ int64_t ReparationDesFichiers::compteOuReparation() {
   dire(std::string(fichiers::compte) + (absent ? " absent" : " illisible") + " : compte refait d'apres " +
        fichiers::liste + " (" + nombre(n) + " nombres premiers).");
   if (!enMemoire_ && !fichiers::ecrireCompte(n))
-    passerEnMemoire(fichiers::compte, fichiers::raisonEcriture(errno));
+    passerEnMemoire(fichiers::compte, disque::raisonEcriture(errno));
   return n;
 }
 
@@ -184,7 +184,7 @@ int64_t ReparationDesFichiers::verifierFin(const RegistresTable& t, int64_t rang
 // liste2.txt has gone: it is written again from the table in memory.
 void ReparationDesFichiers::recreerListe(const RegistresTable& t, ConstatDesFichiers& c) {
   if (!liste_.creer()) {
-    passerEnMemoire(fichiers::liste, fichiers::raisonEcriture(errno));
+    passerEnMemoire(fichiers::liste, disque::raisonEcriture(errno));
     return;
   }
   if (reecrireDepuis(t, 0, c))
@@ -216,7 +216,7 @@ bool ReparationDesFichiers::reecrireDepuis(const RegistresTable& t, int64_t rang
   if (rang == 0) canonique_ = true;
   if (!complet) passerEnMemoire(fichiers::liste, raisonDuRefus());
   if (fichiers::ecrireCompte(ecrits)) compteFichier_ = ecrits;
-  else passerEnMemoire(fichiers::compte, fichiers::raisonEcriture(errno));
+  else passerEnMemoire(fichiers::compte, disque::raisonEcriture(errno));
   c.compte = complet ? std::max(ecrits, t.npmax) : ecrits;
   return complet;
 }
@@ -338,7 +338,7 @@ void ReparationDesFichiers::enregistrerCompte() {
   const int64_t surDisque = valeursSurDisque();
   if (surDisque == compteFichier_) return;
   if (fichiers::ecrireCompte(surDisque)) compteFichier_ = surDisque;
-  else passerEnMemoire(fichiers::compte, fichiers::raisonEcriture(errno));
+  else passerEnMemoire(fichiers::compte, disque::raisonEcriture(errno));
 }
 
 // ---------------------------------------------------------------------------
@@ -358,7 +358,7 @@ void ReparationDesFichiers::sansFichiers(const std::string& raison) {
                 ") ; la table travaille en memoire vive seulement, sans rien enregistrer.");
 }
 
-std::string ReparationDesFichiers::raisonDuRefus() const { return fichiers::raisonEcriture(liste_.erreurEcriture()); }
+std::string ReparationDesFichiers::raisonDuRefus() const { return disque::raisonEcriture(liste_.erreurEcriture()); }
 
 void ReparationDesFichiers::dire(const std::string& texte) {
   if (texte == dernierMessage_) return;

@@ -213,7 +213,9 @@ NTL::ZZ diviseurECM(const NTL::ZZ& n, double B1, long courbes) {
 // ell_curve_init inside ecm_factor, whatever the parameters): the leak
 // checker of a sanitized build is told so, and unwinds every allocation in
 // full, since GMP-ECM keeps no frame pointers and the short unwinding would
-// lose the frame the suppression names.
+// lose the frame the suppression names. The leak so suppressed is not
+// listed at the end either: standard error holds the program's own lines.
 extern "C" const char* __lsan_default_suppressions() { return "leak:ell_curve_init\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 #endif

@@ -101,6 +101,9 @@ ZZ diviseur(const ZZ& n) {
   const Crible crible = cribleDe(D);
   int combien = 0;
   const NiveauECM* niveaux = niveauxECM(combien);
+  // A sieve of an earlier run, cut short, left its relations: ECM's levels
+  // before the sieve ran then and found nothing; the sieve goes on at once.
+  const bool reprise = !crible.algebrique && qs::relationsEnAttente(n);
   // Before the sieve, ECM runs the levels whose curves all together cost a
   // fraction of what the sieve would: a tenth up to 75 digits, where the
   // sieve takes seconds, half beyond, where it takes minutes to hours and a
@@ -110,7 +113,7 @@ ZZ diviseur(const ZZ& n) {
   const double budget = crible.demande ? 0
                                        : (D <= 75 ? 0.1 : 0.5) * (crible.algebrique ? secondesNFS(D) : secondesCrible(D));
   double depense = 0;
-  for (int i = 0; i < combien; ++i) {
+  for (int i = 0; i < combien && !reprise; ++i) {
     const double niveau = secondesNiveau(niveaux[i], D);
     long courbes = niveaux[i].courbes;
     // The curves run a round on every thread at a time.

@@ -1,17 +1,17 @@
-// The two data files of the prime table, in the working directory: every
-// access to them goes through this room, liste.h for liste2.txt (the primes
-// in rank order, and their form) and compte.h for NN2.txt (their count, the
-// commit record). Here is what the two share on disk: how they are opened
+// Files on disk as every room that writes one sees them: the prime table's
+// two data files (table/fichiers/) and the sieves' relations
+// (theorie/commun/depot.h). Here is what they share: how a file is opened
 // (a regular file only, never blocking on a FIFO), the reserve of free
-// space that liste2.txt leaves the disk, and why a write fails. What the
-// program did about its files it says in one line of standard error, by
-// the console's one path (console/erreur.h).
+// space that the program leaves the disk, and why a write fails. What a
+// room did about its files it says in one line of standard error, by the
+// console's one path (erreur.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace fichiers {
+namespace disque {
 
 // Opens `nom` without blocking on a FIFO, and keeps it only when it is a
 // regular file once links are followed; -1 otherwise, `autre` set when it
@@ -25,8 +25,8 @@ bool autreQuOrdinaire(const char* nom);
 bool existe(const char* nom);
 
 // Why a write was refused, besides an errno: the file system would be left
-// with less than its reserve of free space, or liste2.txt no longer ends
-// where its stream left it (another hand cut it short or wrote to it).
+// with less than its reserve of free space, or the file no longer ends
+// where its writer left it (another hand cut it short or wrote to it).
 inline constexpr int reserveAtteinte = -1;
 inline constexpr int fichierChange = -2;
 
@@ -34,8 +34,8 @@ inline constexpr int fichierChange = -2;
 // above).
 std::string raisonEcriture(int erreur);
 
-// liste2.txt stops growing while the file system would keep less free
-// space than this, for a file system of `taille` bytes: 1 GiB or 5 % of it,
+// A file stops growing while the file system would keep less free space
+// than this, for a file system of `taille` bytes: 1 GiB or 5 % of it,
 // whichever is more, or the number of bytes that the environment variable
 // below gives (0: none, the disk may be filled; past 2^64 - 1, all of it:
 // nothing is written). A value that is not a count is said once, and the
@@ -47,4 +47,10 @@ uint64_t reserveDuDisque(uint64_t taille);
 // count is said before anything else.
 void lireReserve();
 
-}  // namespace fichiers
+// How many of `n` bytes may be added to the file open on `fd` and leave its
+// file system its reserve: all of them when the file system cannot be
+// asked or when there is no reserve (a full disk then refuses the write
+// itself). `atteinte` is set when not all may be.
+size_t octetsSousReserve(int fd, size_t n, bool& atteinte);
+
+}  // namespace disque

@@ -1,18 +1,19 @@
-// The data files on disk (see disque.h).
-#include "table/fichiers/disque.h"
+// Files on disk (see disque.h).
+#include "console/disque.h"
 
 #include "console/ecriture.h"
 #include "console/environnement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <optional>
 
-namespace fichiers {
+namespace disque {
 
 int ouvrirOrdinaire(const char* nom, int drapeaux, bool& autre) {
   autre = false;
@@ -62,4 +63,17 @@ uint64_t reserveDuDisque(uint64_t taille) {
   return std::max(uint64_t{1} << 30, taille / 20);
 }
 
-}  // namespace fichiers
+size_t octetsSousReserve(int fd, size_t n, bool& atteinte) {
+  atteinte = false;
+  struct statvfs etat;
+  if (::fstatvfs(fd, &etat) != 0) return n;
+  const uint64_t reserve = reserveDuDisque(static_cast<uint64_t>(etat.f_blocks) * etat.f_frsize);
+  if (reserve == 0) return n;
+  const uint64_t libres = static_cast<uint64_t>(etat.f_bavail) * etat.f_frsize;
+  const uint64_t permis = libres > reserve ? libres - reserve : 0;
+  if (permis >= n) return n;
+  atteinte = true;
+  return static_cast<size_t>(permis);
+}
+
+}  // namespace disque
