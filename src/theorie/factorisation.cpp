@@ -103,7 +103,7 @@ ZZ diviseur(const ZZ& n) {
   const NiveauECM* niveaux = niveauxECM(combien);
   // A sieve of an earlier run, cut short, left its relations: ECM's levels
   // before the sieve ran then and found nothing; the sieve goes on at once.
-  const bool reprise = !crible.algebrique && qs::relationsEnAttente(n);
+  const bool reprise = crible.algebrique ? nfs::relationsEnAttente(n) : qs::relationsEnAttente(n);
   // Before the sieve, ECM runs the levels whose curves all together cost a
   // fraction of what the sieve would: a tenth up to 75 digits, where the
   // sieve takes seconds, half beyond, where it takes minutes to hours and a

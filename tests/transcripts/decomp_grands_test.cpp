@@ -97,10 +97,11 @@ bool finiAvec1(int statut) { return statut != -1 && WIFEXITED(statut) && WEXITST
 // Starts [1] on n at a terminal, waits for the phase `phase` on standard
 // error (and then for `puis`), presses Ctrl-C: the command is abandoned,
 // the repeat question asked, nothing printed of a result, the data files as
-// they were and no other file but, after the sieve (`relations`), the file
-// of the relations it found, for the next factorization of n to go on from.
+// they were and no other file but, after a sieve, the file of the relations
+// it found (named from `relations`), for the next factorization of n to go
+// on from.
 void abandonner(const std::string& n, const std::string& phase, const std::string& puis = "",
-                bool relations = false) {
+                const std::string& relations = "") {
   DossierTemporaire dossier;
   dossier.ecrire(fichiersNeufs());
   SessionTerminal t(dossier.chemin());
@@ -127,14 +128,14 @@ void abandonner(const std::string& n, const std::string& phase, const std::strin
   for (const auto& f : std::filesystem::directory_iterator(dossier.chemin())) {
     const std::string nom = f.path().filename().string();
     if (nom == "liste2.txt" || nom == "NN2.txt") continue;
-    EXPECT_TRUE(relations && nom.rfind("relations_qs_", 0) == 0) << nom;
+    EXPECT_TRUE(!relations.empty() && nom.rfind(relations, 0) == 0) << nom;
     std::ifstream fichier(f.path());
     std::string premiere;
     std::getline(fichier, premiere);
     EXPECT_NE(premiere.find(" n " + n + " "), std::string::npos) << premiere;
     ++fichiersDeRelations;
   }
-  EXPECT_EQ(fichiersDeRelations, relations ? 1 : 0);
+  EXPECT_EQ(fichiersDeRelations, relations.empty() ? 0 : 1);
 }
 
 // 120 digits, two 60-digit primes: ECM, for half the time the number
@@ -150,14 +151,16 @@ TEST(DecompositionAbandon, CtrlCPendantECM) {
 // and stops at Ctrl-C, its relations kept on disk.
 TEST(DecompositionAbandon, CtrlCPendantLeCrible) {
   abandonner("568354539030985603829578785214651897196945996706332535521978141046646809289",
-             "Crible quadratique, relations : ", " s", true);  // "... (12,5 %)  reste 9 s"
+             "Crible quadratique, relations : ", " s", "relations_qs_");  // "... (12,5 %)  reste 9 s"
 }
 
 // 60 digits, two primes of 30, the number field sieve asked for: it shows
-// the relations found against those needed and stops at Ctrl-C.
+// the relations found against those needed and stops at Ctrl-C, its
+// relations kept on disk.
 TEST(DecompositionAbandon, CtrlCPendantLeCribleAlgebrique) {
   setenv("PREMIERS_METHODE", "nfs", 1);
-  abandonner("199353993684295411722286832516692615316995431065655086821627", "Crible algebrique, relations : ");
+  abandonner("199353993684295411722286832516692615316995431065655086821627", "Crible algebrique, relations : ", "",
+             "relations_nfs_");
   unsetenv("PREMIERS_METHODE");
 }
 

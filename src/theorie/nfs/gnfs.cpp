@@ -2,6 +2,8 @@
 #include "theorie/nfs/gnfs.h"
 
 #include "console/fils.h"
+#include "console/disque.h"
+#include "console/erreur.h"
 #include "console/interruption.h"
 #include "console/memoire.h"
 #include "console/progres.h"
@@ -11,6 +13,7 @@
 #include "theorie/nfs/crible.h"
 #include "theorie/nfs/filtrage.h"
 #include "theorie/nfs/racine.h"
+#include "theorie/nfs/reprise.h"
 #include "theorie/nfs/selection.h"
 #include "theorie/primalite.h"
 
@@ -23,6 +26,8 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -70,17 +75,24 @@ private:
   std::vector<std::pair<uint32_t, uint32_t>> ideaux_;
 };
 
-// The relations the threads bring, taken in the order of the lots.
+// The relations the threads bring, taken in the order of the lots, and
+// written to the file of `sauvegarde` (when not null) in that order.
 class Recolte {
 public:
-  void deposer(uint64_t numero, std::vector<Relation> relations, uint32_t speciaux) {
+  explicit Recolte(Sauvegarde* sauvegarde) : sauvegarde_(sauvegarde) {}
+
+  // The relations of lot `numero`, found by some thread, with their
+  // `lignes` for the file.
+  void deposer(uint64_t numero, std::vector<Relation> relations, uint32_t speciaux, std::string lignes = {},
+               size_t combien = 0) {
     std::lock_guard<std::mutex> g(verrou_);
     if (assez_ || numero < prochain_) return;
-    enAttente_.emplace(numero, std::make_pair(std::move(relations), speciaux));
+    enAttente_.emplace(numero, Lot{std::move(relations), speciaux, std::move(lignes), combien});
     while (!assez_ && !enAttente_.empty() && enAttente_.begin()->first == prochain_) {
-      auto& [lot, combien] = enAttente_.begin()->second;
-      for (const Relation& r : lot) relations_.ajouter(r);
-      speciaux_ += combien;
+      Lot& lot = enAttente_.begin()->second;
+      for (const Relation& r : lot.relations) relations_.ajouter(r);
+      if (sauvegarde_) sauvegarde_->ajouter(prochain_, std::move(lot.lignes), lot.combien);
+      speciaux_ += lot.speciaux;
       ++prochain_;
       enAttente_.erase(enAttente_.begin());
       if (relations_.taille() >= besoin_) assez_ = true;
@@ -128,13 +140,21 @@ public:
   std::atomic<bool> arret{false};
 
 private:
+  struct Lot {
+    std::vector<Relation> relations;
+    uint32_t speciaux;
+    std::string lignes;
+    size_t combien;
+  };
+
   std::mutex verrou_;
   std::condition_variable fin_;
-  uint64_t besoin_ = 0;
+  uint64_t besoin_ = UINT64_MAX;  // none until the sieve says: the lots of a file all taken
+  Sauvegarde* const sauvegarde_;
   bool assez_ = false;
   std::exception_ptr erreur_;
   uint64_t prochain_ = 0, speciaux_ = 0;
-  std::map<uint64_t, std::pair<std::vector<Relation>, uint32_t>> enAttente_;
+  std::map<uint64_t, Lot> enAttente_;
   Releve relations_;
 };
 
@@ -145,6 +165,7 @@ struct Contexte {
   const ReglagesCrible& reglages;
   Speciaux& speciaux;
   Recolte& recolte;
+  Sauvegarde* sauvegarde;  // null: the relations in memory alone
   uint32_t parLot;
   std::atomic<uint64_t> suivant{0};
   std::atomic<uint64_t> candidats{0};
@@ -163,7 +184,10 @@ void sieverJusquAuBout(Contexte& c) {
           break;
         }
       if (!complet) break;
-      c.recolte.deposer(lot, std::move(trouvees), c.parLot);
+      std::string lignes;
+      size_t combien = 0;
+      if (c.sauvegarde && c.sauvegarde->enregistre()) lignes = Sauvegarde::lignesDuLot(lot, trouvees, combien);
+      c.recolte.deposer(lot, std::move(trouvees), c.parLot, std::move(lignes), combien);
     }
     c.candidats += crible.candidats();
   } catch (...) {
@@ -228,6 +252,20 @@ void raffiner(std::vector<NTL::ZZ>& pieces, const NTL::ZZ& d) {
   pieces = std::move(suite);
 }
 
+// The relations of the file of an earlier run, given to the harvest as the
+// sieve would have given them, and said on standard error.
+void reprendre(Sauvegarde& sauvegarde, Recolte& recolte, uint32_t parLot, Bilan& b) {
+  const Sauvegarde::Reprise r = sauvegarde.reprendre([&](uint64_t lot, std::vector<Relation> relations) {
+    recolte.deposer(lot, std::move(relations), parLot);
+  });
+  b.reprises = r.relations;
+  b.ecartees = r.ecartees;
+  if (r.fichier)
+    erreur::ligne("reprise : " + std::to_string(r.relations) + (r.relations > 1 ? " relations" : " relation"));
+  if (r.ecartees > 0)
+    erreur::ligne("reprise : " + std::to_string(r.ecartees) + (r.ecartees > 1 ? " lignes ecartees" : " ligne ecartee"));
+}
+
 long chiffres(const NTL::ZZ& n) {
   return static_cast<long>(std::floor(static_cast<double>(NTL::NumBits(n) - 1) * std::log10(2.0))) + 1;
 }
@@ -235,13 +273,25 @@ long chiffres(const NTL::ZZ& n) {
 // The primes below 2^bits, about.
 double premiersSous(int bits) { return std::ldexp(1.0, bits) / (bits * std::log(2.0)); }
 
+Parametres parametresDe(const NTL::ZZ& n, const Reglages& reglages) {
+  return reglages.parametres ? *reglages.parametres : parametresPour(chiffres(n));
+}
+
 }  // namespace
+
+bool relationsEnAttente(const NTL::ZZ& n, const Reglages& reglages) {
+  if (reglages.dossier.empty()) return false;
+  const std::string nom =
+      nomDesRelations(calculDesRelations(n, parametresDe(n, reglages), std::max<uint32_t>(reglages.speciauxParLot, 1)));
+  return disque::existe((reglages.dossier + "/" + nom).c_str());
+}
 
 std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan* bilan) {
   Bilan local;
   Bilan& b = bilan ? *bilan : local;
   b = Bilan{};
-  const Parametres prm = reglages.parametres ? *reglages.parametres : parametresPour(chiffres(n));
+  const Parametres prm = parametresDe(n, reglages);
+  const uint32_t parLot = std::max<uint32_t>(reglages.speciauxParLot, 1);
   Horloge::time_point debut = Horloge::now();
   const Polynomes p = choisirPolynomes(n, prm.selection);
   b.polynomes = p;
@@ -254,8 +304,13 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   ReglagesCrible rc = prm.crible;
   if (rc.qMax == 0) rc.qMax = 4 * std::max<uint32_t>(prm.qMin, 1000);
   Speciaux speciaux(p, prm.qMin);
-  Recolte recolte;
-  Contexte c{p, baseR, baseA, rc, speciaux, recolte, std::max<uint32_t>(reglages.speciauxParLot, 1)};
+  std::optional<Sauvegarde> sauvegarde;
+  if (!reglages.dossier.empty())
+    sauvegarde.emplace(reglages.dossier, calculDesRelations(n, prm, parLot), p,
+                       [&](uint64_t lot) { return speciaux.lot(lot, parLot); });
+  Recolte recolte(sauvegarde ? &*sauvegarde : nullptr);
+  Contexte c{p, baseR, baseA, rc, speciaux, recolte, sauvegarde ? &*sauvegarde : nullptr, parLot};
+  if (sauvegarde) reprendre(*sauvegarde, recolte, parLot, b);
   // As many threads as the memory holds sieves: the command is given up
   // when not even one fits.
   const size_t parFil = Crible::octetsEstimes(baseR, baseA, rc);
@@ -308,9 +363,14 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
         break;
     }
     b.secondesRacine += secondesDepuis(debut);
-    if (pieces.size() >= 2) return pieces;
+    if (pieces.size() >= 2) {
+      if (sauvegarde && reglages.effacer) sauvegarde->effacer();
+      return pieces;
+    }
     besoin += std::max<uint64_t>(besoin / 20, 1000);
   }
+  // The sieve is done with n: its relations would only fail the same way.
+  if (sauvegarde && reglages.effacer) sauvegarde->effacer();
   return {};
 }
 

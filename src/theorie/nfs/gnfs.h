@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace nfs {
@@ -34,6 +35,8 @@ struct Bilan {
   uint64_t candidats = 0;        // points of the planes cofactored, all threads
   uint32_t lignes = 0, colonnes = 0;  // the matrix after the filtering
   int dependances = 0;           // dependencies tried
+  uint64_t reprises = 0;         // relations taken back from the file of an earlier run
+  uint64_t ecartees = 0;         // its lines dropped
   double secondesPolynome = 0, secondesCrible = 0, secondesFiltrage = 0, secondesAlgebre = 0,
          secondesRacine = 0;
 };
@@ -44,13 +47,22 @@ struct Reglages {
   uint64_t graine = 1;                   // the algebra's seed
   std::optional<Parametres> parametres;  // in place of the table's
   uint32_t speciauxParLot = 4;           // special ideals a thread takes at a time
+  std::string dossier = ".";             // where the relations are kept; empty: in memory alone
+  bool effacer = true;                   // their file goes once n is factored
 };
+
+// A file of relations of n, left by a factorization cut short, is where
+// `reglages` keep them: the sieve will go on from it.
+bool relationsEnAttente(const NTL::ZZ& n, const Reglages& reglages = {});
 
 // Divisors of the odd composite n, which is no perfect power and has no
 // factor below the factor bases' bounds, whose product is n: at least two,
-// each above 1; empty when no dependency split n. Reports the relations
+// each above 1; empty when no dependency split n. The relations go to the
+// file of `reglages.dossier` as they are found (reprise.h), and a file of
+// an earlier run cut short is read back first ("reprise : R relations" on
+// standard error); the file goes once n is factored. Reports the relations
 // found to the progress display and throws CommandeInterrompue when the
-// command is abandoned.
+// command is abandoned (the file stays).
 std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages = {}, Bilan* bilan = nullptr);
 
 }  // namespace nfs

@@ -21,6 +21,7 @@ void factoriserSemipremier(int chiffres, int fils) {
   const ZZ p = nombres::premierDe(alea, chiffres / 2), q = nombres::premierDe(alea, chiffres - chiffres / 2);
   nfs::Reglages r;
   r.fils = fils;
+  r.dossier = "";  // in memory: the store has tests of its own
   std::vector<ZZ> d = nfs::diviseurs(p * q, r);
   std::sort(d.begin(), d.end());
   ASSERT_EQ(d.size(), 2u) << p * q;
@@ -43,7 +44,9 @@ TEST(GNFS, TroisPremiers) {
   std::mt19937_64 alea(3);
   const ZZ a = nombres::premierDe(alea, 11), b = nombres::premierDe(alea, 12), c = nombres::premierDe(alea, 13);
   const ZZ n = a * b * c;
-  const std::vector<ZZ> d = nfs::diviseurs(n);
+  nfs::Reglages r;
+  r.dossier = "";
+  const std::vector<ZZ> d = nfs::diviseurs(n, r);
   ASSERT_GE(d.size(), 2u);
   ZZ produit(1);
   for (const ZZ& x : d) {
@@ -64,6 +67,7 @@ TEST(GNFS, LesMemesRelationsSurUnEtSurPlusieursFils) {
   const ZZ n = nombres::premierDe(alea, moitie) * nombres::premierDe(alea, moitie);
   nfs::Reglages r;
   r.fils = 1;
+  r.dossier = "";
   nfs::Bilan un;
   const std::vector<ZZ> d1 = nfs::diviseurs(n, r, &un);
   ASSERT_EQ(d1.size(), 2u);
