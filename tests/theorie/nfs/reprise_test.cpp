@@ -30,9 +30,15 @@ struct Nombre {
   ZZ n() const { return p * q; }
 };
 
+// 40 digits in the optimised build, 32 in the others.
 Nombre nombre() {
+#ifdef NDEBUG
+  const int moitie = 20;
+#else
+  const int moitie = 16;
+#endif
   std::mt19937_64 alea(41);
-  return {nombres::premierDe(alea, 20), nombres::premierDe(alea, 20)};
+  return {nombres::premierDe(alea, moitie), nombres::premierDe(alea, moitie)};
 }
 
 nfs::Reglages reglages(const std::string& dossier) {
