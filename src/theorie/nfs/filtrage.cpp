@@ -81,6 +81,7 @@ public:
     return static_cast<long>(nVivantes_) - static_cast<long>(nLignes_) - static_cast<long>(autres_);
   }
   uint64_t lignes() const { return nLignes_ + autres_; }
+  void fixerAutres(uint64_t autres) { autres_ = autres; }
 
   void oterSingletons() {
     std::vector<uint32_t> file;
@@ -308,6 +309,19 @@ Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::Arret
   Filtre f(std::move(debuts), std::move(numeros), lignes, autres.size());
   if (arreterLa()) return arrete;
   f.oterSingletons();
+  // The ideals not followed counted again among the relations left: those
+  // of the relations gone alone would make the excess look smaller than it
+  // is, and the sieve go on for nothing.
+  auto compterAutres = [&] {
+    autres.clear();
+    for (uint32_t j : f.vivantes()) {
+      relations.lire(j, r);
+      for (uint64_t cle : ideauxImpairs(r))
+        if ((cle >> 32) < lourds) autres.insert(cle);
+    }
+    f.fixerAutres(autres.size());
+  };
+  if (lourds > 0) compterAutres();
   // Each clique spends at most one of the excess; the cliques change as
   // others go, so half of what may be spent goes at each pass.
   const long garde = static_cast<long>(excesGarde);
@@ -317,6 +331,7 @@ Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::Arret
     f.oterSingletons();
   }
   if (arreterLa()) return arrete;
+  if (lourds > 0) compterAutres();
   Filtrage resultat;
   if (relationsParColonne <= 1) {
     resultat.ideaux = static_cast<uint32_t>(f.lignes());

@@ -47,8 +47,8 @@ struct Filtrage {
 // `arreter` is asked as it goes: nothing is kept when it says to stop. The
 // ideals of primes below `lourds` are not followed: too common to be
 // singletons or to join cliques, they are counted once each as ideals the
-// relations hold, and a memory of 4 bytes an occurrence goes to the others
-// alone (a few a relation, where all would be twenty and more). With
+// relations left hold, and a memory of 4 bytes an occurrence goes to the
+// others alone (a few a relation, where all would be twenty and more). With
 // `relationsParColonne` above 1, Cavallar's merge follows: the followed
 // ideals of 2, 3, ... columns eliminated, a pivot column added to the
 // others, until the columns hold that many relations on average: fewer
