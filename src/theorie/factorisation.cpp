@@ -1,6 +1,7 @@
 // Factorization and smallest factors (see factorisation.h).
 #include "theorie/factorisation.h"
 
+#include "console/decimal.h"
 #include "console/fils.h"
 #include "console/interruption.h"
 #include "console/progres.h"
@@ -55,7 +56,7 @@ ZZ diviseur(const ZZ& n) {
     const uint64_t d = diviseurRho64(NTL::conv<unsigned long>(n));
     if (d != 0) return NTL::conv<ZZ>(d);
   }
-  const long D = qs::chiffresDe(n);
+  const long D = decimal::chiffres(n);
   ZZ d = diviseurRho(n, pasRhoCourt);
   if (d != 0) return d;
   const bool crible = D <= qs::chiffresMaxCrible;

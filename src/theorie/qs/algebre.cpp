@@ -24,7 +24,7 @@ constexpr size_t colonnesDenses = 1000;
 // still answers up to this many columns (a few seconds, 13 MB).
 constexpr size_t colonnesDensesAuBesoin = 10000;
 
-std::vector<uint64_t> resoudre(const MatriceCreuse& m, uint64_t graine, const Arret& arreter) {
+std::vector<uint64_t> resoudre(const MatriceCreuse& m, uint64_t graine, const DoitSArreter& arreter) {
   const size_t n = m.colonnes.size();
   if (n <= colonnesDenses) return dependancesDenses(m, graine, arreter);
   std::vector<uint64_t> deps = dependancesLanczos(m, graine, arreter);
@@ -44,7 +44,7 @@ std::vector<uint64_t> versOrigine(const MatriceFiltree& f, const std::vector<uin
 
 }  // namespace
 
-std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine, const Arret& arreter) {
+std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine, const DoitSArreter& arreter) {
   for (const auto& colonne : m.colonnes)
     for (uint32_t i : colonne)
       if (i >= m.lignes) throw std::invalid_argument("qs::dependances: row out of range");
@@ -54,7 +54,7 @@ std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine, const
 }
 
 std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine) {
-  return dependances(m, graine, Arret{});
+  return dependances(m, graine, DoitSArreter{});
 }
 
 }  // namespace qs

@@ -39,12 +39,6 @@ double entre(double a, double b, double t) { return a + (b - a) * t; }
 
 }  // namespace
 
-long chiffresDe(const NTL::ZZ& n) {
-  // 2^(b-1) <= n < 2^b: the digits are those of 2^(b-1), or one more.
-  const long d = static_cast<long>(std::floor(static_cast<double>(NTL::NumBits(n) - 1) * std::log10(2.0))) + 1;
-  return n >= NTL::power(NTL::ZZ(10), d) ? d + 1 : d;
-}
-
 Parametres parametresPour(long chiffres) {
   const Entree* premiere = std::begin(table);
   const Entree* derniere = std::end(table) - 1;

@@ -37,11 +37,9 @@ struct Parametres {
   uint32_t petitCrible = 0;
 };
 
-// The decimal digits of n >= 1, which choose the parameters.
-long chiffresDe(const NTL::ZZ& n);
-
-// The parameters for a number of `chiffres` decimal digits, interpolated
-// between the measured entries of the table.
+// The parameters for a number of `chiffres` decimal digits
+// (decimal::chiffres), interpolated between the measured entries of the
+// table.
 Parametres parametresPour(long chiffres);
 
 // Knuth's choice of a squarefree multiplier k < 100 for the odd n: the one

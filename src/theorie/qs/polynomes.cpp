@@ -1,7 +1,7 @@
 // The polynomials of the sieve (see polynomes.h).
 #include "theorie/qs/polynomes.h"
 
-#include "theorie/qs/blocs.h"
+#include "theorie/qs/melange.h"
 
 #include <algorithm>
 #include <cmath>

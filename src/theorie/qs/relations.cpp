@@ -3,7 +3,7 @@
 
 #include "console/interruption.h"
 #include "theorie/primalite.h"
-#include "theorie/qs/blocs.h"
+#include "theorie/qs/melange.h"
 #include "theorie/rho.h"
 
 #include <NTL/ZZ_limbs.h>
@@ -67,7 +67,7 @@ size_t place(uint64_t cle, size_t masque) { return static_cast<size_t>((cle * 0x
 
 }  // namespace
 
-uint32_t Table::obtenir(uint64_t cle, uint32_t nouvelle, bool& ajoutee) {
+uint32_t Dictionnaire::obtenir(uint64_t cle, uint32_t nouvelle, bool& ajoutee) {
   if (2 * (taille_ + 1) > cles_.size()) agrandir();
   const size_t masque = cles_.size() - 1;
   size_t i = place(cle, masque);
@@ -81,14 +81,14 @@ uint32_t Table::obtenir(uint64_t cle, uint32_t nouvelle, bool& ajoutee) {
   return valeurs_[i];
 }
 
-uint32_t Table::valeur(uint64_t cle) const {
+uint32_t Dictionnaire::valeur(uint64_t cle) const {
   const size_t masque = cles_.size() - 1;
   size_t i = place(cle, masque);
   while (cles_[i] != cle) i = (i + 1) & masque;
   return valeurs_[i];
 }
 
-void Table::agrandir() {
+void Dictionnaire::agrandir() {
   std::vector<uint64_t> cles(std::max<size_t>(64, 2 * cles_.size()), 0);
   std::vector<uint32_t> valeurs(cles.size());
   const size_t masque = cles.size() - 1;

@@ -73,7 +73,7 @@ private:
 
 // A table of 64-bit keys (never 0) to 32-bit values, by open addressing:
 // 12 bytes a slot, half of them free at most.
-class Table {
+class Dictionnaire {
 public:
   // The value of `cle`, given `nouvelle` when it had none; `ajoutee` says.
   uint32_t obtenir(uint64_t cle, uint32_t nouvelle, bool& ajoutee);
@@ -136,10 +136,10 @@ private:
   std::deque<Fiche> fiches_;
   Reserve<uint8_t> facteurs_;
   Reserve<uint64_t> limbes_;
-  Table vus_;  // a hash of each u
+  Dictionnaire vus_;  // a hash of each u
   uint64_t pleines_ = 0, cycles_ = 0;
   // The union-find of the large primes; vertex 0 is 1.
-  Table sommets_;
+  Dictionnaire sommets_;
   std::vector<uint32_t> parents_;
 };
 

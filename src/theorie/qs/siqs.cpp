@@ -1,14 +1,14 @@
 // The quadratic sieve, whole (see siqs.h).
 #include "theorie/qs/siqs.h"
 
+#include "console/decimal.h"
 #include "console/fils.h"
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "theorie/ecm.h"
 #include "theorie/primalite.h"
 #include "theorie/qs/algebre.h"
 #include "theorie/qs/base.h"
-#include "theorie/qs/crible.h"
+#include "theorie/qs/cribleur.h"
 #include "theorie/qs/polynomes.h"
 #include "theorie/qs/racine.h"
 #include "theorie/qs/relations.h"
@@ -169,7 +169,7 @@ struct Contexte {
 
 void sieverJusquAuBout(Contexte& c) {
   try {
-    Crible crible(c.base, c.parametres, c.vecteurs);
+    Cribleur cribleur(c.base, c.parametres, c.vecteurs);
     while (!c.recolte.arret.load() && !interruption::demandee()) {
       const uint64_t lot = c.suivant.fetch_add(1);
       const uint64_t numeroA = lot / c.lotsParA;
@@ -180,10 +180,10 @@ void sieverJusquAuBout(Contexte& c) {
       if (rang == 0) c.preparations.obtenir(numeroA + c.avance);
       std::vector<Relation> trouvees;
       const uint32_t debut = rang * c.polynomesParLot;
-      if (!crible.cribler(*a, debut, debut + c.polynomesParLot, trouvees, c.recolte.arret)) break;
+      if (!cribleur.cribler(*a, debut, debut + c.polynomesParLot, trouvees, c.recolte.arret)) break;
       c.recolte.deposer(lot, std::move(trouvees), c.polynomesParLot);
     }
-    c.candidats += crible.candidats();
+    c.candidats += cribleur.candidats();
   } catch (...) {
     c.recolte.echouer(std::current_exception());
   }
@@ -324,7 +324,7 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   Bilan local;
   Bilan& b = bilan ? *bilan : local;
   b = Bilan{};
-  const Parametres p = reglages.parametres ? *reglages.parametres : parametresPour(chiffresDe(n));
+  const Parametres p = reglages.parametres ? *reglages.parametres : parametresPour(decimal::chiffres(n));
   const uint32_t k = multiplicateur(n);
   const uint32_t m = p.blocs * octetsBloc;
   // The threshold in bits, which sets the scale of the logarithms.

@@ -9,10 +9,10 @@
 // what the threads found beyond it is dropped.
 //
 // Sources: those of each stage, in its header (parametres.h, base.h,
-// polynomes.h, crible.h, relations.h, algebre.h, racine.h).
+// polynomes.h, cribleur.h, relations.h, algebre.h, racine.h).
 #pragma once
 
-#include "theorie/qs/crible.h"
+#include "theorie/qs/cribleur.h"
 #include "theorie/qs/parametres.h"
 
 #include <NTL/ZZ.h>

@@ -243,7 +243,7 @@ TEST(AlgebreGF2, ArretDemande) {
   for (const MatriceCreuse& m : {commeUnCrible(200, 300, 4), commeUnCrible(2000, 2100, 5)})
     for (int apres : {0, 3}) {
       int questions = 0;
-      const qs::Arret arreter = [&] { return ++questions > apres; };
+      const qs::DoitSArreter arreter = [&] { return ++questions > apres; };
       EXPECT_TRUE(qs::dependances(m, 1, arreter).empty());
       EXPECT_TRUE(qs::dependancesDenses(m, 1, arreter).empty());
       EXPECT_TRUE(qs::dependancesLanczos(m, 1, arreter).empty());

@@ -7,7 +7,7 @@
 
 #include "support/nombres.h"
 
-#include "theorie/qs/crible.h"
+#include "theorie/qs/cribleur.h"
 #include "theorie/qs/racine.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +145,7 @@ TEST(CyclesDesGrandsPremiers, LesRelationsPartiellesCombineesSeRemultiplient) {
   p.tolerance += 20;
   const qs::Base base = qs::construireBase(n, qs::multiplicateur(n), p.premiers, 1.0);
   const qs::ChoixA choix = qs::preparerChoixA(base, p.blocs * qs::octetsBloc);
-  qs::Crible crible(base, p);
+  qs::Cribleur cribleur(base, p);
   const std::atomic<bool> jamais{false};
   qs::Collection c;
   std::vector<qs::Relation> toutes;
@@ -157,7 +157,7 @@ TEST(CyclesDesGrandsPremiers, LesRelationsPartiellesCombineesSeRemultiplient) {
   for (uint64_t numero = 0; numero < nombreDeA; ++numero) {
     std::vector<qs::Relation> trouvees;
     const qs::PreparationA a = qs::preparerA(base, qs::choisirA(base, choix, 1, numero), p.blocs * qs::octetsBloc);
-    ASSERT_TRUE(crible.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
+    ASSERT_TRUE(cribleur.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
     for (const qs::Relation& r : trouvees) c.ajouter(r);
     toutes.insert(toutes.end(), trouvees.begin(), trouvees.end());
   }

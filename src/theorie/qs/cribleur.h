@@ -57,12 +57,12 @@ enum class Vecteurs { portable, avx2, avx512 };
 Vecteurs vecteursDisponibles();
 
 // What one thread sieves with: the base, shared, and its own tables.
-class Crible {
+class Cribleur {
 public:
-  Crible(const Base& base, const Parametres& parametres, Vecteurs vecteurs = vecteursDisponibles());
-  ~Crible();
-  Crible(const Crible&) = delete;
-  Crible& operator=(const Crible&) = delete;
+  Cribleur(const Base& base, const Parametres& parametres, Vecteurs vecteurs = vecteursDisponibles());
+  ~Cribleur();
+  Cribleur(const Cribleur&) = delete;
+  Cribleur& operator=(const Cribleur&) = delete;
 
   // Sieves the polynomials [debut, fin) of a in order, appending the
   // relations found to `trouvees`. Looks at `arret` before each

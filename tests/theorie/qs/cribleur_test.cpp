@@ -4,7 +4,7 @@
 // value the base's primes divide whole (with no threshold, every such value
 // of the interval). On larger numbers, every relation multiplies back to
 // u^2 - kN, its large primes prime and within their bound.
-#include "theorie/qs/crible.h"
+#include "theorie/qs/cribleur.h"
 
 #include "support/nombres.h"
 
@@ -88,10 +88,10 @@ struct Banc {
 };
 
 // The relations of a's polynomials.
-std::set<std::string> relations(qs::Crible& crible, const qs::Base& base, const qs::PreparationA& a) {
+std::set<std::string> relations(qs::Cribleur& cribleur, const qs::Base& base, const qs::PreparationA& a) {
   const std::atomic<bool> jamais{false};
   std::vector<qs::Relation> trouvees;
-  EXPECT_TRUE(crible.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
+  EXPECT_TRUE(cribleur.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
   std::set<std::string> u;
   for (const qs::Relation& r : trouvees) {
     EXPECT_TRUE(qs::verifierRelation(base, r)) << texte(r.u);
@@ -134,11 +134,11 @@ TEST(CribleQuadratique, ChaqueOctetSommeLesLogarithmesDesPremiersQuiDivisent) {
   for (qs::Vecteurs v : chemins) {
     if (!disponible(v)) continue;
     SCOPED_TRACE(nom(v));
-    qs::Crible crible(banc.base, banc.p, v);
+    qs::Cribleur cribleur(banc.base, banc.p, v);
     for (uint32_t numero : {0u, 1u, a.a.polynomes() - 1}) {
       const Polynome g = polynome(banc.base, a.a, numero);
       for (uint32_t bloc : {0u, 1u}) {
-        const std::vector<uint8_t> octets = crible.sommes(a, numero, bloc);
+        const std::vector<uint8_t> octets = cribleur.sommes(a, numero, bloc);
         int constante = -1;
         for (uint32_t place = numero; place < qs::octetsBloc; place += optimise ? 11 : 37) {
           const i128 x = static_cast<i128>(bloc) * qs::octetsBloc + place - banc.m();
@@ -166,11 +166,11 @@ TEST(CribleQuadratique, LesRelationsSontLesCandidatsLisses) {
   const qs::PreparationA a = banc.a(1);
   std::set<std::string> attendus;
   {
-    qs::Crible crible(banc.base, banc.p);
+    qs::Cribleur cribleur(banc.base, banc.p);
     for (uint32_t numero = 0; numero < a.a.polynomes(); ++numero) {
       const Polynome g = polynome(banc.base, a.a, numero);
       for (uint32_t bloc = 0; bloc < 4; ++bloc) {
-        const std::vector<uint8_t> octets = crible.sommes(a, numero, bloc);
+        const std::vector<uint8_t> octets = cribleur.sommes(a, numero, bloc);
         for (uint32_t place = 0; place < qs::octetsBloc; ++place) {
           const long x = static_cast<long>(bloc * qs::octetsBloc + place) - static_cast<long>(banc.m());
           if (octets[place] >= 128 && lisse(produit, g.g(x))) attendus.insert(g.u(a.a.a, x));
@@ -182,8 +182,8 @@ TEST(CribleQuadratique, LesRelationsSontLesCandidatsLisses) {
   for (qs::Vecteurs v : chemins) {
     if (!disponible(v)) continue;
     SCOPED_TRACE(nom(v));
-    qs::Crible crible(banc.base, banc.p, v);
-    EXPECT_EQ(relations(crible, banc.base, a), attendus);
+    qs::Cribleur cribleur(banc.base, banc.p, v);
+    EXPECT_EQ(relations(cribleur, banc.base, a), attendus);
   }
 }
 
@@ -196,7 +196,7 @@ TEST(CribleQuadratique, SansSeuilTrouveChaqueValeurLisse) {
     // Every place is divided out: the unoptimised builds keep to one path.
     if (!disponible(v) || (!optimise && v != qs::Vecteurs::portable)) continue;
     SCOPED_TRACE(nom(v));
-    qs::Crible crible(banc.base, banc.p, v);
+    qs::Cribleur cribleur(banc.base, banc.p, v);
     for (uint64_t numero = 0; numero < (optimise ? 3u : 1u); ++numero) {
       const qs::PreparationA a = banc.a(numero);
       std::set<std::string> attendus;
@@ -206,7 +206,7 @@ TEST(CribleQuadratique, SansSeuilTrouveChaqueValeurLisse) {
           if (lisse(produit, g.g(x))) attendus.insert(g.u(a.a.a, x));
       }
       EXPECT_GT(attendus.size(), 10u);
-      EXPECT_EQ(relations(crible, banc.base, a), attendus) << "a = " << a.a.a;
+      EXPECT_EQ(relations(cribleur, banc.base, a), attendus) << "a = " << a.a.a;
     }
   }
 }
@@ -226,12 +226,12 @@ TEST(CribleQuadratique, ChaqueRelationSeRemultiplie) {
     p.tolerance += 20;  // more candidates, room for two large primes
     const qs::Base base = qs::construireBase(n, qs::multiplicateur(n), p.premiers, 1.0);
     const qs::ChoixA choix = qs::preparerChoixA(base, p.blocs * qs::octetsBloc);
-    qs::Crible crible(base, p);
+    qs::Cribleur cribleur(base, p);
     const std::atomic<bool> jamais{false};
     std::vector<qs::Relation> trouvees;
     for (uint64_t numero = 0; numero < 6; ++numero) {
       const qs::PreparationA a = qs::preparerA(base, qs::choisirA(base, choix, 1, numero), p.blocs * qs::octetsBloc);
-      ASSERT_TRUE(crible.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
+      ASSERT_TRUE(cribleur.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
     }
     int pleines = 0, uneGrande = 0, deuxGrandes = 0;
     const uint64_t borne = static_cast<uint64_t>(base.plusGrand()) * p.multipleGrand;
@@ -276,21 +276,21 @@ TEST(CribleQuadratique, ChaqueCheminTrouveLesMemesRelations) {
   for (qs::Vecteurs v : chemins) {
     if (!disponible(v)) continue;
     SCOPED_TRACE(nom(v));
-    qs::Crible crible(base, p, v);
+    qs::Cribleur cribleur(base, p, v);
     std::vector<qs::Relation> trouvees;
     for (uint64_t numero = 0; numero < (optimise ? 3u : 1u); ++numero) {
       const qs::PreparationA a = qs::preparerA(base, qs::choisirA(base, choix, 1, numero), m);
-      ASSERT_TRUE(crible.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
+      ASSERT_TRUE(cribleur.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
     }
     std::vector<std::string> relations;
     for (const qs::Relation& r : trouvees) relations.push_back(texteDe(r));
     if (v == qs::Vecteurs::portable) {
       attendues = relations;
-      candidats = crible.candidats();
+      candidats = cribleur.candidats();
       EXPECT_GT(attendues.size(), 50u);
     } else {
       EXPECT_EQ(relations, attendues);
-      EXPECT_EQ(crible.candidats(), candidats);
+      EXPECT_EQ(cribleur.candidats(), candidats);
     }
   }
 }
@@ -299,12 +299,12 @@ TEST(CribleQuadratique, SArreteAuPolynomeSuivant) {
   const ZZ n = zz("3706489135585926436935625048157132324399");
   const qs::Parametres p = qs::parametresPour(40);
   const qs::Base base = qs::construireBase(n, qs::multiplicateur(n), p.premiers, 1.0);
-  qs::Crible crible(base, p);
+  qs::Cribleur cribleur(base, p);
   const std::atomic<bool> arret{true};
   std::vector<qs::Relation> trouvees;
   const uint32_t m = p.blocs * qs::octetsBloc;
   const qs::PreparationA a = qs::preparerA(base, qs::choisirA(base, qs::preparerChoixA(base, m), 1, 0), m);
-  EXPECT_FALSE(crible.cribler(a, 0, a.a.polynomes(), trouvees, arret));
+  EXPECT_FALSE(cribleur.cribler(a, 0, a.a.polynomes(), trouvees, arret));
   EXPECT_TRUE(trouvees.empty());
 }
 

@@ -1,5 +1,5 @@
-// The sieve (see crible.h).
-#include "theorie/qs/crible.h"
+// One thread's sieve (see cribleur.h).
+#include "theorie/qs/cribleur.h"
 
 #include "theorie/arith64.h"
 #include "theorie/zz_gmp.h"
@@ -248,7 +248,7 @@ Vecteurs vecteursDisponibles() {
   return v;
 }
 
-struct Crible::Noyaux {
+struct Cribleur::Noyaux {
   void (*deplacer)(uint32_t* r1, uint32_t* r2, const uint32_t* p, const uint32_t* d, uint32_t debut, uint32_t fin,
                    bool moins);
   void (*scanner)(const uint8_t* bloc, std::vector<uint32_t>& places);
@@ -256,15 +256,15 @@ struct Crible::Noyaux {
                      const uint32_t* r1, const uint32_t* r2, uint32_t fin, std::vector<uint32_t>& indices);
   void (*dansSeau)(const uint32_t* entrees, uint32_t n, uint32_t place, uint32_t debut,
                    std::vector<uint32_t>& indices);
-  void (Crible::*enormes)(const uint32_t* delta, bool moins);
+  void (Cribleur::*enormes)(const uint32_t* delta, bool moins);
 };
 
-const Crible::Noyaux& Crible::noyaux(Vecteurs vecteurs) {
+const Cribleur::Noyaux& Cribleur::noyaux(Vecteurs vecteurs) {
   static const Noyaux portables{deplacerPortable, scannerPortable, divisiblesPortable, dansSeauPortable,
-                                &Crible::enormesPortable};
-  static const Noyaux avx2{deplacerAvx2, scannerAvx2, divisiblesAvx2, dansSeauAvx2, &Crible::enormesAvx2};
+                                &Cribleur::enormesPortable};
+  static const Noyaux avx2{deplacerAvx2, scannerAvx2, divisiblesAvx2, dansSeauAvx2, &Cribleur::enormesAvx2};
   static const Noyaux avx512{deplacerAvx512, scannerAvx512, divisiblesAvx512, dansSeauAvx512,
-                             &Crible::enormesAvx512};
+                             &Cribleur::enormesAvx512};
   switch (vecteurs) {
     case Vecteurs::avx2: return avx2;
     case Vecteurs::avx512: return avx512;
@@ -273,7 +273,7 @@ const Crible::Noyaux& Crible::noyaux(Vecteurs vecteurs) {
   return portables;
 }
 
-Crible::Crible(const Base& base, const Parametres& parametres, Vecteurs vecteurs)
+Cribleur::Cribleur(const Base& base, const Parametres& parametres, Vecteurs vecteurs)
     : base_(base), parametres_(parametres), noyaux_(noyaux(vecteurs)), m_(parametres.blocs * octetsBloc),
       longueur_(2 * m_), blocs_(2 * parametres.blocs) {
   const uint32_t f = base.taille();
@@ -347,16 +347,16 @@ Crible::Crible(const Base& base, const Parametres& parametres, Vecteurs vecteurs
   for (mpz_ptr z : {g_, t_, az_, bz_, cz_}) mpz_init(z);
 }
 
-Crible::~Crible() {
+Cribleur::~Cribleur() {
   for (mpz_ptr z : {g_, t_, az_, bz_, cz_}) mpz_clear(z);
 }
 
-void Crible::placerSentinelles() {
+void Cribleur::placerSentinelles() {
   for (uint32_t i : a_->a.indices) racine1_[i] = racine2_[i] = sentinelle;
   for (uint32_t i : sansRacine2_) racine2_[i] = sentinelle;
 }
 
-bool Crible::cribler(const PreparationA& a, uint32_t debut, uint32_t fin, std::vector<Relation>& trouvees,
+bool Cribleur::cribler(const PreparationA& a, uint32_t debut, uint32_t fin, std::vector<Relation>& trouvees,
                      const std::atomic<bool>& arret) {
   for (uint32_t numero = debut; numero < fin; ++numero) {
     if (arret.load(std::memory_order_relaxed)) return false;
@@ -369,7 +369,7 @@ bool Crible::cribler(const PreparationA& a, uint32_t debut, uint32_t fin, std::v
   return true;
 }
 
-std::vector<uint8_t> Crible::sommes(const PreparationA& a, uint32_t numero, uint32_t bloc) {
+std::vector<uint8_t> Cribleur::sommes(const PreparationA& a, uint32_t numero, uint32_t bloc) {
   preparerPolynome(a, numero, false);
   for (uint32_t b = 0; b <= bloc; ++b) cribleBloc(b);
   return {bloc_.begin(), bloc_.begin() + octetsBloc};
@@ -378,7 +378,7 @@ std::vector<uint8_t> Crible::sommes(const PreparationA& a, uint32_t numero, uint
 // What the primes above the interval fill their buckets with, in locals:
 // the stores to the buckets could otherwise stand for the members, loaded
 // again at each hit.
-struct Crible::SeauxEnormes {
+struct Cribleur::SeauxEnormes {
   uint32_t** fins;
   const uint32_t* tranche;  // both indexed from the first of those primes
   const uint32_t* rang;
@@ -398,11 +398,11 @@ struct Crible::SeauxEnormes {
   }
 };
 
-Crible::SeauxEnormes Crible::seauxEnormes() {
+Cribleur::SeauxEnormes Cribleur::seauxEnormes() {
   return {fins_.data(), trancheDe_.data(), rangDe_.data(), blocs_, premierEnorme_};
 }
 
-void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite) {
+void Cribleur::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite) {
   // b - 2 B_l moves the roots a^-1 (+-t - b) up by 2 B_l a^-1.
   const uint32_t* delta = nullptr;
   bool moins = false;
@@ -466,7 +466,7 @@ void Crible::preparerPolynome(const PreparationA& a, uint32_t numero, bool suite
   std::copy(racine2_.begin() + premierCrible_, racine2_.begin() + premierGrand_, suivant2_.begin() + premierCrible_);
 }
 
-void Crible::enormesPortable(const uint32_t* delta, bool moins) {
+void Cribleur::enormesPortable(const uint32_t* delta, bool moins) {
   if (delta)
     deplacerPortable(racine1_.data(), racine2_.data(), premiers_.data(), delta, premierEnorme_, taille_, moins);
   const SeauxEnormes seaux = seauxEnormes();
@@ -476,7 +476,7 @@ void Crible::enormesPortable(const uint32_t* delta, bool moins) {
   }
 }
 
-__attribute__((target("avx2"))) void Crible::enormesAvx2(const uint32_t* delta, bool moins) {
+__attribute__((target("avx2"))) void Cribleur::enormesAvx2(const uint32_t* delta, bool moins) {
   uint32_t* const r1s = racine1_.data();
   uint32_t* const r2s = racine2_.data();
   const uint32_t* const premiers = premiers_.data();
@@ -504,7 +504,7 @@ __attribute__((target("avx2"))) void Crible::enormesAvx2(const uint32_t* delta, 
   }
 }
 
-AVX512 void Crible::enormesAvx512(const uint32_t* delta, bool moins) {
+AVX512 void Cribleur::enormesAvx512(const uint32_t* delta, bool moins) {
   uint32_t* const r1s = racine1_.data();
   uint32_t* const r2s = racine2_.data();
   const uint32_t* const premiers = premiers_.data();
@@ -531,7 +531,7 @@ AVX512 void Crible::enormesAvx512(const uint32_t* delta, bool moins) {
 
 #undef AVX512
 
-void Crible::cribleBloc(uint32_t bloc) {
+void Cribleur::cribleBloc(uint32_t bloc) {
   uint8_t* const octets = bloc_.data();
   std::memset(octets, initial_, octetsBloc);
   // Local pointers: the stores to the block's bytes could otherwise stand
@@ -604,13 +604,13 @@ void Crible::cribleBloc(uint32_t bloc) {
   }
 }
 
-void Crible::examinerBloc(uint32_t bloc, std::vector<Relation>& trouvees) {
+void Cribleur::examinerBloc(uint32_t bloc, std::vector<Relation>& trouvees) {
   places_.clear();
   noyaux_.scanner(bloc_.data(), places_);
   for (uint32_t place : places_) examiner(bloc, place, trouvees);
 }
 
-void Crible::examiner(uint32_t bloc, uint32_t place, std::vector<Relation>& trouvees) {
+void Cribleur::examiner(uint32_t bloc, uint32_t place, std::vector<Relation>& trouvees) {
   ++candidats_;
   const uint32_t position = bloc * octetsBloc + place;
   const long x = static_cast<long>(position) - static_cast<long>(m_);
