@@ -32,6 +32,12 @@ inline uint32_t deplacer(uint32_t r, uint32_t d, uint32_t p, bool moins) {
   return static_cast<uint32_t>(t + (static_cast<int32_t>(p) & (t >> 31)));
 }
 
+// The lanes of a vector just stored are read back from memory, one load
+// each: left to itself the compiler takes them out of the register, two
+// instructions a lane on a port that the loads do not use, and the sieve of
+// the middle primes is 1.3 times as slow.
+inline void relire() { asm volatile("" ::: "memory"); }
+
 // ---- The portable path -------------------------------------------------
 
 void deplacerPortable(uint32_t* r1, uint32_t* r2, const uint32_t* p, const uint32_t* d, uint32_t debut,
@@ -39,6 +45,44 @@ void deplacerPortable(uint32_t* r1, uint32_t* r2, const uint32_t* p, const uint3
   for (uint32_t i = debut; i < fin; ++i) {
     r1[i] = deplacer(r1[i], d[i], p[i], moins);
     r2[i] = deplacer(r2[i], d[i], p[i], moins);
+  }
+}
+
+// The middle primes of the lanes [debut, fin), all of log lg, on a block:
+// both roots while the higher one is in the block, then the lower one;
+// left with their next hits in the next block, the lower one first. The
+// two next hits of a prime are less than p apart, and so they stay.
+void moyensPortable(uint8_t* octets, const uint16_t* p, uint16_t* r1, uint16_t* r2, uint32_t debut, uint32_t fin,
+                    uint8_t lg, bool) {
+  for (uint32_t i = debut; i < fin; ++i) {
+    const uint32_t q = p[i];
+    if (q == 0) continue;
+    uint32_t a = r1[i], b = r2[i];
+    for (; b < octetsBloc; a += q, b += q) {
+      octets[a] += lg;
+      octets[b] += lg;
+    }
+    if (a < octetsBloc) {
+      octets[a] += lg;
+      a += q;
+    }
+    r1[i] = static_cast<uint16_t>(std::min(a, b) - octetsBloc);
+    r2[i] = static_cast<uint16_t>(std::max(a, b) - octetsBloc);
+  }
+}
+
+// The middle primes of the lanes [debut, fin) for a polynomial, from its
+// roots s1, s2 (sentinelle for the primes of a, s2 alone for those of k):
+// each prime or 0, its first hits in the first block, the lower one first;
+// a lane of no prime adds at two bytes past the block of its own (the adds
+// to one byte would wait for each other).
+void compresserPortable(const uint32_t* p, const uint32_t* s1, const uint32_t* s2, uint16_t* q, uint16_t* r1,
+                        uint16_t* r2, uint32_t debut, uint32_t fin) {
+  for (uint32_t i = debut; i < fin; ++i) {
+    const bool morte = s2[i] == sentinelle;
+    q[i] = static_cast<uint16_t>(morte ? 0 : p[i]);
+    r1[i] = static_cast<uint16_t>(morte ? octetsBloc + i % 32 : std::min(s1[i], s2[i]));
+    r2[i] = static_cast<uint16_t>(morte ? octetsBloc + 32 + i % 32 : std::max(s1[i], s2[i]));
   }
 }
 
@@ -91,6 +135,106 @@ __attribute__((target("avx2"))) void deplacerAvx2(uint32_t* r1, uint32_t* r2, co
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + i), t);
     }
   }
+}
+
+// 16 lanes of 16 bits. A next hit x is in the block when x < 2^15, its
+// high bit clear: among `vives`, the odd bits of the byte mask, one a lane.
+__attribute__((target("avx2"))) inline uint32_t dedansAvx2(uint32_t vives, __m256i x) {
+  return vives & ~static_cast<uint32_t>(_mm256_movemask_epi8(x));
+}
+
+// p in the lanes whose x is in the block, 0 elsewhere (p is 0 in the lanes
+// of no prime).
+__attribute__((target("avx2"))) inline __m256i pasAvx2(__m256i x, __m256i q) {
+  return _mm256_andnot_si256(_mm256_srai_epi16(x, 15), q);
+}
+
+__attribute__((target("avx2"))) void moyensAvx2(uint8_t* octets, const uint16_t* p, uint16_t* r1, uint16_t* r2,
+                                                uint32_t debut, uint32_t fin, uint8_t lg, bool unCoup) {
+  const __m256i bloc = _mm256_set1_epi16(static_cast<short>(octetsBloc));
+  alignas(32) uint16_t t1[16], t2[16];
+  uint32_t i = debut;
+  for (; i + 16 <= fin; i += 16) {
+    const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i mortes = _mm256_cmpeq_epi16(q, _mm256_setzero_si256());
+    const auto vives = ~static_cast<uint32_t>(_mm256_movemask_epi8(mortes)) & 0xaaaaaaaau;
+    if (vives == 0) continue;
+    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + i));
+    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r2 + i));
+    if (!unCoup) {
+      // Every second root in the block, then both roots of each lane in
+      // it: the lanes of no prime add at the byte past the block.
+      while (dedansAvx2(vives, b) == vives) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(t1), a);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(t2), b);
+        relire();
+        for (uint32_t k = 0; k < 16; ++k) {
+          octets[t1[k]] += lg;
+          octets[t2[k]] += lg;
+        }
+        a = _mm256_add_epi16(a, q);
+        b = _mm256_add_epi16(b, q);
+      }
+      for (uint32_t m; (m = dedansAvx2(vives, b)) != 0;) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(t1), a);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(t2), b);
+        const __m256i v = pasAvx2(b, q);
+        for (; m; m &= m - 1) {
+          const uint32_t k = static_cast<uint32_t>(__builtin_ctz(m)) / 2;
+          octets[t1[k]] += lg;
+          octets[t2[k]] += lg;
+        }
+        a = _mm256_add_epi16(a, v);
+        b = _mm256_add_epi16(b, v);
+      }
+    } else {
+      uint32_t m = dedansAvx2(vives, b);
+      _mm256_store_si256(reinterpret_cast<__m256i*>(t2), b);
+      b = _mm256_add_epi16(b, pasAvx2(b, q));
+      for (; m; m &= m - 1) octets[t2[__builtin_ctz(m) / 2]] += lg;
+    }
+    uint32_t m = dedansAvx2(vives, a);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(t1), a);
+    a = _mm256_add_epi16(a, pasAvx2(a, q));
+    for (; m; m &= m - 1) octets[t1[__builtin_ctz(m) / 2]] += lg;
+    // The lanes of no prime keep their place past the block.
+    const __m256i moins = _mm256_andnot_si256(mortes, bloc);
+    a = _mm256_sub_epi16(a, moins);
+    b = _mm256_sub_epi16(b, moins);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r1 + i), _mm256_min_epu16(a, b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r2 + i), _mm256_max_epu16(a, b));
+  }
+  moyensPortable(octets, p, r1, r2, i, fin, lg, unCoup);
+}
+
+// The low 16 bits of the eight 32-bit lanes of v, stored in order.
+__attribute__((target("avx2"))) inline void rangerAvx2(__m256i v, uint16_t* sortie) {
+  // Within each half, its four low halves first; then the two halves' side by side.
+  const __m256i bas = _mm256_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1, 0, 1, 4, 5, 8, 9,
+                                       12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+  const __m256i m = _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, bas), 0x08);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(sortie), _mm256_castsi256_si128(m));
+}
+
+__attribute__((target("avx2"))) void compresserAvx2(const uint32_t* p, const uint32_t* s1, const uint32_t* s2,
+                                                    uint16_t* q, uint16_t* r1, uint16_t* r2, uint32_t debut,
+                                                    uint32_t fin) {
+  const __m256i rang = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i sans = _mm256_set1_epi32(static_cast<int>(sentinelle));
+  auto ranger = rangerAvx2;
+  uint32_t i = debut;
+  for (; i + 8 <= fin; i += 8) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s1 + i));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s2 + i));
+    const __m256i morte = _mm256_cmpeq_epi32(b, sans);
+    const __m256i place = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(octetsBloc)),
+                                           _mm256_and_si256(_mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i)), rang),
+                                                            _mm256_set1_epi32(31)));
+    ranger(_mm256_andnot_si256(morte, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i))), q + i);
+    ranger(_mm256_blendv_epi8(_mm256_min_epu32(a, b), place, morte), r1 + i);
+    ranger(_mm256_blendv_epi8(_mm256_max_epu32(a, b), _mm256_add_epi32(place, _mm256_set1_epi32(32)), morte), r2 + i);
+  }
+  compresserPortable(p, s1, s2, q, r1, r2, i, fin);
 }
 
 __attribute__((target("avx2"))) void scannerAvx2(const uint8_t* bloc, std::vector<uint32_t>& places) {
@@ -182,6 +326,96 @@ AVX512 void deplacerAvx512(uint32_t* r1, uint32_t* r2, const uint32_t* p, const 
   }
 }
 
+// The lanes [i, fin) of the 32 from i.
+AVX512 inline __mmask32 voiesDe32(uint32_t i, uint32_t fin) {
+  return fin - i >= 32 ? static_cast<__mmask32>(0xffffffffu) : static_cast<__mmask32>((1u << (fin - i)) - 1);
+}
+
+// 32 lanes of 16 bits; a next hit is in the block when its high bit is
+// clear.
+AVX512 inline __mmask32 dedansAvx512(__mmask32 vives, __m512i x) {
+  return static_cast<__mmask32>(vives & ~_mm512_movepi16_mask(x));
+}
+
+AVX512 void moyensAvx512(uint8_t* octets, const uint16_t* p, uint16_t* r1, uint16_t* r2, uint32_t debut, uint32_t fin,
+                         uint8_t lg, bool unCoup) {
+  const __m512i bloc = _mm512_set1_epi16(static_cast<short>(octetsBloc));
+  // The places of the lanes of no prime: each its own two bytes past the
+  // block (the adds to one byte would wait for each other).
+  const __m512i rang = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12,
+                                        11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m512i fantome1 = _mm512_add_epi16(bloc, rang);
+  const __m512i fantome2 = _mm512_add_epi16(fantome1, _mm512_set1_epi16(32));
+  alignas(64) uint16_t t1[32], t2[32];
+  for (uint32_t i = debut; i < fin; i += 32) {
+    const __m512i q = _mm512_maskz_loadu_epi16(voiesDe32(i, fin), p + i);
+    const __mmask32 vives = _mm512_test_epi16_mask(q, q);
+    if (vives == 0) continue;
+    __m512i a = _mm512_mask_loadu_epi16(fantome1, vives, r1 + i);
+    __m512i b = _mm512_mask_loadu_epi16(fantome2, vives, r2 + i);
+    if (!unCoup) {
+      // Every second root in the block, then both roots of each lane in
+      // it: the lanes of no prime add at the byte past the block.
+      while (dedansAvx512(vives, b) == vives) {
+        _mm512_store_si512(t1, a);
+        _mm512_store_si512(t2, b);
+        relire();
+#pragma GCC unroll 32
+        for (uint32_t k = 0; k < 32; ++k) {
+          octets[t1[k]] += lg;
+          octets[t2[k]] += lg;
+        }
+        a = _mm512_add_epi16(a, q);
+        b = _mm512_add_epi16(b, q);
+      }
+      for (__mmask32 m; (m = dedansAvx512(vives, b)) != 0;) {
+        _mm512_store_si512(t1, a);
+        _mm512_store_si512(t2, b);
+        a = _mm512_mask_add_epi16(a, m, a, q);
+        b = _mm512_mask_add_epi16(b, m, b, q);
+        for (uint32_t bits = m; bits; bits &= bits - 1) {
+          const auto k = static_cast<uint32_t>(__builtin_ctz(bits));
+          octets[t1[k]] += lg;
+          octets[t2[k]] += lg;
+        }
+      }
+    } else {
+      const __mmask32 m = dedansAvx512(vives, b);
+      _mm512_store_si512(t2, b);
+      b = _mm512_mask_add_epi16(b, m, b, q);
+      for (uint32_t bits = m; bits; bits &= bits - 1) octets[t2[__builtin_ctz(bits)]] += lg;
+    }
+    const __mmask32 m = dedansAvx512(vives, a);
+    _mm512_store_si512(t1, a);
+    a = _mm512_mask_add_epi16(a, m, a, q);
+    for (uint32_t bits = m; bits; bits &= bits - 1) octets[t1[__builtin_ctz(bits)]] += lg;
+    // Past 2^16 when they went past the block by p > 2^15: the difference
+    // is below p all the same.
+    a = _mm512_sub_epi16(a, bloc);
+    b = _mm512_sub_epi16(b, bloc);
+    _mm512_mask_storeu_epi16(r1 + i, vives, _mm512_min_epu16(a, b));
+    _mm512_mask_storeu_epi16(r2 + i, vives, _mm512_max_epu16(a, b));
+  }
+}
+
+AVX512 void compresserAvx512(const uint32_t* p, const uint32_t* s1, const uint32_t* s2, uint16_t* q, uint16_t* r1,
+                             uint16_t* r2, uint32_t debut, uint32_t fin) {
+  const __m512i rang = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  for (uint32_t i = debut; i < fin; i += 16) {
+    const __mmask16 voies = voiesDe(i, fin);
+    const __m512i a = _mm512_maskz_loadu_epi32(voies, s1 + i);
+    const __m512i b = _mm512_maskz_loadu_epi32(voies, s2 + i);
+    const __mmask16 vives = _mm512_mask_cmpneq_epu32_mask(voies, b, _mm512_set1_epi32(static_cast<int>(sentinelle)));
+    const __m512i place = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(octetsBloc)),
+                                           _mm512_and_si512(_mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(i)), rang),
+                                                            _mm512_set1_epi32(31)));
+    _mm512_mask_cvtepi32_storeu_epi16(q + i, voies, _mm512_maskz_loadu_epi32(vives, p + i));
+    _mm512_mask_cvtepi32_storeu_epi16(r1 + i, voies, _mm512_mask_min_epu32(place, vives, a, b));
+    _mm512_mask_cvtepi32_storeu_epi16(r2 + i, voies,
+                                      _mm512_mask_max_epu32(_mm512_add_epi32(place, _mm512_set1_epi32(32)), vives, a, b));
+  }
+}
+
 // A candidate is rare, a few a block: the bytes of each KB or'ed together,
 // two vectors at a step (ternary logic 0xfe: a | b | c), and the KB read
 // again only where one has its high bit set: twice as fast here as the
@@ -249,6 +483,10 @@ Vecteurs vecteursDisponibles() {
 }
 
 struct Cribleur::Noyaux {
+  void (*compresser)(const uint32_t* p, const uint32_t* s1, const uint32_t* s2, uint16_t* q, uint16_t* r1,
+                     uint16_t* r2, uint32_t debut, uint32_t fin);
+  void (*moyens)(uint8_t* octets, const uint16_t* p, uint16_t* r1, uint16_t* r2, uint32_t debut, uint32_t fin,
+                 uint8_t lg, bool unCoup);
   void (*deplacer)(uint32_t* r1, uint32_t* r2, const uint32_t* p, const uint32_t* d, uint32_t debut, uint32_t fin,
                    bool moins);
   void (*scanner)(const uint8_t* bloc, std::vector<uint32_t>& places);
@@ -260,11 +498,12 @@ struct Cribleur::Noyaux {
 };
 
 const Cribleur::Noyaux& Cribleur::noyaux(Vecteurs vecteurs) {
-  static const Noyaux portables{deplacerPortable, scannerPortable, divisiblesPortable, dansSeauPortable,
-                                &Cribleur::enormesPortable};
-  static const Noyaux avx2{deplacerAvx2, scannerAvx2, divisiblesAvx2, dansSeauAvx2, &Cribleur::enormesAvx2};
-  static const Noyaux avx512{deplacerAvx512, scannerAvx512, divisiblesAvx512, dansSeauAvx512,
-                             &Cribleur::enormesAvx512};
+  static const Noyaux portables{compresserPortable, moyensPortable,     deplacerPortable, scannerPortable,
+                                divisiblesPortable, dansSeauPortable, &Cribleur::enormesPortable};
+  static const Noyaux avx2{compresserAvx2, moyensAvx2,     deplacerAvx2, scannerAvx2,
+                           divisiblesAvx2, dansSeauAvx2, &Cribleur::enormesAvx2};
+  static const Noyaux avx512{compresserAvx512, moyensAvx512,     deplacerAvx512, scannerAvx512,
+                             divisiblesAvx512, dansSeauAvx512, &Cribleur::enormesAvx512};
   switch (vecteurs) {
     case Vecteurs::avx2: return avx2;
     case Vecteurs::avx512: return avx512;
@@ -289,8 +528,6 @@ Cribleur::Cribleur(const Base& base, const Parametres& parametres, Vecteurs vect
   auto ligne = [](uint32_t i) { return (i + 15) / 16 * 16; };
   premierGrand_ = std::max(premierCrible_, ligne(premierAuMoins(octetsBloc)));
   premierGrand_ = std::min(premierGrand_, taille_);
-  premier13_ = std::clamp(premierAuMoins(octetsBloc / 4), premierCrible_, premierGrand_);
-  premier14_ = std::clamp(premierAuMoins(octetsBloc / 2), premier13_, premierGrand_);
   premierEnorme_ = std::max(premierGrand_, std::min(taille_, ligne(premierAuMoins(longueur_))));
   const uint64_t plusGrand = base.plusGrand();
   borneGrand_ = std::min<uint64_t>(plusGrand * std::max(parametres.multipleGrand, 1u), UINT32_MAX);
@@ -310,10 +547,19 @@ Cribleur::Cribleur(const Base& base, const Parametres& parametres, Vecteurs vect
   }
   racine1_.assign(taille_, sentinelle);
   racine2_.assign(taille_, sentinelle);
-  suivant1_.assign(taille_, sentinelle);
-  suivant2_.assign(taille_, sentinelle);
   for (uint32_t i = 2; i < f; ++i)
     if (base.racines[i] == 0) sansRacine2_.push_back(i);
+  const size_t moyens = (premierGrand_ + 31) / 32 * 32;
+  moyens_.assign(moyens, 0);
+  prochain1_.assign(moyens, octetsBloc);
+  prochain2_.assign(moyens, octetsBloc);
+  const uint32_t premier15 = std::clamp(premierAuMoins(octetsBloc), premierCrible_, premierGrand_);
+  for (uint32_t debut = premierCrible_; debut < premierGrand_;) {
+    uint32_t fin = debut + 1;
+    while (fin < premierGrand_ && logs_[fin] == logs_[debut] && fin != premier15) ++fin;
+    bandes_.push_back({debut, fin, logs_[debut], debut >= premier15});
+    debut = fin;
+  }
 
   // The slices: one log each, at most parTranche primes. The padding
   // lanes past the base go with the last one.
@@ -462,8 +708,16 @@ void Cribleur::preparerPolynome(const PreparationA& a, uint32_t numero, bool sui
   if (b_ < 0) mpz_neg(bz_, bz_);
   mpz_set(cz_, Mpz(NTL::abs(c_)).get());
   if (c_ < 0) mpz_neg(cz_, cz_);
-  std::copy(racine1_.begin() + premierCrible_, racine1_.begin() + premierGrand_, suivant1_.begin() + premierCrible_);
-  std::copy(racine2_.begin() + premierCrible_, racine2_.begin() + premierGrand_, suivant2_.begin() + premierCrible_);
+  compresserMoyens();
+}
+
+void Cribleur::compresserMoyens() {
+  noyaux_.compresser(premiers_.data(), racine1_.data(), racine2_.data(), moyens_.data(), prochain1_.data(),
+                     prochain2_.data(), premierCrible_, premierGrand_);
+  seuls_.clear();
+  for (uint32_t i : sansRacine2_)
+    if (i >= premierCrible_ && i < premierGrand_ && racine1_[i] != sentinelle)
+      seuls_.push_back({premiers_[i], racine1_[i], logs_[i]});
 }
 
 void Cribleur::enormesPortable(const uint32_t* delta, bool moins) {
@@ -534,60 +788,11 @@ AVX512 void Cribleur::enormesAvx512(const uint32_t* delta, bool moins) {
 void Cribleur::cribleBloc(uint32_t bloc) {
   uint8_t* const octets = bloc_.data();
   std::memset(octets, initial_, octetsBloc);
-  // Local pointers: the stores to the block's bytes could otherwise stand
-  // for any of them, and the compiler would load them again at each hit.
-  const uint32_t* const premiers = premiers_.data();
-  const uint8_t* const logs = logs_.data();
-  uint32_t* const suivant1 = suivant1_.data();
-  uint32_t* const suivant2 = suivant2_.data();
-  for (uint32_t i = premierCrible_; i < premier13_; ++i) {
-    const uint8_t lg = logs[i];
-    const uint32_t p = premiers[i];
-    uint32_t r1 = std::min(suivant1[i], suivant2[i]), r2 = std::max(suivant1[i], suivant2[i]);
-    // Both roots while the higher one is in the block, then the lower one.
-    for (; r2 < octetsBloc; r1 += p, r2 += p) {
-      octets[r1] += lg;
-      octets[r2] += lg;
-    }
-    if (r1 < octetsBloc) {
-      octets[r1] += lg;
-      r1 += p;
-    }
-    suivant1[i] = r1 - octetsBloc;
-    suivant2[i] = r2 - octetsBloc;
-  }
-  // Above 2^13 a root hits a block 1 to 4 times: the hits that may fall
-  // beyond the block go to a byte past it instead of a branch the
-  // processor would often mispredict.
-  auto peutEtre = [octets](uint32_t& r, uint32_t p, uint8_t lg) {
-    const bool dedans = r < octetsBloc;
-    octets[dedans ? r : octetsBloc] += lg;
-    r += dedans ? p : 0;
-  };
-  for (uint32_t i = premier13_; i < premier14_; ++i) {
-    const uint8_t lg = logs[i];
-    const uint32_t p = premiers[i];
-    for (uint32_t* suivant : {suivant1, suivant2}) {
-      uint32_t r = suivant[i];
-      if (r < octetsBloc) {  // a root of the primes of a or of k is past every block
-        octets[r] += lg;
-        octets[r + p] += lg;
-        r += 2 * p;
-        peutEtre(r, p, lg);
-        peutEtre(r, p, lg);
-      }
-      suivant[i] = r - octetsBloc;
-    }
-  }
-  for (uint32_t i = premier14_; i < premierGrand_; ++i) {
-    const uint8_t lg = logs[i];
-    const uint32_t p = premiers[i];
-    for (uint32_t* suivant : {suivant1, suivant2}) {
-      uint32_t r = suivant[i];
-      peutEtre(r, p, lg);
-      peutEtre(r, p, lg);
-      suivant[i] = r - octetsBloc;
-    }
+  for (const Bande& b : bandes_)
+    noyaux_.moyens(octets, moyens_.data(), prochain1_.data(), prochain2_.data(), b.debut, b.fin, b.log, b.unCoup);
+  for (Seul& s : seuls_) {
+    for (; s.prochain < octetsBloc; s.prochain += s.p) octets[s.prochain] += s.log;
+    s.prochain -= octetsBloc;
   }
   for (const Tranche& t : tranches_) {
     const uint32_t* e = t.entrees.data() + static_cast<size_t>(bloc) * t.capacite;

@@ -7,7 +7,11 @@
 // The primes fall in three ranges. The smallest (below petitCrible) are not
 // sieved: they add little for their many hits, and the threshold is lowered
 // to match (the small-prime variation). Those below a block's size are
-// sieved block by block from their two roots. The larger ones hit a block
+// sieved block by block from their two roots, in bands of one logarithm:
+// on the vector paths 16 or 32 primes at a time in lanes of 16 bits (the
+// prime and the next hit of each root), their roots moved, checked against
+// the block's end and carried to the next block one vector at a time, the
+// byte adds alone one by one. The larger ones hit a block
 // at most once a root: each polynomial sorts their hits into buckets, one a
 // block, as it moves their roots, and each block then adds its bucket
 // (bucket sieving). A candidate is divided by the primes whose roots it
@@ -106,6 +110,7 @@ private:
   void examinerBloc(uint32_t bloc, std::vector<Relation>& trouvees);
   void examiner(uint32_t bloc, uint32_t place, std::vector<Relation>& trouvees);
   void placerSentinelles();
+  void compresserMoyens();
 
   const Base& base_;
   const Parametres parametres_;
@@ -115,8 +120,6 @@ private:
   const uint32_t blocs_;
   uint32_t taille_ = 0;       // primes in the base, rounded up to 16 lanes
   uint32_t premierCrible_ = 0, premierGrand_ = 0, premierEnorme_ = 0;
-  // The middle primes from 2^13 and 2^14: at most 4 and 2 hits a root.
-  uint32_t premier13_ = 0, premier14_ = 0;
   uint64_t borneGrand_ = 0, borneCarre_ = 0;
   uint8_t initial_ = 0;  // a block's bytes before the sieve: 128 less the threshold
 
@@ -137,8 +140,26 @@ private:
   // p (position 0 is x = -M); `sansRacine` for the primes of a.
   NTL::ZZ b_, c_;
   Voies racine1_, racine2_;
-  // The next hit of each middle prime's roots in the block being sieved.
-  std::vector<uint32_t> suivant1_, suivant2_;
+  // The middle primes, from premierCrible_ to premierGrand_ (all below
+  // 2^16), lane by lane in 16 bits: each prime, 0 for those not sieved
+  // with the others (the primes of a and of k), and the next hits of its
+  // two roots in the block being sieved, the lower one first; a lane of
+  // no prime holds two places past the block (of the 64 bytes there).
+  std::vector<uint16_t, SurLignes<uint16_t>> moyens_, prochain1_, prochain2_;
+  // The middle primes in bands of one log, each all below 2^15 or all
+  // above (then a root hits a block at most once).
+  struct Bande {
+    uint32_t debut, fin;
+    uint8_t log;
+    bool unCoup;
+  };
+  std::vector<Bande> bandes_;
+  // The middle primes of k, sieved apart from the others: a single root.
+  struct Seul {
+    uint32_t p, prochain;
+    uint8_t log;
+  };
+  std::vector<Seul> seuls_;
   std::vector<uint8_t, SurLignes<uint8_t>> bloc_;
   std::vector<uint32_t> places_;     // the candidates of a block
   std::vector<uint32_t> diviseurs_;  // the primes of a candidate
