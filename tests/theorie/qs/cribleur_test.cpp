@@ -73,14 +73,15 @@ struct Banc {
   qs::Base base;
   qs::ChoixA choix;
 
-  Banc(uint32_t premiers, uint32_t blocs, uint32_t petit, double tolerance) {
+  // k = 0 for Knuth's multiplier.
+  Banc(uint32_t premiers, uint32_t blocs, uint32_t petit, double tolerance, uint32_t k = 0) {
     p = qs::parametresPour(21);
     p.premiers = premiers;
     p.blocs = blocs;
     p.grands = 0;
     p.tolerance = tolerance;
     p.petitCrible = petit;
-    base = qs::construireBase(n, qs::multiplicateur(n), p.premiers, 1.0);
+    base = qs::construireBase(n, k ? k : qs::multiplicateur(n), p.premiers, 1.0);
     choix = qs::preparerChoixA(base, m());
   }
   uint32_t m() const { return p.blocs * qs::octetsBloc; }
@@ -122,14 +123,22 @@ const char* nom(qs::Vecteurs v) {
   return "portable";
 }
 
+struct CasSommes {
+  const char* nom;
+  uint32_t premiers, petit, k;
+};
+
+class SommesDuCrible : public ::testing::TestWithParam<CasSommes> {};
+
 // Each byte of a sieved block is the same constant plus the logarithms of
 // the sieved primes that divide g(x) there, found by dividing g(x) by every
 // prime of the base: the middle primes of every kind, the large ones below
 // and above the interval through their buckets, several polynomials after
 // the first.
-TEST(CribleQuadratique, ChaqueOctetSommeLesLogarithmesDesPremiersQuiDivisent) {
-  // 5000 primes, up to about 110000; an interval of 2 blocks, 65536 places.
-  const Banc banc(5000, 1, 256, 20);
+TEST_P(SommesDuCrible, ChaqueOctetSommeLesLogarithmesDesPremiersQuiDivisent) {
+  const CasSommes& cas = GetParam();
+  // An interval of 2 blocks, 65536 places.
+  const Banc banc(cas.premiers, 1, cas.petit, 20, cas.k);
   const qs::PreparationA a = banc.a(0);
   for (qs::Vecteurs v : chemins) {
     if (!disponible(v)) continue;
@@ -157,6 +166,17 @@ TEST(CribleQuadratique, ChaqueOctetSommeLesLogarithmesDesPremiersQuiDivisent) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CribleQuadratique, SommesDuCrible,
+    ::testing::Values(
+        // 5000 primes, up to about 110000: the middle primes of every band,
+        // the large ones below and above the interval.
+        CasSommes{"cinq_mille_premiers", 5000, 256, 0},
+        // Every odd prime sieved, those of k = 35 (5 and 7) among them, each
+        // with a single root hitting a block thousands of times.
+        CasSommes{"premiers_du_multiplicateur", 600, 3, 35}),
+    [](const ::testing::TestParamInfo<CasSommes>& cas) { return std::string(cas.param.nom); });
 
 // With the threshold, the relations are the places whose byte reached it
 // and whose g(x) the base divides whole.
