@@ -41,6 +41,7 @@
 #pragma once
 
 #include "theorie/qs/base.h"
+#include "theorie/qs/noyaux.h"
 #include "theorie/qs/parametres.h"
 #include "theorie/qs/polynomes.h"
 #include "theorie/qs/relations.h"
@@ -83,9 +84,7 @@ public:
   uint64_t candidats() const { return candidats_; }
 
 private:
-  struct Noyaux;  // the kernels of one path
   static const Noyaux& noyaux(Vecteurs vecteurs);
-  struct SeauxEnormes;  // the buckets of the primes above the interval
 
   // The large primes of one log size, at most 8192 of them: a bucket
   // entry holds the prime's rank in its slice (high 16 bits) and the place
@@ -102,10 +101,6 @@ private:
   // The roots and the buckets of polynomial `numero` of a: from those of
   // `numero` - 1 when `suite`, else from those of b_0.
   void preparerPolynome(const PreparationA& a, uint32_t numero, bool suite);
-  void enormesPortable(const uint32_t* delta, bool moins);
-  void enormesAvx2(const uint32_t* delta, bool moins);
-  void enormesAvx512(const uint32_t* delta, bool moins);
-  SeauxEnormes seauxEnormes();
   void cribleBloc(uint32_t bloc);
   void examinerBloc(uint32_t bloc, std::vector<Relation>& trouvees);
   void examiner(uint32_t bloc, uint32_t place, std::vector<Relation>& trouvees);
@@ -119,7 +114,7 @@ private:
   const uint32_t longueur_;
   const uint32_t blocs_;
   uint32_t taille_ = 0;       // primes in the base, rounded up to 16 lanes
-  uint32_t premierCrible_ = 0, premierGrand_ = 0, premierEnorme_ = 0;
+  uint32_t premierCrible_ = 0, premierGrand_ = 0;
   uint64_t borneGrand_ = 0, borneCarre_ = 0;
   uint8_t initial_ = 0;  // a block's bytes before the sieve: 128 less the threshold
 
@@ -128,9 +123,6 @@ private:
   Voies premiers_, inverses_, limites_;
   std::vector<uint8_t> logs_;
   std::vector<Tranche> tranches_;
-  // For the primes above the interval, from premierEnorme_: the slice of
-  // each, and its rank there as a bucket entry holds it.
-  std::vector<uint32_t> trancheDe_, rangDe_;
   // As the buckets fill: the next entry of each block of each slice.
   std::vector<uint32_t*> fins_;
 

@@ -1,0 +1,86 @@
+// The kernels of one thread's sieve (cribleur.h), the work it repeats
+// millions of times, each on three paths that give the same result: the
+// portable one, always built, one lane at a time; AVX2's, 8 lanes of 32
+// bits or 16 of 16; AVX-512's (its F and BW parts), 16 or 32. The sieve
+// takes the last path the processor has (asked at run time) unless told
+// otherwise, and the tests hold each path to the portable one.
+//
+// A place of the interval [0, longueur) is a block (place >> bitsPlace) and
+// a place in that block (place & masquePlace). The tables are lanes of 32
+// bits, one a prime of the base (polynomes.h, `Voies`), except those of the
+// middle primes, lanes of 16 bits (cribleur.h).
+#pragma once
+
+#include "theorie/qs/parametres.h"
+#include "theorie/qs/polynomes.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qs {
+
+// A root that never hits, above every interval and below the lanes'
+// prime, and kept there by the moves (the primes of a, the second root of
+// those of k).
+inline constexpr uint32_t sentinelle = sansRacine;
+inline constexpr uint32_t bitsPlace = 15;  // log2(octetsBloc)
+inline constexpr uint32_t masquePlace = octetsBloc - 1;
+
+// For the vector paths: the lanes of a vector just stored are read back
+// from memory, one load each. Left to itself the compiler takes them out of
+// the register, two instructions a lane on a port that the loads do not
+// use, and the sieve of the middle primes is 1.3 times as slow.
+inline void relire() { asm volatile("" ::: "memory"); }
+
+struct Noyaux {
+  // The roots r1, r2 of the lanes [debut, fin) moved by d, modulo p: to
+  // r - d, or to r + d when `moins` (the b that gave them, less 2 B_l).
+  void (*deplacer)(uint32_t* r1, uint32_t* r2, const uint32_t* p, const uint32_t* d, uint32_t debut, uint32_t fin,
+                   bool moins);
+
+  // The middle primes of the lanes [debut, fin) for a polynomial, from its
+  // roots s1, s2 (sentinelle for the primes of a, s2 alone for those of
+  // k): each prime in q, or 0 when it is not sieved with the others, and
+  // its first hits in the first block, the lower one first in r1; a lane of
+  // no prime adds at two bytes past the block of its own (the adds to one
+  // byte would wait for each other).
+  void (*compresser)(const uint32_t* p, const uint32_t* s1, const uint32_t* s2, uint16_t* q, uint16_t* r1,
+                     uint16_t* r2, uint32_t debut, uint32_t fin);
+
+  // The middle primes q of the lanes [debut, fin), all of log lg, added on
+  // a block at their next hits r1 <= r2, which are left at their next hits
+  // in the next block, the lower one first. `unCoup` when they are all
+  // above the block's size: a root hits it at most once.
+  void (*moyens)(uint8_t* octets, const uint16_t* q, uint16_t* r1, uint16_t* r2, uint32_t debut, uint32_t fin,
+                 uint8_t lg, bool unCoup);
+
+  // The large primes p of the lanes [debut, fin), one slice of the buckets
+  // (each above the block's size): their roots moved first as by
+  // `deplacer` when d is given, then each hit of the interval [0, longueur)
+  // appended to its block's bucket, whose next entry is fins[block], as
+  // (rank of the prime from debut) << 16 | place in the block.
+  void (*grands)(const uint32_t* p, uint32_t* r1, uint32_t* r2, const uint32_t* d, bool moins, uint32_t debut,
+                 uint32_t fin, uint32_t longueur, uint32_t** fins);
+
+  // The candidates of a block: the places whose byte has its high bit set,
+  // in increasing order.
+  void (*scanner)(const uint8_t* bloc, std::vector<uint32_t>& places);
+
+  // The lanes i in [0, fin) where p_i divides P - r1_i or P - r2_i, in
+  // increasing order: the distance P + p - r (below 2^32) is a multiple of
+  // p exactly when its product by p^-1 modulo 2^32 is at most
+  // (2^32 - 1) / p.
+  void (*divisibles)(uint32_t position, const uint32_t* p, const uint32_t* inverse, const uint32_t* limite,
+                     const uint32_t* r1, const uint32_t* r2, uint32_t fin, std::vector<uint32_t>& indices);
+
+  // The bucket entries of one block at `place`: debut plus their primes'
+  // ranks, in the order of the entries.
+  void (*dansSeau)(const uint32_t* entrees, uint32_t n, uint32_t place, uint32_t debut,
+                   std::vector<uint32_t>& indices);
+};
+
+const Noyaux& noyauxPortables();
+const Noyaux& noyauxAvx2();
+const Noyaux& noyauxAvx512();
+
+}  // namespace qs
