@@ -56,8 +56,11 @@ Cribleur::Cribleur(const Base& base, const Parametres& parametres, Vecteurs vect
   premierGrand_ = std::max(premierCrible_, ligne(premierAuMoins(octetsBloc * 3 / 2)));
   premierGrand_ = std::min(premierGrand_, taille_);
   const uint64_t plusGrand = base.plusGrand();
-  borneGrand_ = std::min<uint64_t>(plusGrand * std::max(parametres.multipleGrand, 1u), UINT32_MAX);
-  borneCarre_ = borneGrand_ * borneGrand_;
+  bornes_.grand = std::min<uint64_t>(plusGrand * std::max(parametres.multipleGrand, 1u), UINT32_MAX);
+  bornes_.premier = plusGrand * plusGrand;
+  if (parametres.grands == 2)
+    bornes_.deux = static_cast<uint64_t>(
+        std::pow(static_cast<double>(bornes_.grand), std::clamp(parametres.exposant, 1.0, 2.0)));
 
   premiers_.assign(taille_, premierInerte);
   logs_.assign(taille_, 0);
@@ -276,7 +279,7 @@ void Cribleur::examiner(uint32_t bloc, uint32_t place, std::vector<Relation>& tr
   if (mpz_sizeinbase(g_, 2) > 64) return;
   const uint64_t cofacteur = mpz_get_ui(g_);
   if (parametres_.grands == 0 && cofacteur != 1) return;
-  if (!grandsPremiers(cofacteur, borneGrand_, borneCarre_, parametres_.grands == 2, r.grand1, r.grand2)) return;
+  if (!grandsPremiers(cofacteur, bornes_, r.grand1, r.grand2)) return;
   std::sort(r.facteurs.begin(), r.facteurs.end());
   mpz_abs(t_, t_);
   r.u = depuisMpz(t_);

@@ -115,7 +115,7 @@ private:
   const uint32_t blocs_;
   uint32_t taille_ = 0;       // primes in the base, rounded up to 16 lanes
   uint32_t premierCrible_ = 0, premierGrand_ = 0;
-  uint64_t borneGrand_ = 0, borneCarre_ = 0;
+  BornesCofacteur bornes_;
   uint8_t initial_ = 0;  // a block's bytes before the sieve: 128 less the threshold
 
   // The base, lane by lane: primes, their inverses modulo 2^32 and the

@@ -57,6 +57,7 @@ Parametres parametresPour(long chiffres) {
   p.grands = t < 0.5 ? bas->p.grands : haut->p.grands;
   p.tolerance = entre(bas->p.tolerance, haut->p.tolerance, t);
   p.petitCrible = static_cast<uint32_t>(std::lround(entre(bas->p.petitCrible, haut->p.petitCrible, t)));
+  p.exposant = entre(bas->p.exposant, haut->p.exposant, t);
   return p;
 }
 

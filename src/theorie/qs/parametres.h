@@ -35,6 +35,10 @@ struct Parametres {
   // Primes below this bound are not sieved (the small-prime variation);
   // the candidates are divided by them all the same.
   uint32_t petitCrible = 0;
+  // Two large primes are looked for in a cofactor up to the large-prime
+  // bound to this power (at most 2): above it they are seldom both within
+  // the bound.
+  double exposant = 2;
 };
 
 // The parameters for a number of `chiffres` decimal digits

@@ -2,9 +2,9 @@
 #include "theorie/qs/relations.h"
 
 #include "console/interruption.h"
+#include "theorie/cofacteur64.h"
 #include "theorie/primalite.h"
 #include "theorie/qs/melange.h"
-#include "theorie/rho.h"
 
 #include <NTL/ZZ_limbs.h>
 
@@ -44,21 +44,23 @@ bool verifierRelation(const Base& base, const Relation& r) {
   return produit == r.u * r.u - base.kn;
 }
 
-bool grandsPremiers(uint64_t c, uint64_t borne, uint64_t borneCarre, bool deux, uint64_t& l1, uint64_t& l2) {
+bool grandsPremiers(uint64_t c, const BornesCofacteur& bornes, uint64_t& l1, uint64_t& l2) {
   l1 = l2 = 1;
   if (c == 1) return true;
-  if (c <= borne) {
+  if (c <= bornes.grand) {
     // No prime of the base divides c, which is below the square of the
     // largest: c is prime.
     l2 = c;
     return true;
   }
-  if (!deux || c > borneCarre || estPremier64(c)) return false;
-  const uint64_t d = diviseurRho64(c);
+  // Below that square c is prime, and too large; a probable prime is
+  // given up with the primes (a composite passes base 2 once in millions).
+  if (c < bornes.premier || c > bornes.deux || premierProbable64(c)) return false;
+  const uint64_t d = diviseurECM64(c);
   if (d == 0) return false;
   l1 = std::min(d, c / d);
   l2 = std::max(d, c / d);
-  return l2 <= borne;
+  return l2 <= bornes.grand;
 }
 
 namespace {
