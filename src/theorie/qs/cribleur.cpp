@@ -112,7 +112,7 @@ Cribleur::Cribleur(const Base& base, const Parametres& parametres, Vecteurs vect
 
   bloc_.resize(octetsBloc + 64);
   fins_.resize(tranches_.size() * blocs_);
-  const double bits = std::log2(static_cast<double>(m_)) + 0.5 * (NTL::log(base.kn) / std::log(2.0) - 1);
+  const double bits = bitsDesValeurs(base, m_);
   const long seuil = std::lround((bits - parametres.tolerance) * base.echelle);
   initial_ = static_cast<uint8_t>(128 - std::clamp(seuil, 0L, 127L));
   for (mpz_ptr z : {g_, t_, az_, bz_, cz_}) mpz_init(z);
@@ -233,12 +233,15 @@ void Cribleur::examiner(uint32_t bloc, uint32_t place, std::vector<Relation>& tr
   ++candidats_;
   const uint32_t position = bloc * octetsBloc + place;
   const long x = static_cast<long>(position) - static_cast<long>(m_);
-  // g = (a x + 2 b) x + c, u = a x + b.
+  const bool quatre = a_->a.quatre;
+  // g = (a x + 2 b) x + c, u = a x + b; over 4a, g = (a x + b) x + c,
+  // u = 2 a x + b.
   mpz_mul_si(t_, az_, x);
   mpz_add(g_, t_, bz_);
-  mpz_add(g_, g_, bz_);
+  if (!quatre) mpz_add(g_, g_, bz_);
   mpz_mul_si(g_, g_, x);
   mpz_add(g_, g_, cz_);
+  if (quatre) mpz_mul_2exp(t_, t_, 1);
   mpz_add(t_, t_, bz_);
   if (mpz_sgn(g_) == 0) return;
   Relation r;
@@ -247,7 +250,8 @@ void Cribleur::examiner(uint32_t bloc, uint32_t place, std::vector<Relation>& tr
     mpz_neg(g_, g_);
   }
   const mp_bitcnt_t deux = mpz_scan1(g_, 0);
-  r.facteurs.insert(r.facteurs.end(), deux, 1);
+  // u^2 - kN is 4a g over 4a: 2 twice more.
+  r.facteurs.insert(r.facteurs.end(), deux + (quatre ? 2 : 0), 1);
   mpz_tdiv_q_2exp(g_, g_, deux);
   // The primes whose roots the place meets, then those of a.
   diviseurs_.clear();

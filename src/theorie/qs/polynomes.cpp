@@ -24,9 +24,16 @@ bool utilisable(const Base& base, uint32_t i) { return i >= 2 && i < base.taille
 
 }  // namespace
 
+bool surQuatreA(const NTL::ZZ& kn) { return NTL::rem(kn, 8) == 1; }
+
+double bitsDesValeurs(const NTL::ZZ& kn, uint32_t m) {
+  const double bits = std::log2(static_cast<double>(m)) + 0.5 * (log2ZZ(kn) - 1);
+  return surQuatreA(kn) ? bits - 1 : bits;
+}
+
 ChoixA preparerChoixA(const Base& base, uint32_t m) {
   ChoixA choix;
-  choix.cible = NTL::SqrRoot(2 * base.kn) / m;
+  choix.cible = NTL::SqrRoot(2 * base.kn) / (surQuatreA(base.kn) ? 2 * m : m);
   const double bits = std::max(1.0, log2ZZ(choix.cible));
   // Primes of about 2000 (Contini): large enough that they lose little of
   // the sieve and that the a's seldom repeat, small enough for many b's.
@@ -78,6 +85,7 @@ CoefficientA choisirA(const Base& base, const ChoixA& choix, uint64_t graine, ui
     meilleur.indices = indices;
   }
   std::sort(meilleur.indices.begin(), meilleur.indices.end());
+  meilleur.quatre = surQuatreA(base.kn);
   meilleur.a = 1;
   for (uint32_t i : meilleur.indices) meilleur.a *= base.premiers[i];
   for (uint32_t i : meilleur.indices) {
@@ -89,6 +97,8 @@ CoefficientA choisirA(const Base& base, const ChoixA& choix, uint64_t graine, ui
     meilleur.B.push_back(sansQ * static_cast<long>(g));
     meilleur.g.push_back(static_cast<uint32_t>(g));
   }
+  meilleur.impair = 0;
+  if (meilleur.quatre && !NTL::IsOdd(premierB(meilleur))) meilleur.impair = meilleur.a;
   return meilleur;
 }
 
@@ -98,14 +108,14 @@ PasGray pasGray(uint32_t i) {
 }
 
 NTL::ZZ premierB(const CoefficientA& a) {
-  NTL::ZZ b(0);
+  NTL::ZZ b = a.impair;
   for (const NTL::ZZ& B : a.B) b += B;
   return b;
 }
 
 NTL::ZZ coefficientB(const CoefficientA& a, uint32_t i) {
   const uint32_t gray = i ^ (i >> 1);
-  NTL::ZZ b(0);
+  NTL::ZZ b = a.impair;
   for (uint32_t l = 0; l < a.s(); ++l) b += (gray >> l & 1) ? -a.B[l] : a.B[l];
   return b;
 }
@@ -121,7 +131,9 @@ PreparationA preparerA(const Base& base, CoefficientA a, uint32_t m) {
   prep.deltas.assign(static_cast<size_t>(s) * prep.voies, 0);
   // Modulo each p, from the q_l and the g_l alone, with no division of a
   // long integer: a/q_l = the product of the other q, B_l = (a/q_l) g_l,
-  // b_0 = the sum of the B_l.
+  // b_0 = the sum of the B_l (+ a); u = e a x + b, e = 2 over 4a.
+  const uint64_t e = a.quatre ? 2 : 1;
+  const bool plusA = a.impair != 0;
   std::vector<uint64_t> avant(s + 1), apres(s + 1);
   for (uint32_t i = 2; i < base.taille(); ++i) {
     if (std::find(a.indices.begin(), a.indices.end(), i) != a.indices.end()) continue;
@@ -130,8 +142,8 @@ PreparationA preparerA(const Base& base, CoefficientA a, uint32_t m) {
     auto q = [&](uint32_t l) { return base.modulo(base.premiers[a.indices[l]], i); };
     for (uint32_t l = 0; l < s; ++l) avant[l + 1] = base.modulo(avant[l] * q(l), i);
     for (uint32_t l = s; l-- > 0;) apres[l] = base.modulo(apres[l + 1] * q(l), i);
-    const uint64_t inverse = inverseModulaire(static_cast<uint32_t>(avant[s]), p);
-    uint64_t bp = 0;
+    const uint64_t inverse = inverseModulaire(static_cast<uint32_t>(base.modulo(e * avant[s], i)), p);
+    uint64_t bp = plusA ? avant[s] : 0;
     for (uint32_t l = 0; l < s; ++l) {
       const uint64_t Bl = base.modulo(base.modulo(avant[l] * apres[l + 1], i) * base.modulo(a.g[l], i), i);
       bp += Bl;
@@ -147,7 +159,7 @@ PreparationA preparerA(const Base& base, CoefficientA a, uint32_t m) {
 }
 
 NTL::ZZ coefficientC(const Base& base, const CoefficientA& a, const NTL::ZZ& b) {
-  return (b * b - base.kn) / a.a;
+  return (b * b - base.kn) / (a.quatre ? 4 * a.a : a.a);
 }
 
 }  // namespace qs

@@ -328,7 +328,7 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   const uint32_t k = multiplicateur(n);
   const uint32_t m = p.blocs * octetsBloc;
   // The threshold in bits, which sets the scale of the logarithms.
-  const double bits = std::log2(static_cast<double>(m)) + 0.5 * (NTL::log(n * k) / std::log(2.0) - 1);
+  const double bits = bitsDesValeurs(n * k, m);
   const double echelle = std::min(1.0, 120.0 / std::max(1.0, bits - p.tolerance));
   const Base base = construireBase(n, k, p.premiers, echelle);
   if (base.diviseur != 0) return {NTL::conv<NTL::ZZ>(base.diviseur), n / base.diviseur};

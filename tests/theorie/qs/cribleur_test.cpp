@@ -42,12 +42,14 @@ bool lisse(const ZZ& produitDeLaBase, i128 g) {
   return r == 0;
 }
 
-// Polynomial `numero` of a, evaluated literally.
+// Polynomial `numero` of a, evaluated literally: u = a x + b and g(x) =
+// (u^2 - kN) / a, or over 4a u = 2 a x + b and g(x) = (u^2 - kN) / 4a.
 struct Polynome {
   i128 a, b, c;
   ZZ bz;
-  i128 g(i128 x) const { return (a * x + 2 * b) * x + c; }
-  std::string u(const ZZ& az, long x) const { return texte(NTL::abs(az * x + bz)); }
+  bool quatre;
+  i128 g(i128 x) const { return quatre ? (a * x + b) * x + c : (a * x + 2 * b) * x + c; }
+  std::string u(const ZZ& az, long x) const { return texte(NTL::abs((quatre ? 2 : 1) * az * x + bz)); }
 };
 
 Polynome polynome(const qs::Base& base, const qs::CoefficientA& a, uint32_t numero) {
@@ -56,7 +58,7 @@ Polynome polynome(const qs::Base& base, const qs::CoefficientA& a, uint32_t nume
     const qs::PasGray gray = qs::pasGray(i);
     b += gray.moins ? -2 * a.B[gray.l] : 2 * a.B[gray.l];
   }
-  return {versI128(a.a), versI128(b), versI128(qs::coefficientC(base, a, b)), b};
+  return {versI128(a.a), versI128(b), versI128(qs::coefficientC(base, a, b)), b, a.quatre};
 }
 
 ZZ produitDe(const qs::Base& base) {
@@ -209,8 +211,12 @@ TEST(CribleQuadratique, LesRelationsSontLesCandidatsLisses) {
 
 // With no threshold every place is a candidate: the relations are all the
 // values of the interval that the base divides whole.
-TEST(CribleQuadratique, SansSeuilTrouveChaqueValeurLisse) {
-  const Banc banc(120, 1, 30, 1000);
+class SansSeuil : public ::testing::TestWithParam<uint32_t> {};
+
+// Knuth's multiplier (k = 2), and k = 3, whose kN = 1 mod 8 gives the
+// polynomials over 4a.
+TEST_P(SansSeuil, TrouveChaqueValeurLisse) {
+  const Banc banc(120, 1, 30, 1000, GetParam());
   const ZZ produit = produitDe(banc.base);
   for (qs::Vecteurs v : chemins) {
     // Every place is divided out: the unoptimised builds keep to one path.
@@ -231,15 +237,19 @@ TEST(CribleQuadratique, SansSeuilTrouveChaqueValeurLisse) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(CribleQuadratique, SansSeuil, ::testing::Values(0u, 3u));
+
 TEST(CribleQuadratique, ChaqueRelationSeRemultiplie) {
   struct Cas {
     const char* n;
     int grands;
   };
-  // 40 and 50 digits, with one and two large primes.
+  // 40 and 50 digits, with one and two large primes; and 38 digits, whose
+  // kN = 1 mod 8 (k = 43) gives the polynomials over 4a.
   for (const Cas& c : {Cas{"3706489135585926436935625048157132324399", 1},
                        Cas{"3706489135585926436935625048157132324399", 2},
-                       Cas{"44638402649138582771128844623428252491698896421027", 2}}) {
+                       Cas{"44638402649138582771128844623428252491698896421027", 2},
+                       Cas{"85070602471838789696608415445743299963", 2}}) {
     const ZZ n = zz(c.n);
     qs::Parametres p = qs::parametresPour(static_cast<long>(texte(n).size()));
     p.grands = c.grands;
