@@ -113,10 +113,11 @@ uint32_t multiplicateur(const NTL::ZZ& n) {
     for (size_t a = 0; a < petits.size(); ++a)
       if (k % petits[a] == 0)
         for (size_t j = 0; j < impairs.size(); ++j) deK[j] *= deQ[a][j];
-    // kN mod 8 decides how often 2 divides the sieve values.
+    // kN mod 8 decides how often 2 divides the sieve values; 1 mod 8 also
+    // gives the polynomials over 4a (polynomes.h), values one bit smaller.
     const long mod8 = (n8 * k) % 8;
     double f = -0.5 * std::log(static_cast<double>(k));
-    f += (mod8 == 1 ? 2.0 : mod8 == 5 ? 1.0 : 0.5) * std::log(2.0);
+    f += (mod8 == 1 ? 3.0 : mod8 == 5 ? 1.0 : 0.5) * std::log(2.0);
     for (size_t j = 0; j < impairs.size(); ++j) {
       const uint32_t p = impairs[j];
       const double lp = std::log(static_cast<double>(p));
