@@ -16,22 +16,23 @@ struct Entree {
   Parametres p;
 };
 
-// One entry a size, each chosen on this machine (a 15-core Zen 3, 32 KB
-// of first-level cache a core, shared with other work) as the fastest of
-// the settings tried around it, by bench/siqs on balanced semiprimes of
-// that size, fixed seeds: the processor seconds a number, summed over the
-// threads, best of two runs. Beside each entry, its measure and those of
-// the settings it was weighed against.
+// One entry a size, each chosen on this machine (a 15-core AMD EPYC, Zen 5,
+// 48 KB of first-level cache a core, shared with other work) as the fastest
+// of the settings tried around it, by bench/siqs on the first of the
+// bench's balanced semiprimes of that size: the processor seconds of one
+// thread (--fils 1, taskset), best of five runs below 60 digits and of two
+// from 60 to 70, one at 80. Beside each entry, its measure and those of the
+// settings it was weighed against (the others within the noise, 3 %).
 const Entree table[] = {
-    // premiers, blocs, multipleGrand, grands, tolerance, petitCrible
+    // premiers, blocs, multipleGrand, grands, tolerance, petitCrible, exposant
     {20, {80, 1, 20, 0, 12.0, 1}},      // 2 ms; 100 primes, one large: 2.5 ms
     {30, {200, 1, 30, 1, 14.0, 30}},    // 4 ms; 250 primes, two large: the same
-    {40, {650, 1, 40, 2, 26.0, 50}},    // 19 ms; 500 primes, one large: 37 ms; 900: 24 ms
-    {50, {2000, 2, 50, 2, 34.0, 150}},  // 0.15 s; 1300 primes, one large: 0.36 s; 2500: 0.16 s
-    {60, {5000, 3, 60, 2, 44.0, 256}},  // 1.47 s; 4000 primes: 1.58 s; 6500: 1.54 s; one large: 2.1 s
-    {70, {20000, 5, 80, 2, 50.0, 256}}, // 11.3 s; 8000 primes: 16 s; 16000: 11.3 s; 25000 on 6: 11.4 s
-    {80, {50000, 8, 80, 2, 58.0, 256}}, // 101 s; 40000 primes: 119 s; 60000: 123 s
-    {90, {80000, 10, 100, 2, 62.0, 256}},   // 874 s; 60000 primes: 1060 s; 100000 on 12: 886 s
+    {40, {650, 1, 40, 2, 28.0, 120}},   // 11.4 ms; below 50 not sieved: 14.4 ms; 30: 18.4; 800 primes: 12.6
+    {50, {2000, 1, 50, 2, 36.0, 200, 1.8}},  // 76 ms; 2 blocks, 34: 93 ms; 2500 primes: 79; 256: 83
+    {60, {6000, 2, 60, 2, 44.0, 256, 1.8}},  // 0.60 s; 5000 primes: 0.63; 3 blocks: 0.64; one large: 0.60
+    {70, {25000, 3, 80, 2, 48.0, 256, 1.7}}, // 5.4 s; 20000 primes, 5 blocks, 2: 6.0; 1.6 and 1.9: 5.5-5.7
+    {80, {50000, 6, 100, 2, 58.0, 256, 1.75}},  // 34-36 s; 8 blocks, 2: 38.5; 4 blocks or 60000 primes: 35-39
+    {90, {80000, 10, 100, 2, 62.0, 256}},   // measured on the sieve before: 874 s; 60000 primes: 1060 s
     {100, {130000, 12, 120, 2, 66.0, 256}}, // the sizes of 90 digits grown as from 80 to 90
 };
 
