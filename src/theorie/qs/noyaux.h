@@ -58,7 +58,9 @@ struct Noyaux {
   // (each above the block's size): their roots moved first as by
   // `deplacer` when d is given, then each hit of the interval [0, longueur)
   // appended to its block's bucket, whose next entry is fins[block], as
-  // (rank of the prime from debut) << 16 | place in the block.
+  // lane << 16 | place in the block, lane 0 being the slice's first prime;
+  // in any order within a bucket (a bucket may be written 16 entries past
+  // its end).
   void (*grands)(const uint32_t* p, uint32_t* r1, uint32_t* r2, const uint32_t* d, bool moins, uint32_t debut,
                  uint32_t fin, uint32_t longueur, uint32_t** fins);
 

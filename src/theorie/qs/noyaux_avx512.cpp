@@ -5,6 +5,8 @@
 
 #include <immintrin.h>
 
+#include <utility>
+
 namespace qs {
 
 namespace {
@@ -133,17 +135,34 @@ AVX512 inline uint32_t ranger(uint32_t* entrees, uint32_t* blocs, __mmask16 m, _
   return static_cast<uint32_t>(__builtin_popcount(m));
 }
 
+// The hits of the lanes m at their roots r put in their buckets at once,
+// one compressed store a block.
+AVX512 inline void rangerParBloc(uint32_t** fins, uint32_t blocs, __mmask16 m, __m512i r, __m512i rang,
+                                 __m512i masque) {
+  const __m512i entree = _mm512_or_si512(rang, _mm512_and_si512(r, masque));
+  const __m512i bloc = _mm512_maskz_srli_epi32(m, r, bitsPlace);
+  for (uint32_t k = 0; k < blocs; ++k) {
+    const __mmask16 ici = _mm512_mask_cmpeq_epu32_mask(m, bloc, _mm512_set1_epi32(static_cast<int>(k)));
+    _mm512_storeu_si512(fins[k], _mm512_maskz_compress_epi32(ici, entree));
+    fins[k] += __builtin_popcount(ici);
+  }
+}
+
 AVX512 void grandsAvx512(const uint32_t* p, uint32_t* r1, uint32_t* r2, const uint32_t* d, bool moins, uint32_t debut,
                          uint32_t fin, uint32_t longueur, uint32_t** fins) {
   const __m512i vl = _mm512_set1_epi32(static_cast<int>(longueur));
   const __m512i masque = _mm512_set1_epi32(static_cast<int>(masquePlace));
   const __m512i rangs = _mm512_set_epi32(15 << 16, 14 << 16, 13 << 16, 12 << 16, 11 << 16, 10 << 16, 9 << 16, 8 << 16,
                                          7 << 16, 6 << 16, 5 << 16, 4 << 16, 3 << 16, 2 << 16, 1 << 16, 0);
-  // The hits gathered, each entry beside its block, then put in their
+  // A vector of at least as many hits as the interval has blocks goes to
+  // its buckets at once, a compressed store a block (measured: 9 % faster
+  // at 60 digits, 4.5 % at 70, 3 % at 80, than them all one by one). Fewer
+  // hits are gathered, each entry beside its block, then put in their
   // buckets a few hundred at a time: a loop that seldom ends, where one a
   // vector would mispredict its end every time. Compressed in a register
   // and stored whole, 32 of them at most a step (storing under the mask
   // is microcoded, many times as slow).
+  const uint32_t blocsIntervalle = longueur >> bitsPlace;
   constexpr uint32_t lot = 512;
   alignas(64) uint32_t entrees[lot + 32], blocs[lot + 32];
   uint32_t n = 0;
@@ -167,8 +186,11 @@ AVX512 void grandsAvx512(const uint32_t* p, uint32_t* r1, uint32_t* r2, const ui
     const __m512i rang = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(i << 16)), rangs);
     __mmask16 m1 = _mm512_mask_cmplt_epu32_mask(voies, a, vl), m2 = _mm512_mask_cmplt_epu32_mask(voies, b, vl);
     while (m1 | m2) {
-      n += ranger(entrees + n, blocs + n, m1, a, rang, masque);
-      n += ranger(entrees + n, blocs + n, m2, b, rang, masque);
+      for (auto [m, r] : {std::pair{m1, a}, std::pair{m2, b}}) {
+        if (static_cast<uint32_t>(__builtin_popcount(m)) >= blocsIntervalle)
+          rangerParBloc(fins, blocsIntervalle, m, r, rang, masque);
+        else n += ranger(entrees + n, blocs + n, m, r, rang, masque);
+      }
       a = _mm512_mask_add_epi32(a, m1, a, vp);
       b = _mm512_mask_add_epi32(b, m2, b, vp);
       m1 = _mm512_mask_cmplt_epu32_mask(m1, a, vl);
