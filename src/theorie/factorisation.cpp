@@ -32,13 +32,12 @@ constexpr long pasRhoCourt = 1L << 14;
 constexpr double borneMaxRecherche = 1099511627776.0;  // 2^40
 
 // Rough times on this machine's kind of core, to weigh ECM against the
-// sieve: the quadratic sieve (bench/banc.py siqs) takes about 1.5 processor
-// seconds at 60 digits, 8 times as many every 10 digits (12 s at 70, 100 s
-// at 80, 870 s at 90, 6000 s at 100), shared among the computing threads; a
-// curve costs about 6.4e-7 s per unit of B1 at 40 digits, growing as the
-// digits to the 1.6.
+// sieve: the quadratic sieve (bench/siqs --fils 1) takes about 0.55
+// processor seconds at 60 digits, 8 times as many every 10 digits (5 s at
+// 70, 35 s at 80), shared among the computing threads; a curve costs about
+// 6.4e-7 s per unit of B1 at 40 digits, growing as the digits to the 1.6.
 double secondesCrible(long D) {
-  return 1.5 * std::exp2(static_cast<double>(D - 60) / 3.33) / filsDeCalcul();
+  return 0.55 * std::exp2(static_cast<double>(D - 60) / 3.33) / filsDeCalcul();
 }
 
 double secondesCourbe(const NiveauECM& niveau, long D) {
