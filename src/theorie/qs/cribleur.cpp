@@ -15,8 +15,12 @@ namespace {
 // The prime of the lanes that stand for no prime of the base (-1, 2 and
 // the padding to 16 lanes): 2^31 - 1, above every root.
 constexpr uint32_t premierInerte = 0x7fffffff;
-// Large primes in one slice at most.
-constexpr uint32_t parTranche = 8192;
+// Large primes in one slice at most: the ranks that a bucket entry holds.
+constexpr uint32_t parTranche = 65536;
+// The entries of one block of one slice: 16 KB, and a line, so that the
+// blocks' next entries fall in different sets of the first-level cache as
+// they fill.
+constexpr uint32_t parSeau = 4096 + 16;
 
 }  // namespace
 
@@ -90,28 +94,18 @@ Cribleur::Cribleur(const Base& base, const Parametres& parametres, Vecteurs vect
     debut = fin;
   }
 
-  // The slices: one log each, at most parTranche primes. The padding
-  // lanes past the base go with the last one.
+  // The bands of the slices: one log each. The padding lanes past the base
+  // go with the last one.
   for (uint32_t debut = premierGrand_; debut < taille_;) {
     uint32_t fin = debut + 1;
-    while (fin < f && fin - debut < parTranche && logs_[fin] == logs_[debut]) ++fin;
+    while (fin < f && logs_[fin] == logs_[debut]) ++fin;
     if (fin >= f) fin = taille_;
-    Tranche t;
-    t.debut = debut;
-    t.fin = fin;
-    t.log = logs_[debut];
-    // Two hits a prime at most; the blocks' places a 64-byte line more
-    // than a multiple of 1 KB apart, so that the blocks' next entries fall
-    // in different sets of the first-level cache as they fill.
-    t.capacite = (2 * (t.fin - t.debut) + 255) / 256 * 256 + 16;
-    t.entrees.resize(static_cast<size_t>(t.capacite) * blocs_);
-    t.compte.assign(blocs_, 0);
-    tranches_.push_back(std::move(t));
+    bandesGrandes_.push_back({debut, fin, logs_[debut]});
     debut = fin;
   }
-
   bloc_.resize(octetsBloc + 64);
-  fins_.resize(tranches_.size() * blocs_);
+  fins_.resize(blocs_);
+  pleins_.resize(blocs_);
   const double bits = bitsDesValeurs(base, m_);
   const long seuil = std::lround((bits - parametres.tolerance) * base.echelle);
   initial_ = static_cast<uint8_t>(128 - std::clamp(seuil, 0L, 127L));
@@ -173,21 +167,40 @@ void Cribleur::preparerPolynome(const PreparationA& a, uint32_t numero, bool sui
     noyaux_.deplacer(racine1_.data(), racine2_.data(), premiers_.data(), delta, 0, premierGrand_, moins);
   }
   c_ = coefficientC(base_, a.a, b_);
-  for (size_t k = 0; k < tranches_.size(); ++k) {
-    Tranche& t = tranches_[k];
-    uint32_t** const fins = fins_.data() + k * blocs_;
-    for (uint32_t b = 0; b < blocs_; ++b) fins[b] = t.entrees.data() + static_cast<size_t>(b) * t.capacite;
-    noyaux_.grands(premiers_.data() + t.debut, racine1_.data() + t.debut, racine2_.data() + t.debut,
-                   delta ? delta + t.debut : nullptr, moins, 0, t.fin - t.debut, longueur_, fins);
-    for (uint32_t b = 0; b < blocs_; ++b)
-      t.compte[b] = static_cast<uint32_t>(fins[b] - (t.entrees.data() + static_cast<size_t>(b) * t.capacite));
-  }
+  remplirSeaux(delta, moins);
   placerSentinelles();
   mpz_set(bz_, Mpz(NTL::abs(b_)).get());
   if (b_ < 0) mpz_neg(bz_, bz_);
   mpz_set(cz_, Mpz(NTL::abs(c_)).get());
   if (c_ < 0) mpz_neg(cz_, cz_);
   compresserMoyens();
+}
+
+void Cribleur::remplirSeaux(const uint32_t* delta, bool moins) {
+  tranchesDuPolynome_ = 0;
+  for (const BandeGrande& bande : bandesGrandes_) {
+    for (uint32_t i = bande.debut; i < bande.fin;) {
+      if (tranchesDuPolynome_ == tranches_.size()) {
+        Tranche nouvelle;
+        nouvelle.entrees.resize(static_cast<size_t>(parSeau) * blocs_);
+        nouvelle.compte.assign(blocs_, 0);
+        tranches_.push_back(std::move(nouvelle));
+      }
+      Tranche& t = tranches_[tranchesDuPolynome_++];
+      t.debut = i;
+      t.log = bande.log;
+      for (uint32_t b = 0; b < blocs_; ++b) {
+        fins_[b] = t.entrees.data() + static_cast<size_t>(b) * parSeau;
+        pleins_[b] = fins_[b] + parSeau - margeSeau;
+      }
+      const uint32_t fin = std::min(bande.fin, i + parTranche);
+      i += noyaux_.grands(premiers_.data() + i, racine1_.data() + i, racine2_.data() + i, delta ? delta + i : nullptr,
+                          moins, fin - i, longueur_, fins_.data(), pleins_.data());
+      t.fin = i;
+      for (uint32_t b = 0; b < blocs_; ++b)
+        t.compte[b] = static_cast<uint32_t>(fins_[b] - (t.entrees.data() + static_cast<size_t>(b) * parSeau));
+    }
+  }
 }
 
 void Cribleur::compresserMoyens() {
@@ -208,8 +221,9 @@ void Cribleur::cribleBloc(uint32_t bloc) {
     for (; s.prochain < octetsBloc; s.prochain += s.p) octets[s.prochain] += s.log;
     s.prochain -= octetsBloc;
   }
-  for (const Tranche& t : tranches_) {
-    const uint32_t* e = t.entrees.data() + static_cast<size_t>(bloc) * t.capacite;
+  for (uint32_t k = 0; k < tranchesDuPolynome_; ++k) {
+    const Tranche& t = tranches_[k];
+    const uint32_t* e = t.entrees.data() + static_cast<size_t>(bloc) * parSeau;
     const uint32_t n = t.compte[bloc];
     const uint8_t lg = t.log;
     uint32_t j = 0;
@@ -257,8 +271,9 @@ void Cribleur::examiner(uint32_t bloc, uint32_t place, std::vector<Relation>& tr
   diviseurs_.clear();
   noyaux_.divisibles(position, premiers_.data(), inverses_.data(), limites_.data(), racine1_.data(),
                      racine2_.data(), premierGrand_, diviseurs_);
-  for (const Tranche& t : tranches_) {
-    const uint32_t* e = t.entrees.data() + static_cast<size_t>(bloc) * t.capacite;
+  for (uint32_t k = 0; k < tranchesDuPolynome_; ++k) {
+    const Tranche& t = tranches_[k];
+    const uint32_t* e = t.entrees.data() + static_cast<size_t>(bloc) * parSeau;
     noyaux_.dansSeau(e, t.compte[bloc], place, t.debut, diviseurs_);
   }
   const uint32_t f = base_.taille();

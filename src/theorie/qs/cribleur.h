@@ -86,16 +86,22 @@ public:
 private:
   static const Noyaux& noyaux(Vecteurs vecteurs);
 
-  // The large primes of one log size, at most 8192 of them: a bucket
-  // entry holds the prime's rank in its slice (high 16 bits) and the place
-  // in the block (low 15).
+  // Consecutive large primes of one log, the hits of one polynomial in
+  // their buckets: as many primes as fill a bucket, 65536 at most (a bucket
+  // entry holds the prime's rank in its slice, high 16 bits, and the place
+  // in the block, low 15). The slices are made again for each polynomial,
+  // each in one of the buckets' pieces of storage, which are kept.
   struct Tranche {
-    uint32_t debut, fin;  // indices in the base
-    uint8_t log;
-    uint32_t capacite;    // entries a block: two a prime, and some
-    // Block by block, each from a line.
+    uint32_t debut = 0, fin = 0;  // indices in the base
+    uint8_t log = 0;
+    // Block by block, parSeau entries each from a line.
     std::vector<uint32_t, SurLignes<uint32_t>> entrees;
     std::vector<uint32_t> compte;  // entries of each block
+  };
+  // The large primes in bands of one log: the slices end at least there.
+  struct BandeGrande {
+    uint32_t debut, fin;
+    uint8_t log;
   };
 
   // The roots and the buckets of polynomial `numero` of a: from those of
@@ -106,6 +112,7 @@ private:
   void examiner(uint32_t bloc, uint32_t place, std::vector<Relation>& trouvees);
   void placerSentinelles();
   void compresserMoyens();
+  void remplirSeaux(const uint32_t* delta, bool moins);
 
   const Base& base_;
   const Parametres parametres_;
@@ -122,9 +129,12 @@ private:
   // largest quotient (2^32 - 1) / p, for divisibility tests.
   Voies premiers_, inverses_, limites_;
   std::vector<uint8_t> logs_;
-  std::vector<Tranche> tranches_;
-  // As the buckets fill: the next entry of each block of each slice.
-  std::vector<uint32_t*> fins_;
+  std::vector<BandeGrande> bandesGrandes_;
+  std::vector<Tranche> tranches_;  // those of the polynomial first, then those kept
+  uint32_t tranchesDuPolynome_ = 0;
+  // As the buckets of a slice fill: the next entry of each block, and the
+  // entry from which it may no longer take another batch.
+  std::vector<uint32_t*> fins_, pleins_;
 
   const PreparationA* a_ = nullptr;    // the current a
   std::vector<uint32_t> sansRacine2_;  // the primes of k: one root

@@ -32,6 +32,12 @@ inline constexpr uint32_t masquePlace = octetsBloc - 1;
 // use, and the sieve of the middle primes is 1.3 times as slow.
 inline void relire() { asm volatile("" ::: "memory"); }
 
+// The lanes of one batch of the large primes, and the room a bucket keeps
+// for one more batch: two hits a prime, and the 16 entries that a store of
+// a vector may write past the end.
+inline constexpr uint32_t voiesParLot = 64;
+inline constexpr uint32_t margeSeau = 2 * voiesParLot + 16;
+
 struct Noyaux {
   // The roots r1, r2 of the lanes [debut, fin) moved by d, modulo p: to
   // r - d, or to r + d when `moins` (the b that gave them, less 2 B_l).
@@ -54,15 +60,16 @@ struct Noyaux {
   void (*moyens)(uint8_t* octets, const uint16_t* q, uint16_t* r1, uint16_t* r2, uint32_t debut, uint32_t fin,
                  uint8_t lg, bool unCoup);
 
-  // The large primes p of the lanes [debut, fin), one slice of the buckets
-  // (each above the block's size): their roots moved first as by
-  // `deplacer` when d is given, then each hit of the interval [0, longueur)
-  // appended to its block's bucket, whose next entry is fins[block], as
-  // lane << 16 | place in the block, lane 0 being the slice's first prime;
-  // in any order within a bucket (a bucket may be written 16 entries past
-  // its end).
-  void (*grands)(const uint32_t* p, uint32_t* r1, uint32_t* r2, const uint32_t* d, bool moins, uint32_t debut,
-                 uint32_t fin, uint32_t longueur, uint32_t** fins);
+  // The large primes p of lanes 0 to n - 1 at most, one slice of the
+  // buckets (each above the block's size), in batches of `voiesParLot` lanes:
+  // their roots moved first as by `deplacer` when d is given, then each hit
+  // of the interval [0, longueur) appended to its block's bucket, whose
+  // next entry is fins[block], as lane << 16 | place in the block; in any
+  // order within a bucket, which may be written 16 entries past its end.
+  // Stops after the batch that takes a bucket to pleins[block]: the lanes
+  // done (a batch adds at most 2 voiesParLot entries to a bucket).
+  uint32_t (*grands)(const uint32_t* p, uint32_t* r1, uint32_t* r2, const uint32_t* d, bool moins, uint32_t n,
+                     uint32_t longueur, uint32_t** fins, uint32_t* const* pleins);
 
   // The candidates of a block: the places whose byte has its high bit set,
   // in increasing order.

@@ -125,12 +125,13 @@ AVX2 void compresserAvx2(const uint32_t* p, const uint32_t* s1, const uint32_t* 
   noyauxPortables().compresser(p, s1, s2, q, r1, r2, i, fin);
 }
 
-AVX2 void grandsAvx2(const uint32_t* p, uint32_t* r1, uint32_t* r2, const uint32_t* d, bool moins, uint32_t debut,
-                     uint32_t fin, uint32_t longueur, uint32_t** fins) {
+AVX2 uint32_t grandsAvx2(const uint32_t* p, uint32_t* r1, uint32_t* r2, const uint32_t* d, bool moins, uint32_t n,
+                         uint32_t longueur, uint32_t** fins, uint32_t* const* pleins) {
   // r < longueur, signed: the roots and the sentinel are below 2^31.
   const __m256i vl = _mm256_set1_epi32(static_cast<int>(longueur));
   const __m256i masque = _mm256_set1_epi32(static_cast<int>(masquePlace));
   const __m256i rangs = _mm256_setr_epi32(0, 1 << 16, 2 << 16, 3 << 16, 4 << 16, 5 << 16, 6 << 16, 7 << 16);
+  const uint32_t blocs = longueur >> bitsPlace;
   alignas(32) uint32_t entree[8], bloc[8];
   // The hits of the lanes of m, at the roots r.
   auto ranger = [&](uint32_t m) {
@@ -139,35 +140,58 @@ AVX2 void grandsAvx2(const uint32_t* p, uint32_t* r1, uint32_t* r2, const uint32
       *fins[bloc[k]]++ = entree[k];
     }
   };
-  uint32_t i = debut;
-  for (; i + 8 <= fin; i += 8) {
-    const __m256i vp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
-    __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + i));
-    __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r2 + i));
-    if (d) {
-      __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-      if (moins) vd = _mm256_sub_epi32(vp, vd);
-      a = _mm256_sub_epi32(a, vd);
-      a = _mm256_add_epi32(a, _mm256_and_si256(vp, _mm256_srai_epi32(a, 31)));
-      b = _mm256_sub_epi32(b, vd);
-      b = _mm256_add_epi32(b, _mm256_and_si256(vp, _mm256_srai_epi32(b, 31)));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(r1 + i), a);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(r2 + i), b);
-    }
-    const __m256i rang = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i << 16)), rangs);
-    for (__m256i r : {a, b}) {
-      for (;;) {
-        const __m256i dedans = _mm256_cmpgt_epi32(vl, r);
-        const auto m = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(dedans)));
-        if (m == 0) break;
-        _mm256_store_si256(reinterpret_cast<__m256i*>(entree), _mm256_or_si256(rang, _mm256_and_si256(r, masque)));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(bloc), _mm256_srli_epi32(r, bitsPlace));
-        ranger(m);
-        r = _mm256_add_epi32(r, _mm256_and_si256(dedans, vp));
+  // The lanes of a batch are whole vectors, the last ones of the range
+  // excepted, left to the portable path.
+  static_assert(voiesParLot % 8 == 0);
+  for (uint32_t lot = 0; lot < n; lot += voiesParLot) {
+    const uint32_t fin = std::min(n, lot + voiesParLot);
+    uint32_t i = lot;
+    for (; i + 8 <= fin; i += 8) {
+      const __m256i vp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+      __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + i));
+      __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r2 + i));
+      if (d) {
+        __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        if (moins) vd = _mm256_sub_epi32(vp, vd);
+        a = _mm256_sub_epi32(a, vd);
+        a = _mm256_add_epi32(a, _mm256_and_si256(vp, _mm256_srai_epi32(a, 31)));
+        b = _mm256_sub_epi32(b, vd);
+        b = _mm256_add_epi32(b, _mm256_and_si256(vp, _mm256_srai_epi32(b, 31)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(r1 + i), a);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(r2 + i), b);
+      }
+      const __m256i rang = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i << 16)), rangs);
+      for (__m256i r : {a, b}) {
+        for (;;) {
+          const __m256i dedans = _mm256_cmpgt_epi32(vl, r);
+          const auto m = static_cast<uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(dedans)));
+          if (m == 0) break;
+          _mm256_store_si256(reinterpret_cast<__m256i*>(entree), _mm256_or_si256(rang, _mm256_and_si256(r, masque)));
+          _mm256_store_si256(reinterpret_cast<__m256i*>(bloc), _mm256_srli_epi32(r, bitsPlace));
+          ranger(m);
+          r = _mm256_add_epi32(r, _mm256_and_si256(dedans, vp));
+        }
       }
     }
+    // The last lanes one at a time, as the portable path does them.
+    for (; i < fin; ++i) {
+      const uint32_t q = p[i];
+      uint32_t racines[2] = {r1[i], r2[i]};
+      if (d) {
+        for (uint32_t& r : racines) {
+          const int32_t t = static_cast<int32_t>(moins ? r + d[i] - q : r - d[i]);
+          r = static_cast<uint32_t>(t + (static_cast<int32_t>(q) & (t >> 31)));
+        }
+        r1[i] = racines[0];
+        r2[i] = racines[1];
+      }
+      for (uint32_t r : racines)
+        for (; r < longueur; r += q) *fins[r >> bitsPlace]++ = (i << 16) | (r & masquePlace);
+    }
+    for (uint32_t k = 0; k < blocs; ++k)
+      if (fins[k] >= pleins[k]) return fin;
   }
-  noyauxPortables().grands(p, r1, r2, d, moins, i, fin, longueur, fins);
+  return n;
 }
 
 AVX2 void scannerAvx2(const uint8_t* bloc, std::vector<uint32_t>& places) {

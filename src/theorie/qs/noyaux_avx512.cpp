@@ -148,57 +148,64 @@ AVX512 inline void rangerParBloc(uint32_t** fins, uint32_t blocs, __mmask16 m, _
   }
 }
 
-AVX512 void grandsAvx512(const uint32_t* p, uint32_t* r1, uint32_t* r2, const uint32_t* d, bool moins, uint32_t debut,
-                         uint32_t fin, uint32_t longueur, uint32_t** fins) {
+AVX512 uint32_t grandsAvx512(const uint32_t* p, uint32_t* r1, uint32_t* r2, const uint32_t* d, bool moins,
+                             uint32_t n, uint32_t longueur, uint32_t** fins, uint32_t* const* pleins) {
   const __m512i vl = _mm512_set1_epi32(static_cast<int>(longueur));
   const __m512i masque = _mm512_set1_epi32(static_cast<int>(masquePlace));
   const __m512i rangs = _mm512_set_epi32(15 << 16, 14 << 16, 13 << 16, 12 << 16, 11 << 16, 10 << 16, 9 << 16, 8 << 16,
                                          7 << 16, 6 << 16, 5 << 16, 4 << 16, 3 << 16, 2 << 16, 1 << 16, 0);
+  const uint32_t blocs = longueur >> bitsPlace;
   // A vector of at least as many hits as the interval has blocks goes to
   // its buckets at once, a compressed store a block (measured: 9 % faster
   // at 60 digits, 4.5 % at 70, 3 % at 80, than them all one by one). Fewer
   // hits are gathered, each entry beside its block, then put in their
-  // buckets a few hundred at a time: a loop that seldom ends, where one a
-  // vector would mispredict its end every time. Compressed in a register
-  // and stored whole, 32 of them at most a step (storing under the mask
-  // is microcoded, many times as slow).
-  const uint32_t blocsIntervalle = longueur >> bitsPlace;
-  constexpr uint32_t lot = 512;
-  alignas(64) uint32_t entrees[lot + 32], blocs[lot + 32];
-  uint32_t n = 0;
+  // buckets a few hundred at a time: a loop that seldom ends, where one a vector
+  // would mispredict its end every time. Compressed in a register and
+  // stored whole, 32 of them at most a step (storing under the mask is
+  // microcoded, many times as slow).
+  constexpr uint32_t place = 512;
+  alignas(64) uint32_t entrees[place + 32], blocsDe[place + 32];
+  uint32_t gardees = 0;
   auto vider = [&] {
-    for (uint32_t j = 0; j < n; ++j) *fins[blocs[j]]++ = entrees[j];
-    n = 0;
+    for (uint32_t j = 0; j < gardees; ++j) *fins[blocsDe[j]]++ = entrees[j];
+    gardees = 0;
   };
-  for (uint32_t i = debut; i < fin; i += 16) {
-    const __mmask16 voies = voiesDe(i, fin);
-    const __m512i vp = _mm512_maskz_loadu_epi32(voies, p + i);
-    __m512i a = _mm512_maskz_loadu_epi32(voies, r1 + i);
-    __m512i b = _mm512_maskz_loadu_epi32(voies, r2 + i);
-    if (d) {
-      __m512i vd = _mm512_maskz_loadu_epi32(voies, d + i);
-      if (moins) vd = _mm512_sub_epi32(vp, vd);
-      a = moinsModulo(a, vd, vp);
-      b = moinsModulo(b, vd, vp);
-      _mm512_mask_storeu_epi32(r1 + i, voies, a);
-      _mm512_mask_storeu_epi32(r2 + i, voies, b);
-    }
-    const __m512i rang = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(i << 16)), rangs);
-    __mmask16 m1 = _mm512_mask_cmplt_epu32_mask(voies, a, vl), m2 = _mm512_mask_cmplt_epu32_mask(voies, b, vl);
-    while (m1 | m2) {
-      for (auto [m, r] : {std::pair{m1, a}, std::pair{m2, b}}) {
-        if (static_cast<uint32_t>(__builtin_popcount(m)) >= blocsIntervalle)
-          rangerParBloc(fins, blocsIntervalle, m, r, rang, masque);
-        else n += ranger(entrees + n, blocs + n, m, r, rang, masque);
+  for (uint32_t lot = 0; lot < n; lot += voiesParLot) {
+    const uint32_t fin = std::min(n, lot + voiesParLot);
+    for (uint32_t i = lot; i < fin; i += 16) {
+      const __mmask16 voies = voiesDe(i, fin);
+      const __m512i vp = _mm512_maskz_loadu_epi32(voies, p + i);
+      __m512i a = _mm512_maskz_loadu_epi32(voies, r1 + i);
+      __m512i b = _mm512_maskz_loadu_epi32(voies, r2 + i);
+      if (d) {
+        __m512i vd = _mm512_maskz_loadu_epi32(voies, d + i);
+        if (moins) vd = _mm512_sub_epi32(vp, vd);
+        a = moinsModulo(a, vd, vp);
+        b = moinsModulo(b, vd, vp);
+        _mm512_mask_storeu_epi32(r1 + i, voies, a);
+        _mm512_mask_storeu_epi32(r2 + i, voies, b);
       }
-      a = _mm512_mask_add_epi32(a, m1, a, vp);
-      b = _mm512_mask_add_epi32(b, m2, b, vp);
-      m1 = _mm512_mask_cmplt_epu32_mask(m1, a, vl);
-      m2 = _mm512_mask_cmplt_epu32_mask(m2, b, vl);
-      if (n >= lot) vider();
+      const __m512i rang = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(i << 16)), rangs);
+      __mmask16 m1 = _mm512_mask_cmplt_epu32_mask(voies, a, vl), m2 = _mm512_mask_cmplt_epu32_mask(voies, b, vl);
+      while (m1 | m2) {
+        for (auto [m, r] : {std::pair{m1, a}, std::pair{m2, b}}) {
+          if (static_cast<uint32_t>(__builtin_popcount(m)) >= blocs)
+            rangerParBloc(fins, blocs, m, r, rang, masque);
+          else
+            gardees += ranger(entrees + gardees, blocsDe + gardees, m, r, rang, masque);
+        }
+        a = _mm512_mask_add_epi32(a, m1, a, vp);
+        b = _mm512_mask_add_epi32(b, m2, b, vp);
+        m1 = _mm512_mask_cmplt_epu32_mask(m1, a, vl);
+        m2 = _mm512_mask_cmplt_epu32_mask(m2, b, vl);
+        if (gardees >= place) vider();
+      }
     }
+    vider();
+    for (uint32_t k = 0; k < blocs; ++k)
+      if (fins[k] >= pleins[k]) return fin;
   }
-  vider();
+  return n;
 }
 
 // A candidate is rare, a few a block: the bytes of each KB or'ed together,

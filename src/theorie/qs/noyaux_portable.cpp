@@ -55,21 +55,34 @@ void compresserPortable(const uint32_t* p, const uint32_t* s1, const uint32_t* s
   }
 }
 
+// Whether one bucket has reached its mark.
+inline bool plein(uint32_t* const* fins, uint32_t* const* pleins, uint32_t blocs) {
+  for (uint32_t k = 0; k < blocs; ++k)
+    if (fins[k] >= pleins[k]) return true;
+  return false;
+}
+
 // In locals: the stores to the buckets could otherwise stand for the
 // tables, loaded again at each hit.
-void grandsPortable(const uint32_t* p, uint32_t* r1, uint32_t* r2, const uint32_t* d, bool moins, uint32_t debut,
-                    uint32_t fin, uint32_t longueur, uint32_t** fins) {
-  for (uint32_t i = debut; i < fin; ++i) {
-    const uint32_t q = p[i];
-    uint32_t a = r1[i], b = r2[i];
-    if (d) {
-      a = r1[i] = deplacer(a, d[i], q, moins);
-      b = r2[i] = deplacer(b, d[i], q, moins);
+uint32_t grandsPortable(const uint32_t* p, uint32_t* r1, uint32_t* r2, const uint32_t* d, bool moins, uint32_t n,
+                        uint32_t longueur, uint32_t** fins, uint32_t* const* pleins) {
+  const uint32_t blocs = longueur >> bitsPlace;
+  for (uint32_t lot = 0; lot < n; lot += voiesParLot) {
+    const uint32_t fin = std::min(n, lot + voiesParLot);
+    for (uint32_t i = lot; i < fin; ++i) {
+      const uint32_t q = p[i];
+      uint32_t a = r1[i], b = r2[i];
+      if (d) {
+        a = r1[i] = deplacer(a, d[i], q, moins);
+        b = r2[i] = deplacer(b, d[i], q, moins);
+      }
+      const uint32_t rang = i << 16;
+      for (; a < longueur; a += q) *fins[a >> bitsPlace]++ = rang | (a & masquePlace);
+      for (; b < longueur; b += q) *fins[b >> bitsPlace]++ = rang | (b & masquePlace);
     }
-    const uint32_t rang = i << 16;
-    for (; a < longueur; a += q) *fins[a >> bitsPlace]++ = rang | (a & masquePlace);
-    for (; b < longueur; b += q) *fins[b >> bitsPlace]++ = rang | (b & masquePlace);
+    if (plein(fins, pleins, blocs)) return fin;
   }
+  return n;
 }
 
 void scannerPortable(const uint8_t* bloc, std::vector<uint32_t>& places) {
