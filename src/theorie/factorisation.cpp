@@ -25,8 +25,11 @@ using NTL::ZZ;
 constexpr uint32_t borneEssais64 = 4096;
 
 // Rho steps tried on a ZZ before ECM: they find most factors of up to 8
-// digits for less than the first curves cost.
+// digits for less than the first curves cost, and take a millisecond at
+// 40 digits (60 ns a step); no more than a fifth of the sieve's time
+// (secondesCrible) below that.
 constexpr long pasRhoCourt = 1L << 14;
+constexpr double secondesParPasRho = 6e-8;
 
 // Largest bound the search for a smallest factor is sized for.
 constexpr double borneMaxRecherche = 1099511627776.0;  // 2^40
@@ -56,7 +59,8 @@ ZZ diviseur(const ZZ& n) {
     if (d != 0) return NTL::conv<ZZ>(d);
   }
   const long D = decimal::chiffres(n);
-  ZZ d = diviseurRho(n, pasRhoCourt);
+  const double pas = std::clamp(secondesCrible(D) / 5 / secondesParPasRho, 1024.0, static_cast<double>(pasRhoCourt));
+  ZZ d = diviseurRho(n, static_cast<long>(pas));
   if (d != 0) return d;
   const bool crible = D <= qs::chiffresMaxCrible;
   int combien = 0;

@@ -16,9 +16,10 @@ namespace {
 // a margin, as the solver may miss a few.
 constexpr size_t excesGarde = 64 + 64;
 
-// Up to this many columns, the dense elimination (measured: it takes as long
-// as block Lanczos near 1,000 columns and ten times as long at 5,000).
-constexpr size_t colonnesDenses = 1000;
+// Up to this many columns, the dense elimination (measured by bench/algebre
+// on one core: as long as block Lanczos near 400 columns, 0.12 ms and 0.16
+// at 300, 1.7 ms and 0.8 at 738, 15 ms and 2.1 at 1,500).
+constexpr size_t colonnesDenses = 400;
 
 // Should block Lanczos fail on every seed it tries, the dense elimination
 // still answers up to this many columns (a few seconds, 13 MB).

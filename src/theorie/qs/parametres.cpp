@@ -88,6 +88,8 @@ uint32_t multiplicateur(const NTL::ZZ& n) {
     }
     return p == 1 ? signe : 0;
   };
+  std::vector<double> logs(impairs.size());
+  for (size_t j = 0; j < impairs.size(); ++j) logs[j] = std::log(static_cast<double>(impairs[j]));
   std::vector<int> deN(impairs.size());
   for (size_t j = 0; j < impairs.size(); ++j)
     deN[j] = legendre(static_cast<uint64_t>(NTL::rem(n, static_cast<long>(impairs[j]))), impairs[j]);
@@ -121,9 +123,8 @@ uint32_t multiplicateur(const NTL::ZZ& n) {
     f += (mod8 == 1 ? 3.0 : mod8 == 5 ? 1.0 : 0.5) * std::log(2.0);
     for (size_t j = 0; j < impairs.size(); ++j) {
       const uint32_t p = impairs[j];
-      const double lp = std::log(static_cast<double>(p));
-      if (k % p == 0) f += lp / p;
-      else if (deK[j] * deN[j] == 1) f += 2 * lp / (p - 1);
+      if (k % p == 0) f += logs[j] / p;
+      else if (deK[j] * deN[j] == 1) f += 2 * logs[j] / (p - 1);
     }
     if (f > meilleure) {
       meilleure = f;
