@@ -6,38 +6,37 @@
 //
 // The primes fall in three ranges. The smallest (below petitCrible) are not
 // sieved: they add little for their many hits, and the threshold is lowered
-// to match (the small-prime variation). Those below a block's size are
-// sieved block by block from their two roots, in bands of one logarithm:
-// on the vector paths 16 or 32 primes at a time in lanes of 16 bits (the
-// prime and the next hit of each root), their roots moved, checked against
-// the block's end and carried to the next block one vector at a time, the
-// byte adds alone one by one. The larger ones hit a block
-// at most once a root: each polynomial sorts their hits into buckets, one a
-// block, as it moves their roots, and each block then adds its bucket
-// (bucket sieving). A candidate is divided by the primes whose roots it
-// meets: the small and middle ones by a divisibility test of its distance
-// to each root, many primes at once, the large ones found in its block's
-// bucket.
+// to match (the small-prime variation). Those up to 1.5 blocks (the middle
+// primes) are sieved block by block from their two roots, in bands of one
+// logarithm and in lanes of 16 bits (the prime and the next hit of each
+// root): on the vector paths 16 or 32 primes at a time, their roots moved,
+// checked against the block's end and carried to the next block one vector
+// at a time, the byte adds alone one by one. The larger ones hit a block at
+// most once a root: each polynomial moves their roots and sorts their hits
+// into buckets in the same pass, 16 primes at a time, the hits compressed
+// in a register (a vector of as many hits as there are blocks stored block
+// by block at once); a bucket holds one block's hits of a slice of primes of
+// one logarithm, the entry the prime's rank in its slice and the place, and
+// each block then adds its buckets (bucket sieving). A candidate is divided
+// by the primes whose roots it meets: the small and middle ones by a
+// divisibility test of its distance to each root, many primes at once, the
+// large ones found in its block's buckets; what is left, on a word, goes to
+// theorie/cofacteur64.h.
 //
-// Where the processor has AVX2 (asked at run time), the roots move, the
-// huge primes fill their buckets, the blocks are scanned and the
-// divisibility tests are made 8 or 32 lanes at a time; where it has
-// AVX-512, 16 or 64. The portable path, always built, does the same one
-// lane at a time. Measured on this machine (one core, each kernel alone):
-// AVX-512 scans a block and a bucket twice as fast as AVX2, moves the roots
-// 1.4 times and makes the divisibility tests 1.1 times as fast; but the
-// sieve's time goes mostly to adding logarithms and filling buckets byte
-// by byte, entry by entry, and the whole sieve (bench/siqs --vecteurs) is
-// 1.5 to 2 % faster with AVX-512 at 60 digits, 3 to 4 % at 70, and 17 to
-// 21 % slower on the portable path.
+// The kernels (noyaux.h) come on three paths, chosen at run time: AVX-512,
+// AVX2 and the portable one, which find the same relations from the same
+// candidates. Measured on this machine (bench/siqs --vecteurs, one core,
+// processor seconds): the portable path takes 1.22-1.25 s at 60 digits, AVX2
+// 0.67 s, AVX-512 0.56 s; at 70 digits 14.1 s, 7.8 s and 5.4 s.
 //
 // Sources: R. D. Silverman, "The multiple polynomial quadratic sieve" (Math.
 // Comp. 48, 1987): the sieve by logarithms and its threshold, the
 // small-prime variation; S. Contini's thesis (1997): the roots
 // a^-1 (+-t - b) mod p and their moves by 2 B_l a^-1 from one b to the next;
 // K. Aoki and H. Ueda, "Sieving using bucket sort" (Asiacrypt 2004): the
-// buckets; B. Buhrow's notes on YAFU's SIQS: the vectorised root updates and
-// scan.
+// buckets; B. Buhrow's notes on YAFU's SIQS: the vectorised root updates,
+// the middle primes in 16-bit lanes, the bucket fill by compressed stores,
+// the scan.
 #pragma once
 
 #include "theorie/qs/base.h"
