@@ -24,25 +24,8 @@ constexpr uint32_t parSeau = 4096 + 16;
 
 }  // namespace
 
-Vecteurs vecteursDisponibles() {
-  static const Vecteurs v = !__builtin_cpu_supports("avx2") ? Vecteurs::portable
-                            : __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
-                                ? Vecteurs::avx512
-                                : Vecteurs::avx2;
-  return v;
-}
-
-const Noyaux& Cribleur::noyaux(Vecteurs vecteurs) {
-  switch (vecteurs) {
-    case Vecteurs::avx2: return noyauxAvx2();
-    case Vecteurs::avx512: return noyauxAvx512();
-    case Vecteurs::portable: break;
-  }
-  return noyauxPortables();
-}
-
 Cribleur::Cribleur(const Base& base, const Parametres& parametres, Vecteurs vecteurs)
-    : base_(base), parametres_(parametres), noyaux_(noyaux(vecteurs)), m_(parametres.blocs * octetsBloc),
+    : base_(base), parametres_(parametres), noyaux_(noyauxDe(vecteurs)), m_(parametres.blocs * octetsBloc),
       longueur_(2 * m_), blocs_(2 * parametres.blocs) {
   const uint32_t f = base.taille();
   taille_ = voies(base);

@@ -44,6 +44,7 @@
 #include "theorie/qs/parametres.h"
 #include "theorie/qs/polynomes.h"
 #include "theorie/qs/relations.h"
+#include "theorie/qs/vecteurs.h"
 
 #include <gmp.h>
 
@@ -52,13 +53,6 @@
 #include <vector>
 
 namespace qs {
-
-// The processor's vector instructions the sieve uses, each path needing
-// those of the one before it (AVX-512 here is its F and BW parts).
-enum class Vecteurs { portable, avx2, avx512 };
-
-// The last path whose instructions the processor has.
-Vecteurs vecteursDisponibles();
 
 // What one thread sieves with: the base, shared, and its own tables.
 class Cribleur {
@@ -83,7 +77,6 @@ public:
   uint64_t candidats() const { return candidats_; }
 
 private:
-  static const Noyaux& noyaux(Vecteurs vecteurs);
 
   // Consecutive large primes of one log, the hits of one polynomial in
   // their buckets: as many primes as fill a bucket, 65536 at most (a bucket

@@ -13,6 +13,7 @@
 
 #include "theorie/qs/parametres.h"
 #include "theorie/qs/polynomes.h"
+#include "theorie/qs/vecteurs.h"
 
 #include <cstdint>
 #include <vector>
@@ -39,6 +40,18 @@ inline constexpr uint32_t voiesParLot = 64;
 inline constexpr uint32_t margeSeau = 2 * voiesParLot + 16;
 
 struct Noyaux {
+  // What the polynomials of an a share (polynomes.h, preparerA), for the
+  // lanes [debut, fin): from the primes p, their Barrett constants
+  // floor((2^64 - 1) / p) and the roots t of kN (0 for the primes of k),
+  // and of a its primes q_l and their g_l (s of each), e (u = e a x + b),
+  // whether b adds a, and m = M: the roots r1, r2 of b_0 as positions in
+  // the interval (sansRacine for the second when t is 0) and the moves
+  // deltas[l * voies + i]. The lanes of the primes of a are left with any
+  // values.
+  void (*racines)(const uint32_t* p, const uint64_t* barrett, const uint32_t* t, uint32_t debut, uint32_t fin,
+                  const uint32_t* q, const uint32_t* g, uint32_t s, uint32_t e, bool plusA, uint32_t m,
+                  uint32_t voies, uint32_t* r1, uint32_t* r2, uint32_t* deltas);
+
   // The roots r1, r2 of the lanes [debut, fin) moved by d, modulo p: to
   // r - d, or to r + d when `moins` (the b that gave them, less 2 B_l).
   void (*deplacer)(uint32_t* r1, uint32_t* r2, const uint32_t* p, const uint32_t* d, uint32_t debut, uint32_t fin,
@@ -91,5 +104,6 @@ struct Noyaux {
 const Noyaux& noyauxPortables();
 const Noyaux& noyauxAvx2();
 const Noyaux& noyauxAvx512();
+const Noyaux& noyauxDe(Vecteurs vecteurs);
 
 }  // namespace qs

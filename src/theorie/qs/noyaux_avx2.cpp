@@ -258,7 +258,9 @@ AVX2 void dansSeauAvx2(const uint32_t* entrees, uint32_t n, uint32_t place,
 }  // namespace
 
 const Noyaux& noyauxAvx2() {
-  static const Noyaux n{deplacerAvx2, compresserAvx2, moyensAvx2, grandsAvx2, scannerAvx2, divisiblesAvx2, dansSeauAvx2};
+  // The roots of an a one lane at a time.
+  static const Noyaux n{noyauxPortables().racines, deplacerAvx2,   compresserAvx2, moyensAvx2,
+                        grandsAvx2,                scannerAvx2,    divisiblesAvx2, dansSeauAvx2};
   return n;
 }
 

@@ -24,6 +24,101 @@ AVX512 inline __m512i moinsModulo(__m512i r, __m512i d, __m512i p) {
   return _mm512_mask_add_epi32(t, _mm512_cmplt_epu32_mask(r, d), t, p);
 }
 
+// Products modulo the primes of 8 lanes below 2^26, in doubles: a b is
+// below 2^52, exact, and the quotient from a b (1 / p) within one of the
+// true one; x - q p exact in one fused step.
+struct ModuloDouble {
+  __m512d p, inverse;
+
+  AVX512 void poser(__m512d premiers) {
+    p = premiers;
+    inverse = _mm512_div_pd(_mm512_set1_pd(1.0), premiers);
+  }
+  // a b mod p, for a b below 2^52.
+  AVX512 __m512d produit(__m512d a, __m512d b) const {
+    const __m512d x = _mm512_mul_pd(a, b);
+    const __m512d q =
+        _mm512_maskz_roundscale_pd(0xff, _mm512_mul_pd(x, inverse), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    __m512d r = _mm512_fnmadd_pd(q, p, x);
+    r = _mm512_mask_add_pd(r, _mm512_cmp_pd_mask(r, _mm512_setzero_pd(), _CMP_LT_OQ), r, p);
+    return _mm512_mask_sub_pd(r, _mm512_cmp_pd_mask(r, p, _CMP_GE_OQ), r, p);
+  }
+  AVX512 __m512d reduit(__m512d x) const { return produit(x, _mm512_set1_pd(1.0)); }
+};
+
+// Eight lanes a vector in doubles (the primes below 2^26, which the caller
+// checks), four vectors side by side, whose chains of products the
+// processor runs at once; the last lanes on the portable path, as are the
+// a's of more than 32 primes. The inverse of a by Fermat's little theorem,
+// a^(p-2), from the exponent's highest bit.
+AVX512 void racinesAvx512(const uint32_t* p, const uint64_t* barrett, const uint32_t* t, uint32_t debut,
+                          uint32_t fin, const uint32_t* q, const uint32_t* g, uint32_t s, uint32_t e, bool plusA,
+                          uint32_t m, uint32_t voies, uint32_t* r1, uint32_t* r2, uint32_t* deltas) {
+  constexpr uint32_t plusDePremiers = 32;
+  constexpr int cote = 4;  // vectors side by side
+  constexpr uint32_t voiesDuPas = 8 * cote;
+  ModuloDouble mod[cote];
+  __m512d avant[plusDePremiers + 1][cote], apres[plusDePremiers + 1][cote];
+  const __m512d un = _mm512_set1_pd(1.0);
+  uint32_t i = s <= plusDePremiers ? debut : fin;
+  for (; i + voiesDuPas <= fin; i += voiesDuPas) {
+    __m256i p32[cote], exposant[cote];
+    for (int v = 0; v < cote; ++v) {
+      p32[v] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 8 * v));
+      exposant[v] = _mm256_sub_epi32(p32[v], _mm256_set1_epi32(2));
+      mod[v].poser(_mm512_maskz_cvtepu32_pd(0xff, p32[v]));
+      avant[0][v] = apres[s][v] = un;
+    }
+    for (uint32_t l = 0; l < s; ++l)
+      for (int v = 0; v < cote; ++v)
+        avant[l + 1][v] = mod[v].produit(avant[l][v], mod[v].reduit(_mm512_set1_pd(q[l])));
+    for (uint32_t l = s; l-- > 0;)
+      for (int v = 0; v < cote; ++v)
+        apres[l][v] = mod[v].produit(apres[l + 1][v], mod[v].reduit(_mm512_set1_pd(q[l])));
+    __m512d x[cote], inverse[cote];
+    for (int v = 0; v < cote; ++v) {
+      x[v] = mod[v].produit(avant[s][v], _mm512_set1_pd(e));
+      inverse[v] = un;
+    }
+    for (int bit = 25; bit >= 0; --bit) {
+      const __m512i masque = _mm512_set1_epi32(static_cast<int>(1u << bit));
+      for (int v = 0; v < cote; ++v) {
+        inverse[v] = mod[v].produit(inverse[v], inverse[v]);
+        const auto m8 = static_cast<__mmask8>(_mm512_test_epi32_mask(_mm512_castsi256_si512(exposant[v]), masque));
+        inverse[v] = _mm512_mask_mov_pd(inverse[v], m8, mod[v].produit(inverse[v], x[v]));
+      }
+    }
+    __m512d bp[cote];
+    for (int v = 0; v < cote; ++v) bp[v] = plusA ? avant[s][v] : _mm512_setzero_pd();
+    for (uint32_t l = 0; l < s; ++l)
+      for (int v = 0; v < cote; ++v) {
+        const __m512d bl = mod[v].produit(mod[v].produit(avant[l][v], apres[l + 1][v]),
+                                          mod[v].reduit(_mm512_set1_pd(g[l])));
+        bp[v] = _mm512_add_pd(bp[v], bl);
+        const __m512d delta = mod[v].produit(mod[v].reduit(_mm512_add_pd(bl, bl)), inverse[v]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(deltas + static_cast<size_t>(l) * voies + i + 8 * v),
+                            _mm512_maskz_cvttpd_epu32(0xff, delta));
+      }
+    for (int v = 0; v < cote; ++v) {
+      const ModuloDouble& md = mod[v];
+      const __m512d b0 = md.reduit(bp[v]);
+      const __m256i t32 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + 8 * v));
+      const __m512d ti = _mm512_maskz_cvtepu32_pd(0xff, t32), decalage = md.reduit(_mm512_set1_pd(m));
+      const __m512d x1 = md.reduit(_mm512_sub_pd(_mm512_add_pd(ti, md.p), b0));
+      const __m512d x2 = md.reduit(_mm512_sub_pd(_mm512_sub_pd(_mm512_add_pd(md.p, md.p), ti), b0));
+      const __m512d racine1 = md.reduit(_mm512_add_pd(md.produit(inverse[v], x1), decalage));
+      const __m512d racine2 = md.reduit(_mm512_add_pd(md.produit(inverse[v], x2), decalage));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(r1 + i + 8 * v), _mm512_maskz_cvttpd_epu32(0xff, racine1));
+      // t = 0 (a prime of k): one root.
+      const __m256i nul = _mm256_cmpeq_epi32(t32, _mm256_setzero_si256());
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(r2 + i + 8 * v),
+                          _mm256_blendv_epi8(_mm512_maskz_cvttpd_epu32(0xff, racine2),
+                                             _mm256_set1_epi32(static_cast<int>(sansRacine)), nul));
+    }
+  }
+  noyauxPortables().racines(p, barrett, t, i, fin, q, g, s, e, plusA, m, voies, r1, r2, deltas);
+}
+
 AVX512 void deplacerAvx512(uint32_t* r1, uint32_t* r2, const uint32_t* p, const uint32_t* d, uint32_t debut,
                            uint32_t fin, bool moins) {
   for (uint32_t i = debut; i < fin; i += 16) {
@@ -269,8 +364,8 @@ AVX512 void dansSeauAvx512(const uint32_t* entrees, uint32_t n, uint32_t place, 
 }  // namespace
 
 const Noyaux& noyauxAvx512() {
-  static const Noyaux n{deplacerAvx512, compresserAvx512, moyensAvx512,  grandsAvx512,
-                        scannerAvx512,  divisiblesAvx512, dansSeauAvx512};
+  static const Noyaux n{racinesAvx512, deplacerAvx512,   compresserAvx512, moyensAvx512,
+                        grandsAvx512,  scannerAvx512,    divisiblesAvx512, dansSeauAvx512};
   return n;
 }
 

@@ -2,6 +2,9 @@
 // time, the model the vector paths are held to.
 #include "theorie/qs/noyaux.h"
 
+#include "theorie/arith64.h"
+#include "theorie/qs/base.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -14,6 +17,41 @@ namespace {
 inline uint32_t deplacer(uint32_t r, uint32_t d, uint32_t p, bool moins) {
   const int32_t t = static_cast<int32_t>(moins ? r + d - p : r - d);
   return static_cast<uint32_t>(t + (static_cast<int32_t>(p) & (t >> 31)));
+}
+
+// x mod p, by Barrett's method: the quotient from x (2^64 / p) is at most
+// one short.
+inline uint64_t modulo(uint64_t x, uint64_t p, uint64_t barrett) {
+  const uint64_t r = x - static_cast<uint64_t>((static_cast<u128>(x) * barrett) >> 64) * p;
+  return r >= p ? r - p : r;
+}
+
+// Modulo each p, from the q_l and the g_l alone, with no division of a long
+// integer: a/q_l = the product of the other q, B_l = (a/q_l) g_l, b_0 = the
+// sum of the B_l (+ a).
+void racinesPortable(const uint32_t* p, const uint64_t* barrett, const uint32_t* t, uint32_t debut, uint32_t fin,
+                     const uint32_t* q, const uint32_t* g, uint32_t s, uint32_t e, bool plusA, uint32_t m,
+                     uint32_t voies, uint32_t* r1, uint32_t* r2, uint32_t* deltas) {
+  std::vector<uint64_t> avant(s + 1), apres(s + 1);
+  for (uint32_t i = debut; i < fin; ++i) {
+    const uint64_t pi = p[i], bi = barrett[i];
+    auto mod = [&](uint64_t x) { return modulo(x, pi, bi); };
+    avant[0] = apres[s] = 1;
+    for (uint32_t l = 0; l < s; ++l) avant[l + 1] = mod(avant[l] * mod(q[l]));
+    for (uint32_t l = s; l-- > 0;) apres[l] = mod(apres[l + 1] * mod(q[l]));
+    if (avant[s] == 0) continue;  // a prime of a
+    const uint64_t inverse = inverseModulaire(static_cast<uint32_t>(mod(e * avant[s])), static_cast<uint32_t>(pi));
+    uint64_t bp = plusA ? avant[s] : 0;
+    for (uint32_t l = 0; l < s; ++l) {
+      const uint64_t Bl = mod(mod(avant[l] * apres[l + 1]) * mod(g[l]));
+      bp += Bl;
+      deltas[static_cast<size_t>(l) * voies + i] = static_cast<uint32_t>(mod(mod(2 * Bl) * inverse));
+    }
+    bp = mod(bp);
+    const uint64_t ti = t[i], decalage = mod(m);
+    r1[i] = static_cast<uint32_t>(mod(mod(inverse * mod(ti + pi - bp)) + decalage));
+    r2[i] = ti == 0 ? sansRacine : static_cast<uint32_t>(mod(mod(inverse * mod(2 * pi - ti - bp)) + decalage));
+  }
 }
 
 void deplacerPortable(uint32_t* r1, uint32_t* r2, const uint32_t* p, const uint32_t* d, uint32_t debut,
@@ -117,9 +155,18 @@ void dansSeauPortable(const uint32_t* entrees, uint32_t n, uint32_t place, uint3
 }  // namespace
 
 const Noyaux& noyauxPortables() {
-  static const Noyaux n{deplacerPortable, compresserPortable, moyensPortable,  grandsPortable,
-                        scannerPortable,  divisiblesPortable, dansSeauPortable};
+  static const Noyaux n{racinesPortable, deplacerPortable,   compresserPortable, moyensPortable,
+                        grandsPortable,  scannerPortable,    divisiblesPortable, dansSeauPortable};
   return n;
+}
+
+const Noyaux& noyauxDe(Vecteurs vecteurs) {
+  switch (vecteurs) {
+    case Vecteurs::avx2: return noyauxAvx2();
+    case Vecteurs::avx512: return noyauxAvx512();
+    case Vecteurs::portable: break;
+  }
+  return noyauxPortables();
 }
 
 }  // namespace qs

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "theorie/qs/base.h"
+#include "theorie/qs/vecteurs.h"
 
 #include <NTL/ZZ.h>
 
@@ -131,7 +132,9 @@ struct PreparationA {
   const uint32_t* delta(uint32_t l) const { return deltas.data() + static_cast<size_t>(l) * voies; }
 };
 
-PreparationA preparerA(const Base& base, CoefficientA a, uint32_t m);
+// On the processor's vector path unless told otherwise: the same values
+// on every path.
+PreparationA preparerA(const Base& base, CoefficientA a, uint32_t m, Vecteurs vecteurs = vecteursDisponibles());
 
 // c = (b^2 - kN) / a, or / 4a, exact when b is one of a's.
 NTL::ZZ coefficientC(const Base& base, const CoefficientA& a, const NTL::ZZ& b);

@@ -18,15 +18,6 @@ namespace {
 
 using Table = std::vector<uint32_t, qs::SurLignes<uint32_t>>;
 
-const qs::Noyaux& noyauxDe(qs::Vecteurs v) {
-  switch (v) {
-    case qs::Vecteurs::avx2: return qs::noyauxAvx2();
-    case qs::Vecteurs::avx512: return qs::noyauxAvx512();
-    case qs::Vecteurs::portable: break;
-  }
-  return qs::noyauxPortables();
-}
-
 // The vector paths this processor can run.
 std::vector<qs::Vecteurs> cheminsVectoriels() {
   std::vector<qs::Vecteurs> v;
@@ -94,7 +85,7 @@ TEST(NoyauxDuCrible, LesGrandsRemplissentLesMemesSeaux) {
           for (qs::Vecteurs v : cheminsVectoriels()) {
             SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(v) << ", " << blocs << " blocks, " << n
                                             << " lanes, move " << mouvement << ", room " << capacite);
-            const Seaux s = remplir(noyauxDe(v), p, r1, r2, delta, moins, n, blocs, capacite);
+            const Seaux s = remplir(qs::noyauxDe(v), p, r1, r2, delta, moins, n, blocs, capacite);
             EXPECT_EQ(s.faites, attendu.faites);
             EXPECT_EQ(s.r1, attendu.r1);
             EXPECT_EQ(s.r2, attendu.r2);
@@ -140,7 +131,7 @@ TEST(NoyauxDuCrible, LesMoyensAjoutentLesMemesOctets) {
     const auto attendu = une(qs::noyauxPortables());
     for (qs::Vecteurs v : cheminsVectoriels()) {
       SCOPED_TRACE(testing::Message() << "path " << static_cast<int>(v) << ", essai " << essai);
-      const auto obtenu = une(noyauxDe(v));
+      const auto obtenu = une(qs::noyauxDe(v));
       EXPECT_EQ(obtenu.first, attendu.first);
       EXPECT_EQ(obtenu.second, attendu.second);
     }
@@ -185,7 +176,7 @@ TEST(NoyauxDuCrible, LesDeplacementsLeScanLesDivisiblesEtLesSeauxDonnentLesMemes
   EXPECT_GT(std::get<3>(attendu).size(), 10u);
   for (qs::Vecteurs v : cheminsVectoriels()) {
     SCOPED_TRACE(static_cast<int>(v));
-    EXPECT_EQ(tout(noyauxDe(v)), attendu);
+    EXPECT_EQ(tout(qs::noyauxDe(v)), attendu);
   }
 }
 

@@ -108,6 +108,28 @@ TEST(PolynomesDuCrible, UnAParNumeroLeMemeAChaqueFois) {
   EXPECT_GE(differents.size(), 195u);
 }
 
+// Every vector path the processor has prepares an a as the portable path
+// does: the same roots and moves, lane by lane, on bases of 400 to 20000
+// primes and a's of every size they draw.
+TEST(PolynomesDuCrible, ChaqueCheminPrepareLesMemesRacines) {
+  for (const Cas& c : cas) {
+    const ZZ n = zz(c.n);
+    const qs::Base base = qs::construireBase(n, qs::multiplicateur(n), c.premiers, 1.0);
+    const qs::ChoixA choix = qs::preparerChoixA(base, c.m);
+    for (uint64_t numero : {0u, 5u}) {
+      const qs::CoefficientA a = qs::choisirA(base, choix, 1, numero);
+      const qs::PreparationA attendue = qs::preparerA(base, a, c.m, qs::Vecteurs::portable);
+      for (qs::Vecteurs v : {qs::Vecteurs::avx2, qs::Vecteurs::avx512}) {
+        if (v > qs::vecteursDisponibles()) continue;
+        const qs::PreparationA prep = qs::preparerA(base, a, c.m, v);
+        EXPECT_EQ(prep.racine1, attendue.racine1) << c.n << " path " << static_cast<int>(v);
+        EXPECT_EQ(prep.racine2, attendue.racine2) << c.n << " path " << static_cast<int>(v);
+        EXPECT_EQ(prep.deltas, attendue.deltas) << c.n << " path " << static_cast<int>(v);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
