@@ -21,7 +21,7 @@ struct Entree {
 // of the settings tried around it, by bench/siqs on the first of the
 // bench's balanced semiprimes of that size: the processor seconds of one
 // thread (--fils 1, taskset), best of five runs below 60 digits and of two
-// from 60 to 70, one at 80. Beside each entry, its measure and those of the
+// from 60 to 70, one at 80 and 90. Beside each entry, its measure and those of the
 // settings it was weighed against (the others within the noise, 3 %).
 const Entree table[] = {
     // premiers, blocs, multipleGrand, grands, tolerance, petitCrible, exposant
@@ -32,8 +32,8 @@ const Entree table[] = {
     {60, {6000, 2, 60, 2, 44.0, 256, 1.8}},  // 0.60 s; 5000 primes: 0.63; 3 blocks: 0.64; one large: 0.60
     {70, {25000, 3, 80, 2, 48.0, 256, 1.7}}, // 5.4 s; 20000 primes, 5 blocks, 2: 6.0; 1.6 and 1.9: 5.5-5.7
     {80, {50000, 6, 100, 2, 58.0, 256, 1.75}},  // 34-36 s; 8 blocks, 2: 38.5; 4 blocks or 60000 primes: 35-39
-    {90, {80000, 10, 100, 2, 62.0, 256}},   // measured on the sieve before: 874 s; 60000 primes: 1060 s
-    {100, {130000, 12, 120, 2, 66.0, 256}}, // the sizes of 90 digits grown as from 80 to 90
+    {90, {90000, 10, 120, 2, 66.0, 256, 1.8}},     // 309-329 s; 80000 primes, 2: 361; 8 blocks, 64: 316-328
+    {100, {140000, 12, 140, 2, 70.0, 256, 1.85}},  // the sizes of 90 digits grown as from 80 to 90
 };
 
 double entre(double a, double b, double t) { return a + (b - a) * t; }
