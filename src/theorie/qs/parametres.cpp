@@ -33,7 +33,9 @@ const Entree table[] = {
     {70, {25000, 3, 80, 2, 48.0, 256, 1.7}}, // 5.4 s; 20000 primes, 5 blocks, 2: 6.0; 1.6 and 1.9: 5.5-5.7
     {80, {50000, 6, 100, 2, 58.0, 256, 1.75}},  // 34-36 s; 8 blocks, 2: 38.5; 4 blocks or 60000 primes: 35-39
     {90, {90000, 10, 120, 2, 66.0, 256, 1.8}},     // 309-329 s; 80000 primes, 2: 361; 8 blocks, 64: 316-328
-    {100, {140000, 12, 140, 2, 70.0, 256, 1.85}},  // the sizes of 90 digits grown as from 80 to 90
+    // On 15 threads: 2601 processor seconds, 855 MB; 140000 primes, 140
+    // times the base, 1.85: 2524 s and 1.06 GB.
+    {100, {130000, 12, 120, 2, 70.0, 256, 1.8}},
 };
 
 double entre(double a, double b, double t) { return a + (b - a) * t; }
