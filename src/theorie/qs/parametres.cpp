@@ -64,69 +64,92 @@ Parametres parametresPour(long chiffres) {
   return p;
 }
 
-uint32_t multiplicateur(const NTL::ZZ& n) {
-  // The odd primes that weigh in the choice: their contributions fall as
-  // 1/p, and past a few hundred they no longer change it.
-  constexpr uint32_t borne = 2000;
-  constexpr uint32_t plusGrandK = 100;
-  std::vector<uint32_t> impairs;
-  for (const PetitPremier& q : petitsPremiersImpairs()) {
-    if (q.p > borne) break;
-    impairs.push_back(q.p);
-  }
-  // Jacobi's symbol (a|p) for the odd p, by quadratic reciprocity: (kn|p)
-  // is (k|p) (n|p).
-  auto legendre = [](uint64_t a, uint64_t p) {
-    int signe = 1;
-    a %= p;
-    while (a != 0) {
-      while (a % 2 == 0) {
-        a /= 2;
-        if (p % 8 == 3 || p % 8 == 5) signe = -signe;
-      }
-      std::swap(a, p);
-      if (a % 4 == 3 && p % 4 == 3) signe = -signe;
-      a %= p;
+namespace {
+
+// Jacobi's symbol (a|p) for the odd p, by quadratic reciprocity.
+int jacobi(uint64_t a, uint64_t p) {
+  int signe = 1;
+  a %= p;
+  while (a != 0) {
+    while (a % 2 == 0) {
+      a /= 2;
+      if (p % 8 == 3 || p % 8 == 5) signe = -signe;
     }
-    return p == 1 ? signe : 0;
-  };
-  std::vector<double> logs(impairs.size());
-  for (size_t j = 0; j < impairs.size(); ++j) logs[j] = std::log(static_cast<double>(impairs[j]));
-  std::vector<int> deN(impairs.size());
-  for (size_t j = 0; j < impairs.size(); ++j)
-    deN[j] = legendre(static_cast<uint64_t>(NTL::rem(n, static_cast<long>(impairs[j]))), impairs[j]);
-  // (q|p) for the odd primes q below 100 (the rows), and each p.
-  std::vector<uint32_t> petits;
-  for (uint32_t q : impairs)
-    if (q < plusGrandK) petits.push_back(q);
-  std::vector<std::vector<int>> deQ(petits.size(), std::vector<int>(impairs.size()));
-  for (size_t a = 0; a < petits.size(); ++a)
-    for (size_t j = 0; j < impairs.size(); ++j) deQ[a][j] = legendre(petits[a], impairs[j]);
+    std::swap(a, p);
+    if (a % 4 == 3 && p % 4 == 3) signe = -signe;
+    a %= p;
+  }
+  return p == 1 ? signe : 0;
+}
+
+// What the choice of k takes from the odd primes that weigh in it alone,
+// the same for every n, made once: the primes (their contributions fall as
+// 1/p, and past a few hundred they no longer change the choice), their
+// logarithms, the squarefree k below 100 and (k|p) for each.
+struct Symboles {
+  std::vector<uint32_t> impairs;
+  std::vector<double> logs;
+  std::vector<uint32_t> ks;
+  std::vector<std::vector<int>> deK;
+};
+
+const Symboles& symboles() {
+  static const Symboles s = [] {
+    constexpr uint32_t borne = 2000;
+    constexpr uint32_t plusGrandK = 100;
+    Symboles t;
+    for (const PetitPremier& q : petitsPremiersImpairs()) {
+      if (q.p > borne) break;
+      t.impairs.push_back(q.p);
+      t.logs.push_back(std::log(static_cast<double>(q.p)));
+    }
+    for (uint32_t k = 1; k < plusGrandK; ++k) {
+      bool sansCarre = true;
+      for (uint32_t d = 2; d * d <= k; ++d)
+        if (k % (d * d) == 0) sansCarre = false;
+      if (!sansCarre) continue;
+      // (k|p): the product of (q|p) over the odd q of k; a factor 2 of k
+      // gives (2|p), +1 when p = +-1 mod 8.
+      std::vector<int> deK(t.impairs.size());
+      for (size_t j = 0; j < t.impairs.size(); ++j) {
+        const uint32_t p = t.impairs[j];
+        int signe = k % 2 == 0 && (p % 8 == 3 || p % 8 == 5) ? -1 : 1;
+        for (uint32_t q : t.impairs) {
+          if (q >= plusGrandK) break;
+          if (k % q == 0) signe *= jacobi(q, p);
+        }
+        deK[j] = signe;
+      }
+      t.ks.push_back(k);
+      t.deK.push_back(std::move(deK));
+    }
+    return t;
+  }();
+  return s;
+}
+
+}  // namespace
+
+uint32_t multiplicateur(const NTL::ZZ& n) {
+  const Symboles& t = symboles();
+  // (kn|p) is (k|p) (n|p).
+  std::vector<int> deN(t.impairs.size());
+  for (size_t j = 0; j < t.impairs.size(); ++j)
+    deN[j] = jacobi(static_cast<uint64_t>(NTL::rem(n, static_cast<long>(t.impairs[j]))), t.impairs[j]);
   const long n8 = NTL::rem(n, 8);
   uint32_t meilleur = 1;
   double meilleure = -1e300;
-  std::vector<int> deK(impairs.size());
-  for (uint32_t k = 1; k < plusGrandK; ++k) {
-    bool sansCarre = true;
-    for (uint32_t d = 2; d * d <= k; ++d)
-      if (k % (d * d) == 0) sansCarre = false;
-    if (!sansCarre) continue;
-    // (k|p): the product of (q|p) over the odd q of k; a factor 2 of k
-    // gives (2|p), +1 when p = +-1 mod 8.
-    for (size_t j = 0; j < impairs.size(); ++j)
-      deK[j] = k % 2 == 0 && (impairs[j] % 8 == 3 || impairs[j] % 8 == 5) ? -1 : 1;
-    for (size_t a = 0; a < petits.size(); ++a)
-      if (k % petits[a] == 0)
-        for (size_t j = 0; j < impairs.size(); ++j) deK[j] *= deQ[a][j];
+  for (size_t c = 0; c < t.ks.size(); ++c) {
+    const uint32_t k = t.ks[c];
     // kN mod 8 decides how often 2 divides the sieve values; 1 mod 8 also
     // gives the polynomials over 4a (polynomes.h), values one bit smaller.
     const long mod8 = (n8 * k) % 8;
     double f = -0.5 * std::log(static_cast<double>(k));
     f += (mod8 == 1 ? 3.0 : mod8 == 5 ? 1.0 : 0.5) * std::log(2.0);
-    for (size_t j = 0; j < impairs.size(); ++j) {
-      const uint32_t p = impairs[j];
-      if (k % p == 0) f += logs[j] / p;
-      else if (deK[j] * deN[j] == 1) f += 2 * logs[j] / (p - 1);
+    for (size_t j = 0; j < t.impairs.size(); ++j) {
+      const uint32_t p = t.impairs[j];
+      if (k % p == 0) f += t.logs[j] / p;
+      else if (t.deK[c][j] * deN[j] == 1) f += 2 * t.logs[j] / (p - 1);
     }
     if (f > meilleure) {
       meilleure = f;
