@@ -220,14 +220,23 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
     for (std::thread& t : equipe) t.join();
     equipe.clear();
   };
-  try {
-    for (int i = 0; i < fils; ++i) {
+  // The threads come a few at a time, twice as many every two
+  // milliseconds: a small number is done before it has them all (each one
+  // more sieves lots that the result may not need, and one held up by the
+  // machine's other work holds up the lots after its own).
+  bool plusDeFils = true;
+  auto lancer = [&](size_t combien) {
+    while (plusDeFils && equipe.size() < combien) {
       try {
         equipe.push_back(lancerFilMasque([&c] { sieverJusquAuBout(c); }));
       } catch (const std::system_error&) {
-        break;  // no more threads to be had: those started do the work
+        plusDeFils = false;  // no more threads to be had: those started do the work
       }
     }
+  };
+  const auto tous = static_cast<size_t>(fils);
+  try {
+    lancer(std::min<size_t>(tous, 2));
     // Not even one: the sieve runs here, and looks at Ctrl-C between lots.
     if (equipe.empty()) {
       sieverJusquAuBout(c);
@@ -237,8 +246,10 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
     }
     Progression suivi("Crible quadratique, relations");
     Estimation estimation;
-    while (!c.recolte.attendre(std::chrono::milliseconds(20))) {
+    auto attente = [&] { return std::chrono::milliseconds(plusDeFils && equipe.size() < tous ? 2 : 20); };
+    while (!c.recolte.attendre(attente())) {
       if (interruption::demandee()) break;
+      if (plusDeFils && equipe.size() < tous) lancer(std::min(tous, 2 * equipe.size()));
       if (!Progression::due()) continue;
       const uint64_t faites = c.recolte.colonnes();
       suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), estimation.detail(faites, besoin));
