@@ -4,12 +4,15 @@ tool in the same run, printing times, ratios and peak memory.
 
     bench/banc.py [--build DIR] [--repeat N] [--scale] [NAMES...]
 
-NAMES are among: calcul, lecture, decomp and facteurs (beside the build of
---avant when given), factor, listing, liste (default: all); run by hand:
+NAMES are among: calcul, factor, and lecture, decomp, facteurs, listing and
+liste, these five beside the build of --avant when given (default: all);
+run by hand:
 concat (the literal reference takes minutes); crible (the two quadratic
 sieves at hand, FLINT's and PARI's, side by side); siqs (our quadratic sieve
 through [1] on all cores and on one, beside gp and FLINT: siqs --chiffres
-40 ... 100, the names first); table, the prime table's own
+40 ... 100, the names first); reprise ([1] at 95 digits, or --chiffres,
+fresh, then killed with kill -9 at half its relations and started again:
+minutes); table, the prime table's own
 figures side by side in one run (computing and reading 10^7 and 10^8
 primes against primesieve and wc -w, the peak memory of 10^8, the browser's
 runs at a fixed gap over 10^8 primes and prem in the concatenation search
@@ -20,7 +23,9 @@ the build of --avant when given) and croisement (the measures behind the
 count's choice between sieve and pi(x), a few minutes); decoupe ([4][1] on
 long numbers against a gp script, beside the build of --avant when given:
 minutes) and longs (the searches on 150-digit pieces, each beside the one it
-replaces); millions ([1] on numbers of 10^6 and 10^7 digits against gp and
+replaces); commandes (the commands for scripts, whole processes on every
+core and on one: facteurs against GNU factor, compte against primecount,
+liste against primesieve -p); millions ([1] on numbers of 10^6 and 10^7 digits against gp and
 GMP's own conversions, the progress and Ctrl-C of the long steps at a
 terminal, and the same numbers under address-space limits: minutes). The
 program is taken
@@ -198,12 +203,30 @@ def banc_lecture(prog, n, repeat, avant=None):
     shutil.rmtree(d)
 
 
-def banc_listing(prog, n, repeat):
-    """[2] then n: a listing of n ranked items into a pipe, against primesieve -p."""
+def en_alternance(repeat, prog, avant, preparer, commande, **kw):
+    """Best times of `commande` (a format of {prog}) run with prog and with
+    avant in turn, `repeat` times each, and the peak memory of prog."""
+    mesures = {prog: [], avant: []}
+    for _ in range(repeat):
+        for programme in (prog, avant):
+            if preparer:
+                preparer()
+            mesures[programme].append(mesurer(commande.format(prog=programme), **kw))
+    return (min(m[0] for m in mesures[prog]), min(m[0] for m in mesures[avant]),
+            max(m[1] for m in mesures[prog]))
+
+
+def banc_listing(prog, n, repeat, avant=None):
+    """[2] then n: a listing of n ranked items into a pipe, against primesieve -p;
+    with `avant`, beside that build too, the runs of the two taken in turn."""
     d = dossier_neuf()
     vider = effaceur(d)
     entree = f"2\n{n}\n0\n0\n"
-    t, mem = meilleur(repeat, vider, f"{prog} | cat > /dev/null", entree=entree, cwd=d)
+    if avant:
+        t, t_avant, mem = en_alternance(repeat, prog, avant, vider, "{prog} | cat > /dev/null", entree=entree, cwd=d)
+        ligne(f"listing: [2] {n} into a pipe", t, t_avant, "the same, build before", mem)
+    else:
+        t, mem = meilleur(repeat, vider, f"{prog} | cat > /dev/null", entree=entree, cwd=d)
     fin = nieme(n)
     ref, _ = meilleur(repeat, None, f"primesieve {fin} -p | cat > /dev/null")
     ligne(f"listing: [2] {n} into a pipe", t, ref, f"primesieve {fin} -p | cat", mem)
@@ -268,8 +291,9 @@ def banc_liste_effectif(prog, n, repeat):
     shutil.rmtree(d)
 
 
-def banc_liste_entiere(prog, debut, largeur, repeat):
-    """[3] whole list from debut to debut + largeur into a pipe, against primesieve -p."""
+def banc_liste_entiere(prog, debut, largeur, repeat, avant=None):
+    """[3] whole list from debut to debut + largeur into a pipe, against primesieve -p;
+    with `avant`, beside that build too, the runs of the two taken in turn."""
     d = dossier_neuf()
     entree = entree_liste(debut, debut + largeur, 0)
     sortie = subprocess.run([prog], input=entree.encode(), cwd=d, capture_output=True).stdout.decode()
@@ -278,7 +302,11 @@ def banc_liste_entiere(prog, debut, largeur, repeat):
                               capture_output=True, text=True).stdout.split()
     if [x.strip() for x in listes if x.strip()] != attendus:
         sys.exit(f"liste: the list from {debut} differs from primesieve's")
-    t, mem = meilleur(repeat, None, f"{prog} | cat > /dev/null", entree=entree, cwd=d)
+    if avant:
+        t, t_avant, mem = en_alternance(repeat, prog, avant, None, "{prog} | cat > /dev/null", entree=entree, cwd=d)
+        ligne(f"liste: [3] list {court(debut)} to +{court(largeur)} | cat", t, t_avant, "the same, build before", mem)
+    else:
+        t, mem = meilleur(repeat, None, f"{prog} | cat > /dev/null", entree=entree, cwd=d)
     ref, _ = meilleur(repeat, None, f"primesieve {debut} {debut + largeur} -p | cat > /dev/null")
     ligne(f"liste: [3] list {court(debut)} to +{court(largeur)} | cat", t, ref,
           f"primesieve {court(debut)} {court(debut)}+{court(largeur)} -p |", mem)
@@ -360,7 +388,8 @@ def banc_effectif(prog, repeat, avant=None):
         subprocess.run([prog], input=entree_liste(a, b, 1).encode(), cwd=d, stdout=subprocess.DEVNULL)
         duel(f"effectif: [3] count {court(a)} to +{court(largeur)}, divisors on file", prog, a, b, peer,
              nom_peer, repeat, 1.0, d)
-    # 4: 1 to 10^10 against the sieve on one thread, as before this count.
+    # 4: 1 to 10^10 against primesieve's count on one thread, and the build
+    # of --avant beside it when given.
     n = 10 ** 10
     peer = ["primesieve", str(n), "-c", "-t1", "-q"]
     programmes = [("", prog)] + ([(" (before)", avant)] if avant else [])
@@ -757,6 +786,124 @@ def banc_millions(prog, build):
 
 # Primes up to just past 10^9: the first one above is 1000000007, rank
 # 50847535, beyond every stopping point of an 18-digit number.
+# ---------------------------------------------------------------------------
+# commandes: the commands for scripts, whole processes, beside the tools a
+# script would otherwise call
+# ---------------------------------------------------------------------------
+
+def sortie_de(commande, cwd):
+    """The standard output of one untimed run of the shell command."""
+    return subprocess.run(["sh", "-c", commande], cwd=cwd, capture_output=True, check=True).stdout
+
+
+def cote_a_cote(nom, commande, pair, nom_pair, repeat, but, d, preparer=None):
+    """The shell commands `commande` and `pair` in turn (each first every
+    other time), best of `repeat` each, after checking that both print the
+    same bytes; says whether the ratio meets `but`."""
+    if preparer:
+        preparer()
+    if sortie_de(commande, d) != sortie_de(pair, d):
+        sys.exit(f"commandes: {commande} does not print what {pair} prints")
+    ts, tp, mem = [], [], 0
+    for fois in range(repeat):
+        for c in ((pair, commande) if fois % 2 else (commande, pair)):
+            if c is commande:
+                if preparer:
+                    preparer()
+                t, m = mesurer(c, cwd=d)
+                ts.append(t)
+                mem = max(mem, m)
+            else:
+                tp.append(mesurer(c, cwd=d)[0])
+    ligne(nom, min(ts), min(tp), nom_pair, mem)
+    ratio = min(ts) / min(tp)
+    if but is not None:
+        print(f"{'':42s} goal: at most {but:.2f} x {nom_pair}: {'met' if ratio <= but else 'NOT met'}", flush=True)
+    return ratio
+
+
+def exposants_de(ligne_factor):
+    """GNU factor's line with each prime once and its exponent, as
+    --exponents of coreutils 9.2 writes it (the coreutils at hand may be
+    older)."""
+    n, *premiers = ligne_factor.replace(":", "").split()
+    sortie, vus = [], {}
+    for p in premiers:
+        vus[p] = vus.get(p, 0) + 1
+    for p, e in vus.items():
+        sortie.append(p if e == 1 else f"{p}^{e}")
+    return " ".join([n + ":"] + sortie)
+
+
+def verifier_commandes(prog, d):
+    """Each command on a table of cases against the tool a script would call
+    instead, byte for byte, before anything is timed; from a fresh directory
+    each time, and the status 0 of a command that answered everything."""
+    import random
+    alea = random.Random(31)
+    nombres = ([str(n) for n in range(1, 3000)] + [str(alea.randrange(10 ** 17, 10 ** 18)) for _ in range(2000)]
+               + [str(2 ** 64 + k) for k in range(-50, 50)] + [str(alea.randrange(10 ** 25, 10 ** 30)) for _ in range(20)])
+    entree = "\n".join(nombres) + "\n"
+    gnu = subprocess.run(["factor"], input=entree, capture_output=True, text=True, check=True).stdout
+    cas = [
+        ("facteurs, standard input", [prog, "facteurs"], entree, gnu),
+        ("facteurs -e, standard input", [prog, "facteurs", "-e"], entree,
+         "".join(exposants_de(l) + "\n" for l in gnu.splitlines())),
+        ("facteurs, operands", [prog, "facteurs"] + nombres[2990:3010], None,
+         subprocess.run(["factor"] + nombres[2990:3010], capture_output=True, text=True, check=True).stdout),
+    ]
+    for k in (1, 2, 1000, 10 ** 6, 10 ** 7):
+        cas.append((f"premier {k}", [prog, "premier", str(k)], None, f"{nieme(k)}\n"))
+    for a, b in ((1, 100), (24, 28), (10 ** 12, 10 ** 12 + 10 ** 6), (MAX63 - 10 ** 5, MAX63)):
+        cas.append((f"liste {a} {b}", [prog, "liste", str(a), str(b)], None,
+                    subprocess.run(["primesieve", str(a), str(b), "-p"], capture_output=True, text=True,
+                                   check=True).stdout))
+    for n in (10 ** 10, 10 ** 13, 10 ** 15):
+        cas.append((f"compte 1 {court(n)}", [prog, "compte", "1", str(n)], None,
+                    subprocess.run(["primecount", str(n)], capture_output=True, text=True, check=True).stdout))
+    for a, b in ((24, 28), (10 ** 12, 10 ** 12 + 10 ** 6), (10 ** 18, 10 ** 18 + 10 ** 9)):
+        compte = subprocess.run(["primesieve", str(a), str(b), "-c", "-q"], capture_output=True, text=True,
+                                check=True).stdout.split()[-1]
+        cas.append((f"compte {a} {b}", [prog, "compte", str(a), str(b)], None, f"{compte}\n"))
+    vider = effaceur(d)
+    for nom, commande, entree_cas, attendu in cas:
+        vider()
+        r = subprocess.run(commande, input=entree_cas, capture_output=True, text=True, cwd=d)
+        if r.returncode != 0 or r.stdout != attendu:
+            sys.exit(f"commandes: {nom} differs from its peer (status {r.returncode}) {r.stderr}")
+    print(f"commandes: {len(cas)} cases answered as GNU factor, primesieve and primecount answer them", flush=True)
+
+
+def banc_commandes(prog, repeat):
+    """The three goals of the commands, on every core and on one (taskset
+    -c of the first core this process may use), each beside its peer in the
+    same run: facteurs on a stream against GNU factor (the same bytes; with
+    the table it needs on file, and from a fresh directory, where each of the
+    65 passes that extend the table rewrites NN2.txt, for scale), compte
+    against primecount (the same count; from a fresh directory, then with
+    the table it needs already on file) and liste against primesieve -p (the
+    same primes)."""
+    installer_pair("primecount", "primecount")
+    coeur = min(os.sched_getaffinity(0))
+    d = dossier_neuf()
+    vider = effaceur(d)
+    verifier_commandes(prog, d)
+    for sur, devant in (("all cores", ""), (f"core {coeur}", f"taskset -c {coeur} ")):
+        facteurs = f"seq 2 100000 | {devant}{prog} facteurs"
+        pair = f"seq 2 100000 | {devant}factor"
+        cote_a_cote(f"commandes: facteurs 2..1e5, fresh, {sur}", facteurs, pair, "seq 2 100000 | factor", repeat,
+                    None, d, vider)
+        cote_a_cote(f"commandes: facteurs 2..1e5, on file, {sur}", facteurs, pair, "seq 2 100000 | factor",
+                    repeat, 1.0, d)
+        cote_a_cote(f"commandes: compte 1 1e13, fresh, {sur}", f"{devant}{prog} compte 1 10000000000000",
+                    f"{devant}primecount 1e13", "primecount 1e13", repeat, 1.2, d, vider)
+        cote_a_cote(f"commandes: compte 1 1e13, on file, {sur}", f"{devant}{prog} compte 1 10000000000000",
+                    f"{devant}primecount 1e13", "primecount 1e13", repeat, 1.2, d)
+        cote_a_cote(f"commandes: liste 1 1e8 >/dev/null, {sur}", f"{devant}{prog} liste 1 100000000",
+                    f"{devant}primesieve 1e8 -p", "primesieve 1e8 -p", repeat, 1.0, d, vider)
+    shutil.rmtree(d)
+
+
 DECOMP_PREMIERS = 50847535
 
 
@@ -1144,15 +1291,20 @@ def siqs_flint(pilote, n, coeurs, fils):
 
 def siqs_figures(outil, n):
     """The sieve's own figures on n, all cores: factor base, relations,
-    matrix, and the process's peak memory."""
+    matrix, and the process's peak memory beside the sieve's own estimate
+    of it (theorie/qs/budget.h), which sizes it to the memory left."""
+    # in a directory of its own: the sieve keeps its relations there as it goes
+    d = dossier_neuf()
     with tempfile.TemporaryFile(mode="w+") as sortie:
-        _, memoire = mesurer([outil], entree=f"{n}\n", sortie=sortie)
+        _, memoire = mesurer([outil], entree=f"{n}\n", sortie=sortie, cwd=d)
         sortie.seek(0)
         mots = sortie.read().split()
+    shutil.rmtree(d)
     valeur = lambda cle: mots[mots.index(cle) + 1]
     return (f"base {valeur('base')} (p < {valeur('pmax')}), relations {valeur('pleines')} full + "
             f"{valeur('cycles')} cycles of {valeur('partielles')} partial, matrix {valeur('matrice')}, "
-            f"{valeur('a')} a's / {valeur('polynomes')} polynomials, {memoire:.0f} MB")
+            f"{valeur('a')} a's / {valeur('polynomes')} polynomials, {memoire:.0f} MB "
+            f"(estimated {int(valeur('estime')) / 1e6:.0f})")
 
 
 def serie(mesures):
@@ -1205,6 +1357,83 @@ def banc_siqs(build, repeat, tailles, combien, pairs_jusqua):
                 print(f"       {siqs_figures(outil, n)}; program {max(memoires):.0f} MB", flush=True)
 
 
+# ---------------------------------------------------------------------------
+# reprise: the quadratic sieve killed at half its relations, then started again
+# ---------------------------------------------------------------------------
+
+def relations_du_dossier(d):
+    """The size in bytes of the relation file of `d`, 0 when there is none."""
+    import glob
+    return sum(os.path.getsize(f) for f in glob.glob(os.path.join(d, "relations_qs_*.txt")) if os.path.isfile(f))
+
+
+def surveiller(prog, n, d, tuer_a=None):
+    """[1] on n in `d`, the relation file watched every 20 ms: (seconds,
+    processor seconds, seconds until the file first changed (the sieve's
+    start, or the end of reading the file of an earlier run), largest size
+    of the file, standard error, primes printed); with
+    `tuer_a`, killed with SIGKILL once the file holds that many bytes."""
+    import resource
+    import signal
+    with tempfile.TemporaryFile(mode="w+") as sortie, tempfile.TemporaryFile(mode="w+") as erreurs:
+        avant = resource.getrusage(resource.RUSAGE_CHILDREN)
+        debut = time.perf_counter()
+        p = subprocess.Popen([prog], stdin=subprocess.PIPE, stdout=sortie, stderr=erreurs, cwd=d)
+        p.stdin.write(f"1\n{n}\n0\n0\n".encode())
+        p.stdin.close()
+        plus_grand, avant_crible, taille_avant = 0, None, relations_du_dossier(d)
+        while p.poll() is None:
+            plus_grand = max(plus_grand, relations_du_dossier(d))
+            if avant_crible is None and relations_du_dossier(d) != taille_avant:
+                avant_crible = time.perf_counter() - debut
+            if tuer_a is not None and plus_grand >= tuer_a:
+                p.send_signal(signal.SIGKILL)
+                p.wait()
+                break
+            time.sleep(0.02)
+        secondes = time.perf_counter() - debut
+        apres = resource.getrusage(resource.RUSAGE_CHILDREN)
+        processeur = apres.ru_utime + apres.ru_stime - avant.ru_utime - avant.ru_stime
+        sortie.seek(0)
+        erreurs.seek(0)
+        return (secondes, processeur, avant_crible or 0, plus_grand, erreurs.read(),
+                premiers_affiches(sortie.read(), n))
+
+
+def banc_reprise(prog, tailles):
+    """At each size, a balanced semiprime (fixed seed, the siqs set's): a
+    fresh run of [1] on all cores; in another directory, a run killed with
+    kill -9 once its relation file holds half the bytes that the fresh run's
+    reached (about half its relations); that run started again, which takes
+    them back. Every answer checked against n's construction; the resumed
+    run's time against the fresh one's (goal: at most 0.6)."""
+    print("the machine is shared: one run of each, side by side")
+    for chiffres in tailles:
+        n = cas_siqs(chiffres, 1)[0]
+        d = dossier_neuf()
+        frais, cpu_frais, crible_frais, taille, dit, premiers = surveiller(prog, n, d)
+        shutil.rmtree(d)
+        if len(premiers) != 2 or premiers[0] * premiers[1] != n or taille == 0 or dit:
+            sys.exit(f"reprise: the fresh run of {n} gives {premiers}, file {taille} bytes, said {dit!r}")
+        d = dossier_neuf()
+        tue, cpu_tue, _, vu, _, premiers = surveiller(prog, n, d, tuer_a=taille // 2)
+        if premiers:
+            sys.exit(f"reprise: {n} factored before the kill")
+        reste = relations_du_dossier(d)
+        suite, cpu_suite, crible_suite, _, dit, premiers = surveiller(prog, n, d)
+        repris = [l for l in dit.splitlines() if l.startswith("reprise : ") and l.endswith(" relations")]
+        if len(premiers) != 2 or premiers[0] * premiers[1] != n or not repris or relations_du_dossier(d):
+            sys.exit(f"reprise: the resumed run of {n} gives {premiers}, said {dit!r}")
+        shutil.rmtree(d)
+        ratio = suite / frais
+        print(f"reprise: [1] {chiffres} digits   fresh {frais:7.1f} s ({cpu_frais:.0f} s cpu, sieve from "
+              f"{crible_frais:.1f} s, file {taille / 1e6:.1f} MB)   killed at {tue:7.1f} s ({cpu_tue:.0f} s cpu, "
+              f"{vu / 1e6:.1f} MB, {reste / 1e6:.1f} MB kept)   resumed {suite:7.1f} s ({cpu_suite:.0f} s cpu, "
+              f"file read by {crible_suite:.1f} s, {repris[0][len('reprise : '):]})   ratio {ratio:.2f} "
+              f"({cpu_suite / cpu_frais:.2f} cpu)   goal: at most 0.6: {'met' if ratio <= 0.6 else 'NOT met'}",
+              flush=True)
+
+
 def facteurs_flint_crible(pilote, n, fils):
     debut = time.perf_counter()
     with tempfile.TemporaryDirectory() as d:
@@ -1221,12 +1450,14 @@ def main():
     a.add_argument("--reference", default=REFERENCE,
                    help="git revision whose literal dialogues the fast ones are compared with")
     a.add_argument("--avant", default=None,
-                   help="git revision (or a built program) that table, effectif and decoupe run side by side"
+                   help="git revision (or a built program) that lecture, decomp, facteurs, listing, liste, "
+                        "table, effectif and decoupe run side by side"
                         f" (table: {AVANT} when not given)")
     a.add_argument("--decoupes", type=int, default=5, help="numbers of each size for decoupe")
     a.add_argument("--limite", type=float, default=120, help="seconds given to one [4][1] of decoupe")
-    a.add_argument("--chiffres", type=int, nargs="+", default=[40, 50, 60, 70, 80],
-                   help="sizes of siqs (90 and 100 digits take minutes)")
+    a.add_argument("--chiffres", type=int, nargs="+", default=None,
+                   help="sizes of siqs (default 40 to 80; 90 and 100 digits take minutes) and of reprise"
+                        " (default 95: minutes)")
     a.add_argument("--combien", type=int, default=2, help="numbers of each size for siqs, up to 80 digits")
     a.add_argument("--pairs", type=int, default=80, help="siqs: gp and FLINT up to this many digits")
     a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp",
@@ -1248,11 +1479,17 @@ def main():
         elif nom == "factor":
             banc_factor(prog, 10 ** 7, args.repeat)
         elif nom == "listing":
-            banc_listing(prog, 10 ** 6, args.repeat)
+            avant = args.avant
+            if avant and not os.path.isfile(avant):
+                avant = construire_revision(avant)
+            banc_listing(prog, 10 ** 6, args.repeat, avant)
         elif nom == "liste":
+            avant = args.avant
+            if avant and not os.path.isfile(avant):
+                avant = construire_revision(avant)
             for n in (10 ** 8, 10 ** 9, 10 ** 10):
                 banc_liste_effectif(prog, n, args.repeat)
-            banc_liste_entiere(prog, 10 ** 12, 10 ** 7, args.repeat)
+            banc_liste_entiere(prog, 10 ** 12, 10 ** 7, args.repeat, avant)
         elif nom == "concat":
             reference = construire_reference(args.reference)
             for bornes in ((1, 10 ** 6), (10 ** 6, 2 * 10 ** 6)):
@@ -1270,6 +1507,8 @@ def main():
             if avant and not os.path.isfile(avant):
                 avant = construire_revision(avant)
             banc_effectif(prog, args.repeat, avant)
+        elif nom == "commandes":
+            banc_commandes(prog, args.repeat)
         elif nom == "croisement":
             banc_croisement(args.build)
         elif nom == "facteurs":
@@ -1280,7 +1519,10 @@ def main():
         elif nom == "crible":
             banc_crible(args.repeat)
         elif nom == "siqs":
-            banc_siqs(os.path.abspath(args.build), args.repeat, args.chiffres, args.combien, args.pairs)
+            banc_siqs(os.path.abspath(args.build), args.repeat, args.chiffres or [40, 50, 60, 70, 80], args.combien,
+                      args.pairs)
+        elif nom == "reprise":
+            banc_reprise(prog, args.chiffres or [95])
         elif nom == "decoupe":
             avant = args.avant
             if avant and not os.path.isfile(avant):

@@ -9,7 +9,9 @@
 //
 // The parameters given replace those of the table for the number's size;
 // --vecteurs, the sieve's vector instructions in place of the last the
-// processor has (a path it lacks stops the tool).
+// processor has (a path it lacks stops the tool). As in the program, the
+// relations are kept in the working directory while a number is factored,
+// and a number cut short goes on from them when given again.
 #include "theorie/qs/siqs.h"
 
 #include <NTL/ZZ.h>
@@ -97,7 +99,8 @@ int main(int argc, char** argv) {
               << " k " << b.k << " base " << b.premiers << " pmax " << b.plusGrand << " a " << b.coefficientsA
               << " polynomes " << b.polynomes << " candidats " << b.candidats << " pleines " << b.pleines
               << " partielles " << b.partielles << " cycles " << b.cycles << " matrice " << b.lignes << "x"
-              << b.colonnes << " dependances " << b.dependances << std::endl;
+              << b.colonnes << " dependances " << b.dependances << " fils " << b.fils << " blocs " << b.blocs
+              << " estime " << b.octetsEstimes << std::endl;
   }
   return 0;
 }

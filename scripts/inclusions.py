@@ -7,8 +7,9 @@ primality test); theorie (the number theory, when present); console at the
 bottom. A folder inside a room is a room of its own within it: its files
 follow the rules of the room that holds it, and it may not include the
 files of that room that stand above it (theorie/qs, the quadratic sieve,
-is asked by theorie/factorisation and never asks it). Prints each include
-that runs up or sideways and exits 1 if any.
+is asked by theorie/factorisation and never asks it; theorie/commun, what
+the sieves share, stands below every sieve and asks none). Prints each
+include that runs up or sideways and exits 1 if any.
 """
 import os
 import re
@@ -16,8 +17,17 @@ import sys
 
 ETAGES = {"shell": 4, "listing": 3, "factor": 3, "concat": 3, "table": 2, "theorie": 1, "console": 0}
 
-# The files of its own room that a room within a room may not include.
-AU_DESSUS = {"theorie/qs": ("theorie/factorisation.h",)}
+# The files of its own room that a room within a room may not include; a
+# path that ends with "/" stands for every file below it.
+AU_DESSUS = {
+    "theorie/qs": ("theorie/factorisation.h",),
+    "theorie/commun": ("theorie/factorisation.h", "theorie/qs/"),
+}
+
+
+def interdit(chemin: str, interdits) -> bool:
+    """True when `chemin` is among `interdits` or below one of its folders."""
+    return any(chemin == i or (i.endswith("/") and chemin.startswith(i)) for i in interdits)
 
 
 def main() -> int:
@@ -45,7 +55,7 @@ def main() -> int:
                         if not m:
                             continue
                         chemin, cible = m.group(1), m.group(2)
-                        if chemin in interdits:
+                        if interdit(chemin, interdits):
                             print(f"src/{relatif}/{nom}:{numero} includes {chemin}, above it")
                             fautes += 1
                         if cible != piece and ETAGES.get(cible, 99) >= ETAGES[piece]:
@@ -64,7 +74,7 @@ def main() -> int:
 # target; the verdicts, those a run keeps and the guard of a pass, that the
 # dialogues ask of it.
 PARTIES = {
-    "table": {"memoire": 0, "fichiers": 0, "vecteur": 1, "anticipation": 1, "registres": 2,
+    "table": {"budget": 0, "fichiers": 0, "vecteur": 1, "anticipation": 1, "registres": 2,
               "reparation": 3, "fenetre": 4, "table": 5, "parcours": 6, "verdicts": 7},
 }
 RACINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")

@@ -3,7 +3,7 @@
 # where nothing was installed by hand, and says how long each took and how
 # it ended. Run as root, by hand; not part of the test command.
 #
-#   scripts/racine-neuve.sh [--archive FILE] [--coeurs N] [--point-de-montage] DIR [run|test]...
+#   scripts/racine-neuve.sh [--archive FILE] [--coeurs N] [--point-de-montage] DIR [run|test|fuzz]...
 #
 # DIR is made by `debootstrap bookworm DIR` when it does not exist, or
 # unpacked from FILE (a tar of such a root, made with `tar -C ROOT -cf FILE .`).
@@ -12,6 +12,8 @@
 # The commands run in the order given (default: run then test):
 #   run    printf '0\n' | ./scripts/run.sh, twice: a first start, then a second
 #   test   ./scripts/test.sh
+#   fuzz   ./scripts/fuzz.sh 60: the packages it needs installed, the reader's
+#          fuzz target built with Debian's clang, and fuzzed for a minute
 # --coeurs N keeps the commands to N processors (their builds to -j N).
 # --point-de-montage makes DIR a mount point of its own, as a container's root
 # is: root may then make mount namespaces there, which the tests of a
@@ -31,7 +33,7 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-[ $# -ge 1 ] || { sed -n '2,21p' "$0" >&2; exit 2; }
+[ $# -ge 1 ] || { sed -n '2,23p' "$0" >&2; exit 2; }
 [ "$(id -u)" -eq 0 ] || { echo "racine-neuve.sh : a lancer en root" >&2; exit 2; }
 dir=$(realpath -m "$1")
 shift
@@ -115,6 +117,11 @@ for c in "${commandes[@]}"; do
     test)
       mesurer test "time ./scripts/test.sh"
       grep -E '^Compilation|tests passed|tests failed|Failed|Skipped|^(real|user|sys)' "$dir.test.log" |
+        sed 's/^/    /' >&2 || true
+      ;;
+    fuzz)
+      mesurer fuzz "./scripts/fuzz.sh 60"
+      grep -E '^Installation|^Done [0-9]+ runs|^stat::number_of_executed_units|ERROR|SUMMARY' "$dir.fuzz.log" |
         sed 's/^/    /' >&2 || true
       ;;
     *) echo "commande inconnue : $c" >&2 ;;

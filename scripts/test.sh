@@ -6,6 +6,8 @@
 # the long kill-and-restart soak are left to the two other builds).
 set -e
 racine=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# man renders the installed manual page for its test (man-db brings groff).
+paquetsEnPlus=(man-db)
 source "$racine/scripts/deps.sh"
 tester() {
   local nom=$1; shift

@@ -27,6 +27,16 @@ int concat();
 // Entry [1]: every cutting of one N and their count, then another N if asked.
 int concatN();
 
+// The prime pieces of N (at least 1) recorded as the analysis of one number
+// records them (`piecespremieres`, decoupages.h, the verdicts kept within the
+// analysis, a run of their own), for a walk of its cuttings by `decoupages`. Throws
+// CommandeInterrompue and std::bad_alloc as piecespremieres does.
+void releverPieces(const NTL::ZZ& N);
+
+// Writes the pieces of the cutting whose levels are in place, digit by
+// digit (a piece that begins with 0 keeps its zeros), one space between two.
+void ecrirePieces();
+
 // Entries [2] and [3] (told apart by `choix0`): the N between two values that
 // are concatenations of primes, or the primes that are concatenations of at
 // least two primes, listed with their cutting counts or only counted.

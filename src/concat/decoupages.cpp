@@ -1,7 +1,6 @@
 // The cutting enumeration (see decoupages.h).
 //
-// Reads `S` only through `prem`; writes `S` (each piece) and `w1` (reset by
-// `piecespremieres`, counted by `decoupages`).
+// Writes `w1` (reset by `piecespremieres`, counted by `decoupages`).
 //
 // What a long N costs: its n digits make n(n + 1)/2 pieces, each asked
 // once. A piece above 19 digits is its shorter neighbour times 10 plus a
@@ -18,7 +17,6 @@
 #include "console/dialogue.h"
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "table/verdicts/prem.h"
 #include "table/verdicts/retenus.h"
 
 #include <algorithm>
@@ -44,8 +42,7 @@ int32_t longueur(int32_t niveau) {
 // The digits of N that fits 64 bits, taken off from the right without a
 // ZZ: Nchif[1] ends up holding the leading digit.
 void prendreChiffres64(uint64_t N) {
-  d.n0 = 0;
-  for (uint64_t reste = N; reste != 0; reste /= 10) ++d.n0;
+  d.n0 = static_cast<int32_t>(decimal::chiffres64(N));
   fairetables(d.n0);
   uint64_t reste = N;
   for (int32_t p = d.n0; p >= 1; --p, reste /= 10) d.Nchif[at(p)] = static_cast<int32_t>(reste % 10);
@@ -106,13 +103,15 @@ constexpr size_t valeursParLot = 4096;
 // whether the rows after it are asked at all.
 class LotAVenir {
 public:
+  explicit LotAVenir(const VerdictsRetenus& retenus) : retenus_(retenus) {}
+
   std::vector<NTL::ZZ> valeurs;
 
   bool plein() const { return bits_ >= bitsParLot || valeurs.size() >= valeursParLot; }
   long bits() const { return bits_; }
 
   void prendre(const NTL::ZZ& v) {
-    if (NTL::NumBits(v) <= 64 || verdicts.grands.count(v) != 0 || !vus_.insert(v).second) return;
+    if (NTL::NumBits(v) <= 64 || retenus_.connu(v) || !vus_.insert(v).second) return;
     valeurs.push_back(v);
     bits_ += NTL::NumBits(v);
   }
@@ -138,26 +137,27 @@ private:
     }
   }
 
+  const VerdictsRetenus& retenus_;
   long bits_ = 0;
   std::set<NTL::ZZ> vus_;
 };
 
 // Before the long piece of value `piece` (length `longueurPiece` at `debut`)
 // is asked: what it and the pieces after it tell of themselves, found at
-// once on the computing threads.
-void releverAVenir(const NTL::ZZ& piece, int32_t debut, int32_t longueurPiece) {
-  if (!verdicts.actifs || NTL::NumBits(piece) <= 64 || verdicts.grands.count(piece) != 0) return;
-  LotAVenir lot;
+// once on the computing threads, and kept in the run `retenus`.
+void releverAVenir(const NTL::ZZ& piece, int32_t debut, int32_t longueurPiece, VerdictsRetenus& retenus) {
+  if (!retenus.retientLesGrands() || NTL::NumBits(piece) <= 64 || retenus.connu(piece)) return;
+  LotAVenir lot(retenus);
   lot.reunir(piece, debut, longueurPiece);
   Progression suivi("Morceaux longs examines");
   const std::vector<ReleveGrand> releves = releverGrands(lot.valeurs, suivi);
   // The lot is kept whole: the values kept before it make room if need be.
-  faireDeLaPlacePourGrands(lot.bits());
-  for (size_t i = 0; i < releves.size(); ++i) retenirGrand(lot.valeurs[i], releves[i]);
+  retenus.faireDeLaPlacePourGrands(lot.bits());
+  for (size_t i = 0; i < releves.size(); ++i) retenus.retenirGrand(lot.valeurs[i], releves[i]);
 }
 
 // Asks `prem` about every piece starting at `debut`, shortest first.
-void essayerPieces(int32_t debut, Progression& suivi, Compteurs& compteurs) {
+void essayerPieces(int32_t debut, Progression& suivi, Compteurs& compteurs, VerdictsRetenus& retenus) {
   const int32_t lignesAvant = d.k2;
   bool premiereIci = true;
   uint64_t valeur = 0;
@@ -169,13 +169,12 @@ void essayerPieces(int32_t debut, Progression& suivi, Compteurs& compteurs) {
     if (longueurPiece <= chiffres64) {
       valeur = valeur * 10 + static_cast<uint64_t>(chiffre);
       NTL::conv(pieceEnCours, valeur);
-      verdict = premRetenu64(valeur);
+      verdict = retenus.prem64(valeur);
     } else {
       pieceEnCours *= 10;
       pieceEnCours += chiffre;
-      division.S = pieceEnCours;
-      releverAVenir(pieceEnCours, debut, longueurPiece);
-      verdict = premRetenu();
+      releverAVenir(pieceEnCours, debut, longueurPiece, retenus);
+      verdict = retenus.prem(pieceEnCours);
     }
     ++compteurs.essayes;
     if (verdict != 1) continue;
@@ -225,16 +224,17 @@ void LignesDeLongueurs::vider() {
 
 void LignesDeLongueurs::liberer() {
   std::vector<int32_t>().swap(valeurs_);
-  std::vector<size_t>{0}.swap(debuts_);
+  std::vector<size_t>().swap(debuts_);
 }
 
 void LignesDeLongueurs::ouvrirLigne() {
+  if (debuts_.empty()) debuts_.push_back(0);
   debuts_.push_back(valeurs_.size());
   valeurs_.push_back(0);
 }
 
-void fairetables(int32_t chiffres) {
-  const size_t taille = at(chiffres) + 2;
+void fairetables(long chiffres) {
+  const size_t taille = static_cast<size_t>(chiffres) + 2;
   // Ncol is made last: when memory ran out halfway, it is still too small.
   if (d.Ncol.size() >= taille) return;
   for (std::vector<int32_t>* t : {&d.Nchif, &d.Ndeb, &d.Nlig, &d.Ncol}) t->assign(taille, 0);
@@ -246,9 +246,7 @@ void libererTables() {
   pieceEnCours = NTL::ZZ();
 }
 
-int32_t nombreDeChiffres(const NTL::ZZ& n) { return static_cast<int32_t>(decimal::chiffres(n)); }
-
-void piecespremieres(const NTL::ZZ& N) {
+void piecespremieres(const NTL::ZZ& N, VerdictsRetenus& retenus) {
   prendreChiffres(N);
   d.Ndeb[1] = 0;
   d.Nlong.vider();
@@ -256,7 +254,7 @@ void piecespremieres(const NTL::ZZ& N) {
   Progression suivi("Morceaux essayes");
   Compteurs compteurs;
   for (int32_t debut = 1; debut <= d.n0; ++debut) {
-    essayerPieces(debut, suivi, compteurs);
+    essayerPieces(debut, suivi, compteurs, retenus);
     // No cutting can exist when no prime piece starts the number.
     if (d.Ndeb[1] == 0) break;
   }

@@ -39,7 +39,7 @@ public:
     return {valeurs_.data() + debuts_[r], fin(r) - debuts_[r]};
   }
   // Rows filled, the last one possibly still open.
-  size_t lignes() const { return debuts_.size() - 1; }
+  size_t lignes() const { return debuts_.empty() ? 0 : debuts_.size() - 1; }
   // No row; the memory is kept for the next number.
   void vider();
   // No row, and the memory given back.
@@ -55,8 +55,9 @@ private:
   size_t fin(size_t r) const { return r + 1 < debuts_.size() ? debuts_[r + 1] : valeurs_.size(); }
 
   std::vector<int32_t> valeurs_;
-  // debuts_[r]: where row r begins in valeurs_; row 0 is empty.
-  std::vector<size_t> debuts_{0};
+  // debuts_[r]: where row r begins in valeurs_; row 0 is empty, and made
+  // with the first row (nothing is allocated before main).
+  std::vector<size_t> debuts_;
 };
 
 struct RegistresDecoupages {
@@ -86,20 +87,17 @@ extern RegistresDecoupages decoupe;
 
 // Makes the tables for numbers of up to `chiffres` digits; smaller ones are
 // grown, larger ones kept. Throws std::bad_alloc when memory cannot be had.
-void fairetables(int32_t chiffres);
+void fairetables(long chiffres);
 
 // Gives the memory of the tables back (after a number that did not fit).
 void libererTables();
 
-// The number of decimal digits of `n` (at least 1).
-int32_t nombreDeChiffres(const NTL::ZZ& n);
-
 // Records the prime pieces of N (at least 1): sets `n0`, `w1` = 0,
-// fills `Nchif`, `Ndeb`, `Nlong` and leaves the row count in `k2`. Calls
-// `prem` once per piece (through `S`, by `premRetenu`), so no table pass may
-// be open. Throws std::bad_alloc when memory cannot be had (no pass is left
-// open then).
-void piecespremieres(const NTL::ZZ& N);
+// fills `Nchif`, `Ndeb`, `Nlong` and leaves the row count in `k2`. Asks
+// `prem` about each piece once, through the run `retenus`, so no table pass
+// may be open. Throws std::bad_alloc when memory cannot be had (no pass is
+// left open then).
+void piecespremieres(const NTL::ZZ& N, VerdictsRetenus& retenus);
 
 // Runs `action` on each complete cutting while its levels 1 to `k1` are in
 // place, and after moving past it asks `arreter`; a true answer ends the walk

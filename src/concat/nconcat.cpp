@@ -2,10 +2,10 @@
 // menu: the N that have a cutting into prime pieces, or the prime N that have
 // at least two, listed with their counts of cuttings or only counted.
 //
-// Reads `choix0`; writes `compter`, `S` (each N given to `prem`), `xn` (1 just
-// for the reading of each bound), `message`, `debu`, `fin` and `w2` (set to 0
-// before the range is examined); reads `w1` and the enumeration's `k1` and
-// `stop2`.
+// Reads `choix0`; writes `compter`, `xn` (1 just for the reading of each
+// bound), `message`, `debu`, `fin` and `w2` (set to 0 before the range is
+// examined); reads `w1` and the enumeration's `k1` and `stop2`. The search
+// is one run of the verdicts kept (table/verdicts/retenus.h).
 #include "concat/concat.h"
 
 #include "concat/decoupages.h"
@@ -15,7 +15,7 @@
 #include "console/ecran.h"
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "table/verdicts/prem.h"
+#include "table/verdicts/retenus.h"
 
 #include <new>
 #include <string>
@@ -42,13 +42,10 @@ void avancer(Progression& suivi, const NTL::ZZ& depart, double etendue) {
 
 // Whether N = `debu` is found; `w1` then holds its count of cuttings (all of
 // them unless the count-only answer stopped the walk early).
-bool convient() {
+bool convient(VerdictsRetenus& retenus) {
   decoupe.stop2 = 0;
-  if (concatenation.choix0 == 3) {
-    division.S = c.debu;
-    if (premRetenu() != 1) return false;
-  }
-  piecespremieres(c.debu);
+  if (concatenation.choix0 == 3 && retenus.prem(c.debu) != 1) return false;
+  piecespremieres(c.debu, retenus);
   const bool compteSeul = partage.compter == 1;
   decoupages({}, [compteSeul] { return compteSeul && partage.w1 > seuil(); });
   return decoupe.stop2 == 1 || (decoupe.k1 == 0 && partage.w1 > seuil());
@@ -56,13 +53,14 @@ bool convient() {
 
 // Every N from debu to fin, the found ones listed or counted.
 void chercher() {
+  VerdictsRetenus retenus;
   const NTL::ZZ depart = c.debu;
   const double etendue = NTL::conv<double>(c.fin - depart);
   Progression suivi("Recherche entre les deux valeurs");
   for (; c.debu <= c.fin; ++c.debu) {
     interruption::verifier();
     if (Progression::due()) avancer(suivi, depart, etendue);
-    if (!convient()) continue;
+    if (!convient(retenus)) continue;
     ++c.w2;
     if (partage.compter == 0) ecran << c.debu << "[" << partage.w1 << "]  ";
   }
@@ -87,25 +85,21 @@ int Nconcat() {
 
   try {
     // No N of the range has more digits than the upper bound.
-    fairetables(nombreDeChiffres(c.fin));
+    fairetables(decimal::chiffres(c.fin));
     if (partage.compter == 0)
       ecran << " \n \n \t Entre " << c.debu << " et " << c.fin << "   les  nombres qui convienent sont : ";
     c.w2 = 0;
-    retenirVerdicts(true);
     chercher();
   } catch (const CommandeInterrompue&) {
-    retenirVerdicts(false);
     interruption::annoncer();  // back to the concatenation menu
     return 1;
   } catch (const std::bad_alloc&) {
-    retenirVerdicts(false);
     libererTables();
     interruption::abandonner(
         "Memoire insuffisante pour ces nombres : recherche abandonnee, la table des nombres premiers "
         "et ses fichiers restent intacts.");
     return 1;
   }
-  retenirVerdicts(false);
   ecrireConclusion();
   return 1;
 }

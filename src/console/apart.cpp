@@ -6,6 +6,7 @@
 
 #include "console/ecriture.h"
 #include "console/fils.h"
+#include "console/horloge.h"
 #include "console/interruption.h"
 #include "console/progres.h"
 
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -28,12 +28,6 @@ namespace {
 
 // How often the wait looks for a Ctrl-C: well within a second.
 constexpr int attenteMs = 20;
-
-int64_t maintenant() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // The child: computes, writes the result, ends without running anything of
 // the parent's (no buffer flushed, no destructor). The terminal's Ctrl-C
@@ -128,7 +122,7 @@ bool apart::Enfant::finir(bool tuer) {
 }
 
 CalculApart::CalculApart(std::function<uint64_t()> calcul, double dureeEstimee, std::string_view travail)
-    : calcul_(std::move(calcul)), dureeEstimee_(dureeEstimee), debut_(maintenant()) {
+    : calcul_(std::move(calcul)), dureeEstimee_(dureeEstimee), debut_(horloge::maintenant()) {
   if (dureeEstimee_ < dureeApart) {
     demarrerFil();
     return;
@@ -164,7 +158,7 @@ uint64_t CalculApart::attendre() {
   const std::string octets = enfant_->lireTout([this] {
     if (!Progression::due()) return;
     // Whole seconds; past the estimate, the time alone.
-    const double ecoule = std::floor(static_cast<double>(maintenant() - debut_) / 1e9);
+    const double ecoule = std::floor(static_cast<double>(horloge::maintenant() - debut_) / 1e9);
     suivi_->avancer(ecoule, ecoule < dureeEstimee_ ? std::ceil(dureeEstimee_) : 0, "secondes");
   });
   const bool fini = enfant_->finir(false);

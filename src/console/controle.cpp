@@ -4,8 +4,9 @@
 #include "console/chiffres.h"
 #include "console/decimal.h"
 #include "console/ecran.h"
-#include "console/epuisement.h"
 #include "console/interruption.h"
+#include "console/longueur.h"
+#include "console/terminal.h"
 
 #include <readline/history.h>
 #include <readline/readline.h>
@@ -19,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 RegistresSaisie saisie;
@@ -27,13 +27,13 @@ RegistresSaisie saisie;
 namespace {
 
 bool entreeTerminal() {
-  static const bool oui = ::isatty(STDIN_FILENO) == 1;
+  static const bool oui = estUnTerminal(STDIN_FILENO);
   return oui;
 }
 
 // A person types the answers and sees the prompts: lines are edited.
 bool interactif() {
-  static const bool oui = entreeTerminal() && ::isatty(STDOUT_FILENO) == 1;
+  static const bool oui = entreeTerminal() && estUnTerminal(STDOUT_FILENO);
   return oui;
 }
 
@@ -47,42 +47,6 @@ enum class Lecture {
 };
 
 // Lines of standard input, read in large blocks straight from the descriptor
-// What a number costs for each of its digits, at the peak of the command
-// that reads it: the line, its value and their copies, and the writing of
-// the result (between 6.6 and 8.6 bytes of address space on [1] at 10^7
-// digits, with room for the other dialogues).
-constexpr size_t octetsParChiffre = 10;
-// Lines up to this length are always kept, whatever memory is left: a menu
-// choice must still be read after a command that took nearly all of it.
-constexpr size_t longueurToujoursGardee = 1 << 16;
-
-// The longest line a question keeps: a number of more digits could not be
-// carried through the command that reads it. The memory left is measured
-// only once a line passes the length always kept, since the measure reads
-// the process's caps from /proc and /sys: at every answer it cost four
-// times the factorization of an 18-digit number.
-class LongueurPermise {
-public:
-  bool permet(size_t longueur) {
-    if (longueur > valeur_ && !mesuree_) {
-      const size_t octets = epuisement::disponible();
-      valeur_ = octets == SIZE_MAX ? SIZE_MAX : std::max(octets / octetsParChiffre, longueurToujoursGardee);
-      mesuree_ = true;
-    }
-    return longueur <= valeur_;
-  }
-  // Memory refused a line of `longueur` characters: none longer is kept.
-  void reduireA(size_t longueur) {
-    valeur_ = longueur;
-    mesuree_ = true;
-  }
-  size_t valeur() const { return valeur_; }
-
-private:
-  size_t valeur_ = longueurToujoursGardee;
-  bool mesuree_ = false;
-};
-
 // so that a line of any length comes whole.
 class LecteurLignes {
 public:
@@ -100,7 +64,7 @@ public:
       const size_t disponible = fin_ - debut_;
       const auto* saut = disponible ? static_cast<const char*>(std::memchr(debut, '\n', disponible)) : nullptr;
       const size_t pris = saut ? static_cast<size_t>(saut - debut) : disponible;
-      if (!tropLongue) tropLongue = !garder(ligne, debut, pris, limite);
+      if (!tropLongue) tropLongue = !limite.ajouter(ligne, debut, pris);
       debut_ += saut ? pris + 1 : pris;
       if (saut) break;
       debut_ = fin_ = 0;
@@ -129,21 +93,6 @@ public:
   }
 
 private:
-  // Appends a piece of the line; false, with the line given back, once it
-  // would pass `limite` or memory cannot hold it.
-  static bool garder(std::string& ligne, const char* morceau, size_t longueur, LongueurPermise& limite) {
-    if (limite.permet(ligne.size() + longueur)) {
-      try {
-        ligne.append(morceau, longueur);
-        return true;
-      } catch (const std::bad_alloc&) {
-        limite.reduireA(ligne.size());
-      }
-    }
-    std::string().swap(ligne);
-    return false;
-  }
-
   static constexpr size_t tailleTampon = 1 << 16;
 
   bool remplir() {

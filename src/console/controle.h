@@ -78,7 +78,7 @@ Verdict examiner(Mode mode, std::string& ligne);
 // FinDeSaisie when standard input ends. Always returns 0.
 //
 // A line too long for the memory the process may still take
-// (epuisement::disponible, asked at every question) is never held: it is
+// (memoire::disponible, asked once a line is long) is never held: it is
 // dropped as it is read, one line on standard error names the longest
 // number that memory allows ("Nombre trop long pour la memoire disponible :
 // N chiffres"), and the prompt comes again.

@@ -83,11 +83,7 @@ std::string texte(const NTL::ZZ& n) {
 }
 
 long chiffres(const NTL::ZZ& n) {
-  if (NTL::NumBits(n) <= 64) {
-    long c = 1;
-    for (unsigned long reste = NTL::conv<unsigned long>(NTL::abs(n)) / 10; reste != 0; reste /= 10) ++c;
-    return c;
-  }
+  if (NTL::NumBits(n) <= 64) return chiffres64(NTL::conv<unsigned long>(NTL::abs(n)));
   // GMP's count is exact or one too many: 10^(k - 1) tells which.
   mpz_t vue;
   const mpz_srcptr m = vueMpz(n, vue);

@@ -10,6 +10,7 @@
 #include <NTL/ZZ.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,12 @@ std::string texte(const NTL::ZZ& n);
 
 // The number of decimal digits of |n| (1 for 0), without writing them.
 long chiffres(const NTL::ZZ& n);
+
+// The same for a word.
+inline long chiffres64(uint64_t n) {
+  long c = 1;
+  for (n /= 10; n != 0; n /= 10) ++c;
+  return c;
+}
 
 }  // namespace decimal

@@ -21,6 +21,18 @@ void demanderSansZero(Mode mode, const std::string& invite) {
   saisie.xn = 0;
 }
 
+// Two bounds, each read by `demander` with its prompt, " \n  " between
+// them; both asked again while the lower is the larger.
+template <class Demander>
+auto deuxBornes(const std::string& inviteBas, const std::string& inviteHaut, Demander demander) {
+  for (;;) {
+    auto bas = demander(inviteBas);
+    ecran << " \n  ";
+    auto haut = demander(inviteHaut);
+    if (!(bas > haut)) return std::pair{std::move(bas), std::move(haut)};
+  }
+}
+
 }  // namespace
 
 int64_t demanderNonNul(const std::string& invite) {
@@ -42,23 +54,13 @@ NTL::ZZ demanderGrandNonNul(const std::string& invite) {
 
 std::pair<int64_t, int64_t> demanderBornes(const std::string& inviteBas, const std::string& inviteHaut,
                                            int64_t plafond) {
-  int64_t bas, haut;
-  do {
-    bas = demanderAuPlus(inviteBas, plafond);
-    ecran << " \n  ";
-    haut = demanderAuPlus(inviteHaut, plafond);
-  } while (bas > haut);
-  return {bas, haut};
+  return deuxBornes(inviteBas, inviteHaut, [plafond](const std::string& invite) {
+    return demanderAuPlus(invite, plafond);
+  });
 }
 
 std::pair<NTL::ZZ, NTL::ZZ> demanderGrandesBornes(const std::string& inviteBas, const std::string& inviteHaut) {
-  NTL::ZZ bas, haut;
-  do {
-    bas = demanderGrandNonNul(inviteBas);
-    ecran << " \n  ";
-    haut = demanderGrandNonNul(inviteHaut);
-  } while (bas > haut);
-  return {bas, haut};
+  return deuxBornes(inviteBas, inviteHaut, demanderGrandNonNul);
 }
 
 void demanderCompter(std::string_view avant) {

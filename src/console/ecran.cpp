@@ -4,8 +4,12 @@
 #include "console/decimal.h"
 #include "console/ecriture.h"
 #include "console/erreur.h"
+#include "console/interruption.h"
 
 #include <unistd.h>
+
+#include <cerrno>
+#include <memory>
 
 Ecran ecran;
 
@@ -17,7 +21,7 @@ Ecran& Ecran::operator<<(const NTL::ZZ& n) {
   const size_t place = decimal::longueurMax(n) + 1;
   if (place > capacite - n_) vider();
   if (place <= capacite) {
-    n_ += decimal::ecrire(n, tampon_.get() + n_);
+    n_ += decimal::ecrire(n, tampon_ + n_);
     return *this;
   }
   const std::unique_ptr<char[]> texte(new char[place]);
@@ -36,13 +40,22 @@ Ecran& Ecran::ecrireLong(const char* texte, size_t longueur) {
 }
 
 void Ecran::vider() {
-  sortir(tampon_.get(), n_);
+  sortir(tampon_, n_);
   n_ = 0;
 }
 
+// The check costs nothing per character: one test a block of the buffer.
 void Ecran::sortir(const char* texte, size_t longueur) {
-  if (longueur == 0) return;
-  const erreur::SansProgression sansProgression;
-  ecrireTout(STDOUT_FILENO, std::string_view(texte, longueur));  // a closed console shows nothing more
-  debutDeLigne_.store(texte[longueur - 1] == '\n', std::memory_order_relaxed);
+  if (longueur == 0 || perdue_) return;
+  int refus = 0;
+  {
+    const erreur::SansProgression sansProgression;
+    if (!ecrireTout(STDOUT_FILENO, std::string_view(texte, longueur))) refus = errno != 0 ? errno : EIO;
+  }
+  if (refus == 0) {
+    enCoursDeLigne_.store(texte[longueur - 1] != '\n', std::memory_order_relaxed);
+    return;
+  }
+  perdue_ = true;
+  interruption::sortieImpossible(refus);
 }

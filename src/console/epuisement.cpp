@@ -46,9 +46,6 @@ void erreurNtl(const char* texte) {
   erreur::ligne(texte);
 }
 
-// What the program told of its memory measure.
-size_t (*mesureMemoire)() = nullptr;
-
 }  // namespace
 
 void installer() {
@@ -71,10 +68,6 @@ void installer() {
 }
 
 void surCeFil() { NTL::ErrorMsgCallback = erreurNtl; }
-
-void mesurerAvec(size_t (*mesure)()) { mesureMemoire = mesure; }
-
-size_t disponible() { return mesureMemoire ? mesureMemoire() : SIZE_MAX; }
 
 void signaler() { interruption::abandonner(message); }
 

@@ -23,15 +23,6 @@ void installer();
 // NTL's handler on the calling thread.
 void surCeFil();
 
-// How the work learns the memory the process may still take: `mesure`
-// gives it in bytes, SIZE_MAX when nothing caps it. Told at start-up by the
-// program, which knows the caps (see table/memoire.h).
-void mesurerAvec(size_t (*mesure)());
-
-// The memory the process may still take, as `mesure` says; SIZE_MAX until
-// it is told.
-size_t disponible();
-
 // The line that says a command was given up for want of memory.
 inline constexpr std::string_view message =
     "Memoire insuffisante : commande abandonnee, la table des nombres premiers et ses fichiers restent intacts.";

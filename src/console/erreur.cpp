@@ -6,6 +6,7 @@
 
 #include "console/ecran.h"
 #include "console/ecriture.h"
+#include "console/terminal.h"
 
 #include <unistd.h>
 
@@ -26,12 +27,10 @@ static_assert(std::atomic<bool>::is_always_lock_free, "read in a signal handler"
 
 constexpr std::string_view effacement = "\r\033[J";
 
-bool terminal(int fd) { return ::isatty(fd) == 1; }
-
 // Standard output's last line on the screen has text. Asked once: the
 // progress line is drawn a few times a second.
 bool sortieEnCoursDeLigne() {
-  static const bool sortieTerminal = terminal(STDOUT_FILENO);
+  static const bool sortieTerminal = estUnTerminal(STDOUT_FILENO);
   return sortieTerminal && !ecran.enDebutDeLigne();
 }
 
@@ -45,13 +44,13 @@ void retirer() {
 }  // namespace
 
 void ligne(std::string_view texte) {
-  const bool aLEcran = terminal(STDERR_FILENO);
+  const bool aLEcran = estUnTerminal(STDERR_FILENO);
   std::lock_guard<std::mutex> garde(verrou);
   retirer();
   std::string tout;
   // Below what standard output wrote on its last line, or over the "^C"
   // the terminal echoed at the start of an empty one.
-  if (aLEcran) tout = terminal(STDOUT_FILENO) && !ecran.enDebutDeLigne() ? "\n" : "\r\033[K";
+  if (aLEcran) tout = estUnTerminal(STDOUT_FILENO) && !ecran.enDebutDeLigne() ? "\n" : "\r\033[K";
   tout += texte;
   tout += '\n';
   ecrireTout(STDERR_FILENO, tout);

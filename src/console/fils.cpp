@@ -3,6 +3,7 @@
 
 #include <sched.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,6 +59,19 @@ int filsDeCalcul() {
 
 std::thread lancerFilMasque(std::function<void()> travail) {
   return sansSignaux([&] { return std::thread(std::move(travail)); });
+}
+
+size_t espaceDUnFilMasque() {
+  rlimit adresses{};
+  if (getrlimit(RLIMIT_AS, &adresses) != 0 || adresses.rlim_cur == RLIM_INFINITY) return 0;
+  // A std::thread's stack is the default of new threads, and its guard page.
+  pthread_attr_t defaut;
+  size_t pile = size_t{8} << 20;
+  if (pthread_getattr_default_np(&defaut) == 0) {
+    pthread_attr_getstacksize(&defaut, &pile);
+    pthread_attr_destroy(&defaut);
+  }
+  return pile + static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
 FilLeger::FilLeger(std::function<void()> travail) {

@@ -20,6 +20,11 @@ int filsDeCalcul();
 // std::system_error when no thread can be had, as std::thread does.
 std::thread lancerFilMasque(std::function<void()> travail);
 
+// What one more thread of lancerFilMasque takes of the memory budget before
+// any work: its whole stack under a capped address space, where the mapping
+// counts; nothing otherwise, where only the pages it touches do.
+size_t espaceDUnFilMasque();
+
 // A thread started as lancerFilMasque starts one, for work that runs short
 // functions over buffers of the heap (the work ahead of the prime table,
 // its writer): its stack is small, since under an address-space limit

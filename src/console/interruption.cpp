@@ -4,21 +4,21 @@
 #include "console/interruption.h"
 
 #include "console/ecran.h"
+#include "console/ecriture.h"
 #include "console/erreur.h"
+#include "console/horloge.h"
 
 #include <signal.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace interruption {
 
 namespace {
-
-constexpr int64_t uneSeconde = 1000000000;
 
 // When the Ctrl-C that made the pending request came (monotonic nanoseconds).
 std::atomic<int64_t> instantDemande{0};
@@ -27,15 +27,11 @@ std::atomic<bool> aLInvite{false};
 // Recordings of abandoned passes under way.
 std::atomic<int> enregistrements{0};
 // The signal the program is to end by as soon as nothing is lost by it: a
-// second Ctrl-C, SIGTERM or SIGHUP; 0 while none came.
+// second Ctrl-C, SIGTERM or SIGHUP, or SIGPIPE for a closed standard output;
+// `finEnErreur` for another write it refused; 0 while none came.
 std::atomic<int> signalDeFin{0};
+constexpr int finEnErreur = -1;
 static_assert(std::atomic<int>::is_always_lock_free, "the handlers set it");
-
-int64_t maintenant() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<int64_t>(t.tv_sec) * uneSeconde + t.tv_nsec;
-}
 
 // Ends the process as the unhandled signal that asked for the end does
 // (SIGINT when it was Ctrl-C at a question), the progress line taken off the
@@ -43,6 +39,7 @@ int64_t maintenant() {
 [[noreturn]] void finir() {
   erreur::effacerAvantLaFin();
   const int fin = signalDeFin.load();
+  if (fin == finEnErreur) _exit(1);
   const int signal = fin != 0 ? fin : SIGINT;
   struct sigaction defaut {};
   defaut.sa_handler = SIG_DFL;
@@ -68,9 +65,9 @@ void demanderFin(int signal) {
 // is recorded, or in a second at the latest if the work does not stop.
 void surCtrlC(int) {
   const int erreur = errno;
-  const int64_t instant = maintenant();
+  const int64_t instant = horloge::maintenant();
   if (aLInvite.load()) finir();
-  if (etat::demande.load() && instant - instantDemande.load() < uneSeconde) {
+  if (etat::demande.load() && instant - instantDemande.load() < horloge::seconde) {
     demanderFin(SIGINT);
     alarm(1);
   }
@@ -118,11 +115,32 @@ void installer() {
 
 void effacer() { etat::demande.store(false); }
 
+void sortieImpossible(int erreur) {
+  const bool fermee = erreur == EPIPE;
+  // A signal that asked for the end first says why already.
+  if (signalDeFin.load() == 0 && !fermee)
+    erreur::ligne("Ecriture impossible sur la sortie standard (" + raisonSysteme(erreur) + ") : fin du programme.");
+  demanderFin(fermee ? SIGPIPE : finEnErreur);
+  if (aLInvite.load()) finir();
+  etat::demande.store(true);
+  alarm(1);
+}
+
 void annoncer() {
   ecran.vider();
   if (signalDeFin.load() != 0) finir();
   erreur::ligne("Commande interrompue.");
   effacer();
+}
+
+void terminer() {
+  ecran.vider();
+  finir();
+}
+
+void conclure() {
+  ecran.vider();
+  if (signalDeFin.load() != 0) finir();
 }
 
 void abandonner(std::string_view raison) {

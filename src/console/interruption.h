@@ -16,7 +16,8 @@
 // SIGTERM and SIGHUP end the program the same way, at once at a question,
 // else once the command has stopped and its pass is recorded (the count
 // then matches the values on disk, and the children are ended): killed by
-// that signal, as a shell or a service manager expects.
+// that signal, as a shell or a service manager expects. So does a write that
+// standard output refuses (sortieImpossible), with status 1.
 #pragma once
 
 #include <atomic>
@@ -54,6 +55,26 @@ void effacer();
 // reaches the screen, then one line on standard error says that the command
 // was interrupted, and the request is cleared.
 void annoncer();
+
+// Where a command run from the shell caught CommandeInterrompue, its passes
+// recorded: what it wrote so far reaches the screen, and the program ends by
+// the signal that asked (SIGINT for Ctrl-C, SIGTERM, SIGHUP), as a shell
+// expects of a command it interrupted (status 130, 143, 129).
+[[noreturn]] void terminer();
+
+// Where a command run from the shell, or --help, has done its work: what it
+// wrote reaches standard output, and when the end was asked meanwhile (a
+// signal that came after the work's last step, or standard output that
+// refused a write), the program ends as asked rather than with a status of
+// success.
+void conclure();
+// Standard output refused a write (errno `erreur`): nothing more will be
+// seen, so the program ends as SIGTERM ends it, at once at a question, else
+// once the command under way has stopped and its pass is recorded, with
+// status 1 and one line on standard error saying why. A closed pipe ends it
+// quietly, by SIGPIPE, as the signal itself would have (when it is not
+// ignored, the write never returns).
+void sortieImpossible(int erreur);
 
 // Where a dialogue gives its command up for another cause than Ctrl-C
 // (memory that cannot be had, a factorization that does not check): what

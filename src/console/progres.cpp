@@ -13,6 +13,8 @@
 
 #include "console/erreur.h"
 #include "console/fils.h"
+#include "console/horloge.h"
+#include "console/terminal.h"
 
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -31,20 +33,11 @@
 
 namespace {
 
-constexpr int64_t milliseconde = 1000000;
 // A work shorter than this is never shown.
-constexpr int64_t avantPremierAffichage = 500 * milliseconde;
+constexpr int64_t avantPremierAffichage = 500 * horloge::milliseconde;
 // At most four displays a second.
-constexpr int64_t entreDeuxAffichages = 250 * milliseconde;
+constexpr int64_t entreDeuxAffichages = 250 * horloge::milliseconde;
 constexpr auto battement = std::chrono::milliseconds(100);
-
-int64_t maintenant() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-bool terminal(int fd) { return ::isatty(fd) == 1; }
 
 size_t colonnes() {
   winsize taille{};
@@ -124,7 +117,7 @@ struct Affichage {
   std::thread horloge;
 
   static bool actif() {
-    static const bool oui = terminal(STDERR_FILENO);
+    static const bool oui = estUnTerminal(STDERR_FILENO);
     return oui;
   }
 
@@ -163,7 +156,7 @@ struct Affichage {
         continue;
       }
       reveil.wait_for(garde, battement);
-      const int64_t t = maintenant();
+      const int64_t t = horloge::maintenant();
       Progression* choisie = nullptr;
       for (auto p = travaux.rbegin(); p != travaux.rend(); ++p) {
         if (t - (*p)->debut_ >= avantPremierAffichage) {
@@ -188,7 +181,7 @@ struct Affichage {
     if (texte.size() > largeur - 1) texte.resize(largeur - 1);
     erreur::montrerProgression(texte);
     montree = p;
-    dernierAffichage = maintenant();
+    dernierAffichage = horloge::maintenant();
   }
 
   void effacerLigne() {
@@ -203,7 +196,7 @@ Progression::Progression(std::string_view travail) {
   std::lock_guard<std::mutex> garde(a.verrou);
   if (a.sansHorloge) return;
   travail_ = travail;
-  debut_ = std::max<int64_t>(maintenant(), 1);
+  debut_ = std::max<int64_t>(horloge::maintenant(), 1);
   a.travaux.push_back(this);
   if (!a.horloge.joinable()) a.demarrerHorloge();
   else if (a.travaux.size() == 1) a.reveil.notify_one();

@@ -14,12 +14,12 @@
 // another changes nothing while the table need not grow: such a number is
 // factored without a pass (see table/verdicts/retenus.h). The run's first pass is
 // opened before the factoring, as always, so that damaged files are mended
-// at the first N.
+// at the first N. A run ends with the dialogue, or with a number abandoned
+// (Ctrl-C, memory run out): the next number starts another.
 //
-// Shared registers: writes and reads `S` (what is left of N; 1 at the end);
-// writes `t`; sets `recalc` to 1 on entry, then to the answer of the repeat
-// question. Reads `valeur0` and
-// `valeur2`, sets `xn` around the reading of N.
+// Shared registers: writes `t`; sets `recalc` to 1 on entry, then to the
+// answer of the repeat question. Reads `valeur0` and `valeur2`, sets `xn`
+// around the reading of N.
 #include "factor/decomp.h"
 
 #include "console/controle.h"
@@ -33,6 +33,7 @@
 #include "table/verdicts/garde.h"
 #include "table/verdicts/prem.h"
 #include "table/verdicts/retenus.h"
+#include "theorie/arith64.h"
 #include "theorie/factorisation.h"
 #include "theorie/primalite.h"
 
@@ -45,25 +46,35 @@ RegistresDecomp decompo;
 
 namespace {
 
-// Appends one factor entry to both vectors and returns its index, `nf`.
+// Makes room for one more factor entry in both vectors and returns its
+// index, `nf`; the room of earlier numbers is used again.
 size_t nouveauFacteur() {
-  ++decompo.nf;
-  decompo.Nfact.push_back(0);
-  decompo.Nexpo.push_back(0);
-  return static_cast<size_t>(decompo.nf);
+  const size_t t = static_cast<size_t>(++decompo.nf);
+  if (decompo.Nfact.size() <= t) decompo.Nfact.resize(t + 1, 0);
+  if (decompo.Nexpo.size() <= t) decompo.Nexpo.resize(t + 1, 0);
+  return t;
 }
 
-void lireN() { division.S = demanderGrandNonNul(" \n \n \n \t N ? : "); }
-
-// Where the trial division in rank order stops for N: at the prime `premier`
+// The last try of the trial division in rank order for N: at the prime `premier`
 // itself when its last division leaves 1, or, when the square-root test
-// records the last factor, at the smallest prime above `seuil`.
-struct Arret {
+// records the last factor `dernier`, at the smallest prime above both its
+// root and the factor before it, `precedent`. Beyond porteeDesDivisions,
+// where the table never goes, a value matters only as beyond it: `premier`
+// is kept as far as porteeDesDivisions + 1, `precedent` as far as
+// porteeDesDivisions, and `dernier` as far as 2^64 - 1, which is no prime
+// and stands for one beyond 64 bits.
+struct DernierEssai {
   bool aucunEssai = false;  // N = 1: the loop is never entered
   bool parRacine = false;
-  NTL::ZZ premier;
-  NTL::ZZ seuil;
+  int64_t premier = 0;
+  int64_t precedent = 1;
+  uint64_t dernier = 0;
 };
+
+int64_t auPlus(uint64_t v, int64_t plafond) { return v >= static_cast<uint64_t>(plafond) ? plafond : static_cast<int64_t>(v); }
+int64_t auPlus(const NTL::ZZ& v, int64_t plafond) { return v >= plafond ? plafond : NTL::conv<long>(v); }
+uint64_t enMot(uint64_t v) { return v; }
+uint64_t enMot(const NTL::ZZ& v) { return v.size() <= 1 ? NTL::conv<unsigned long>(v) : UINT64_MAX; }
 
 // What is left of N when the division reaches the prime of a factor is that
 // factor's power times the powers of the larger primes, at least p times a
@@ -73,78 +84,103 @@ struct Arret {
 // at the smallest prime above both its root and the factor before it. Found
 // so, a decomposition of millions of digits costs no product and no root of
 // its value.
-Arret arretDesDivisions(const std::vector<Facteur>& facteurs) {
-  Arret arret;
+template <class F>
+DernierEssai dernierEssai(const std::vector<F>& facteurs) {
+  DernierEssai essai;
   if (facteurs.empty()) {
-    arret.aucunEssai = true;
-    return arret;
+    essai.aucunEssai = true;
+    return essai;
   }
-  const Facteur& dernier = facteurs.back();
-  const NTL::ZZ precedent = facteurs.size() > 1 ? facteurs[facteurs.size() - 2].premier : NTL::ZZ(1);
+  const F& dernier = facteurs.back();
   if (dernier.exposant != 1) {
-    arret.premier = dernier.premier;
-    return arret;
+    essai.premier = auPlus(dernier.premier, porteeDesDivisions + 1);
+    return essai;
   }
-  arret.parRacine = true;
-  // Beyond 128 bits the root passes porteeDesDivisions, whatever it is: the
-  // table goes no further toward it, so it need not be computed.
-  const NTL::ZZ racine = NTL::NumBits(dernier.premier) <= 128 ? NTL::SqrRoot(dernier.premier)
-                                                              : NTL::power2_ZZ(64);
-  arret.seuil = racine > precedent ? racine : precedent;
-  return arret;
+  essai.parRacine = true;
+  essai.dernier = enMot(dernier.premier);
+  if (facteurs.size() > 1) essai.precedent = auPlus(facteurs[facteurs.size() - 2].premier, porteeDesDivisions);
+  return essai;
+}
+
+// The t-th factor p, held in S2 when the square-root test takes it, in
+// Ngrand when it passes the 64-bit signed range.
+void noterFacteur(size_t t, const NTL::ZZ& p, bool parRacine) {
+  if (parRacine) {
+    decompo.Nfact[t] = -1;
+    decompo.S2 = p;
+  } else if (NTL::NumBits(p) < 64) {
+    decompo.Nfact[t] = NTL::conv<long>(p);
+  } else {
+    decompo.Nfact[t] = -2;
+    if (decompo.Ngrand.size() <= t) decompo.Ngrand.resize(t + 1);
+    decompo.Ngrand[t] = p;
+  }
+}
+
+void noterFacteur(size_t t, uint64_t p, bool parRacine) {
+  if (parRacine) {
+    decompo.Nfact[t] = -1;
+    NTL::conv(decompo.S2, static_cast<unsigned long>(p));
+  } else if (p < (uint64_t{1} << 63)) {
+    decompo.Nfact[t] = static_cast<int64_t>(p);
+  } else {
+    noterFacteur(t, NTL::conv<NTL::ZZ>(p), false);
+  }
 }
 
 // Records the factors in Nfact and Nexpo as the trial division would: the
 // one the square-root test takes is held in S2.
-void enregistrer(const std::vector<Facteur>& facteurs, bool dernierParRacine) {
+template <class F>
+void enregistrer(const std::vector<F>& facteurs, bool dernierParRacine) {
   for (size_t i = 0; i < facteurs.size(); ++i) {
     const size_t t = nouveauFacteur();
-    const Facteur& f = facteurs[i];
-    decompo.Nexpo[t] = f.exposant;
-    if (dernierParRacine && i + 1 == facteurs.size()) {
-      decompo.Nfact[t] = -1;
-      decompo.S2 = f.premier;
-    } else if (NTL::NumBits(f.premier) < 64) {
-      decompo.Nfact[t] = NTL::conv<long>(f.premier);
-    } else {
-      decompo.Nfact[t] = -2;
-      if (decompo.Ngrand.size() <= t) decompo.Ngrand.resize(t + 1);
-      decompo.Ngrand[t] = f.premier;
-    }
+    decompo.Nexpo[t] = facteurs[i].exposant;
+    noterFacteur(t, facteurs[i].premier, dernierParRacine && i + 1 == facteurs.size());
   }
-  division.S = 1;
 }
 
-// The stopping prime of the division, or 0 when it lies beyond
-// porteeDesDivisions or the loop is never entered: the table is not extended
-// toward it, since getting there by division would take hours of computing
-// and tens of gigabytes of liste2.txt, and the decomposition is exact
-// without it.
-int64_t cibleDe(const Arret& arret) {
-  if (arret.aucunEssai) return 0;
-  if (!arret.parRacine) return arret.premier > porteeDesDivisions ? 0 : NTL::conv<long>(arret.premier);
-  if (arret.seuil >= porteeDesDivisions) return 0;
-  const int64_t seuil = NTL::conv<long>(arret.seuil);
-  const int64_t p = seuil >= table.Npremmax ? premierApres(seuil)
-                                            : table.Nprem[static_cast<size_t>(table.rangAuMoins(seuil + 1))];
-  return p > porteeDesDivisions ? 0 : p;
+// The stopping prime of the division when the table must grow to reach it,
+// or 0: when it lies in the table already, when the loop is never entered,
+// or beyond porteeDesDivisions, toward which the table is not extended
+// (getting there by division would take hours of computing and tens of
+// gigabytes of liste2.txt, and the decomposition is exact without it).
+int64_t cibleAuDela(const DernierEssai& essai) {
+  if (essai.aucunEssai) return 0;
+  const int64_t fin = table.Npremmax;
+  if (!essai.parRacine) return essai.premier > fin && essai.premier <= porteeDesDivisions ? essai.premier : 0;
+  // The root is taken only when it may reach the end of the table: below
+  // the square of its last prime, it does not.
+  const auto f = static_cast<uint64_t>(fin);
+  const uint64_t carreDeLaFin = f < (uint64_t{1} << 32) ? f * f : UINT64_MAX;
+  if (essai.precedent < fin && essai.dernier < carreDeLaFin) return 0;
+  // Beyond 64 bits the root passes porteeDesDivisions, whatever it is.
+  const int64_t racine =
+      essai.dernier == UINT64_MAX ? porteeDesDivisions : auPlus(racine64(essai.dernier), porteeDesDivisions);
+  const int64_t seuil = std::max(racine, essai.precedent);
+  if (seuil >= porteeDesDivisions || seuil < fin) return 0;
+  const int64_t p = premierApres(seuil);
+  return p <= porteeDesDivisions ? p : 0;
 }
 
-// Brings in the ranks the trial division would have brought in, up to its
-// stopping prime `cible` (none for 0). A table that cannot grow any more
-// stops there.
-void amenerLaTable(int64_t cible) {
-  if (cible > table.Npremmax) amenerJusquAuPremier(cible);
+template <class F>
+DernierEssai enregistrerAvecEssai(const std::vector<F>& facteurs) {
+  const DernierEssai essai = dernierEssai(facteurs);
+  enregistrer(facteurs, essai.parRacine);
+  return essai;
 }
 
-// The factors found without the table, recorded as the trial division would
-// record them.
-Arret decomposerSansDivisions() {
+// The factors of N found without the table, recorded as the trial division
+// would record them: a number of a word in words, without an allocation.
+DernierEssai decomposerSansDivisions(const NTL::ZZ& N) {
+  if (N.size() <= 1) {  // a word at most
+    // Kept from one number to the next: a stream of numbers allocates once.
+    static std::vector<FacteurMot> mots;
+    factoriser64(NTL::conv<unsigned long>(N), mots);
+    return enregistrerAvecEssai(mots);
+  }
   std::vector<Facteur> facteurs;
-  factoriser(division.S, facteurs);
-  const Arret arret = arretDesDivisions(facteurs);
-  enregistrer(facteurs, arret.parRacine);
-  return arret;
+  factoriser(N, facteurs);
+  return enregistrerAvecEssai(facteurs);
 }
 
 // The result line; nothing follows the last factor, not even a line feed.
@@ -158,44 +194,26 @@ void ecrireResultat() {
   for (partage.t = 1; partage.t <= decompo.nf; ++partage.t) {
     const size_t t = static_cast<size_t>(partage.t);
     ecran << "(";
-    if (decompo.Nfact[t] == -1) ecran << decompo.S2;
-    else if (decompo.Nfact[t] == -2) ecran << decompo.Ngrand[t];
-    else ecran << decompo.Nfact[t];
+    ecrireFacteur(t);
     ecran << ")";
     if (decompo.Nexpo[t] != 1) ecran << "^" << decompo.Nexpo[t];
     if (partage.t < decompo.nf) ecran << " X ";
   }
 }
 
-// The pass of one number, opened before the factoring when `arret` is null.
-void factoriserEnPasse(std::optional<Arret> arret) {
+// The pass of N, opened before the factoring when `essai` is null; the run
+// `retenus` notes how far it read the table again.
+void factoriserEnPasse(const NTL::ZZ& N, std::optional<DernierEssai> essai, const std::function<void()>& ecrire,
+                       VerdictsRetenus& retenus) {
   table.ouvrirtable(Placement::saut);
   GardePasse garde;
-  if (!arret) arret = decomposerSansDivisions();
-  amenerLaTable(cibleDe(*arret));
-  ecrireResultat();
-  noterPasse(reluParLaPasse());
-  table.fermertable();
+  if (!essai) essai = decomposerSansDivisions(N);
+  // The ranks the trial division would have brought in, up to its stopping
+  // prime; a table that cannot grow any more stops there.
+  if (const int64_t cible = cibleAuDela(*essai)) amenerJusquAuPremier(cible);
+  ecrire();
+  retenus.noterPasse(table.fermertable());
   table.fermerpasse();
-}
-
-void factoriserUnNombre() {
-  lireN();
-  decompo.nf = 0;
-  decompo.S1 = division.S;
-  if (!passeSansEffet(table.Npremmax)) {
-    factoriserEnPasse(std::nullopt);
-    return;
-  }
-  // The table read again to its end: only a number whose stopping prime
-  // lies beyond it needs a pass.
-  const Arret arret = decomposerSansDivisions();
-  const int64_t cible = cibleDe(arret);
-  if (cible > table.Npremmax) {
-    factoriserEnPasse(arret);
-    return;
-  }
-  ecrireResultat();
 }
 
 // A factorization that did not check is no answer: nothing of it is
@@ -207,31 +225,78 @@ void signalerDefaut(const FactorisationEnDefaut& defaut) {
 
 }  // namespace
 
+void ecrireFacteur(size_t t) {
+  // S2 holds the last factor of most numbers: a word is written as a word.
+  if (decompo.Nfact[t] == -1 && decompo.S2.size() <= 1) ecran << NTL::conv<unsigned long>(decompo.S2);
+  else if (decompo.Nfact[t] == -1) ecran << decompo.S2;
+  else if (decompo.Nfact[t] == -2) ecran << decompo.Ngrand[t];
+  else ecran << decompo.Nfact[t];
+}
+
+void decomposer(const NTL::ZZ& N, const std::function<void()>& ecrire, VerdictsRetenus& retenus) {
+  decompo.nf = 0;
+  decompo.S1 = N;
+  if (!retenus.passeSansEffet(table.Npremmax)) {
+    factoriserEnPasse(N, std::nullopt, ecrire, retenus);
+    return;
+  }
+  // The table read again to its end: only a number whose stopping prime
+  // lies beyond it needs a pass.
+  const DernierEssai essai = decomposerSansDivisions(N);
+  if (cibleAuDela(essai) != 0) {
+    factoriserEnPasse(N, essai, ecrire, retenus);
+    return;
+  }
+  ecrire();
+}
+
+namespace {
+
+// The repeat question; its answer goes to `recalc`. True for another N.
+bool encoreUnNombre() {
+  saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
+  controle(Mode::zeroOuUn, saisie.message);
+  partage.recalc = saisie.valeur2;
+  return partage.recalc == 1;
+}
+
+// One number of the run `retenus`; false when it was abandoned (Ctrl-C,
+// memory run out): its pass was closed on the way out, and the run ends.
+bool factoriserDansLaSerie(VerdictsRetenus& retenus) {
+  try {
+    decomposer(demanderGrandNonNul(" \n \n \n \t N ? : "), ecrireResultat, retenus);
+  } catch (const CommandeInterrompue&) {
+    interruption::annoncer();
+    return false;
+  } catch (const FactorisationEnDefaut& defaut) {
+    signalerDefaut(defaut);
+  } catch (const std::bad_alloc&) {
+    epuisement::signaler();
+    return false;
+  }
+  return true;
+}
+
+// One run: numbers factored, each followed by the repeat question, until the
+// answer is 0 (false) or a number is abandoned (true when another N is then
+// asked: it opens a pass of its own, in a run of its own).
+bool factoriserUneSerie() {
+  VerdictsRetenus retenus;
+  for (;;) {
+    const bool abouti = factoriserDansLaSerie(retenus);
+    if (!encoreUnNombre()) return false;
+    if (!abouti) return true;
+  }
+}
+
+}  // namespace
+
 int decomp() {
   saisie.xn = 0;
   partage.recalc = 1;
   ecrireRegle(false);
   ecran << " \n \n \t *****  DECOMPOSITION D'UN ENTIER N EN FACTEURS PREMIERS.  ***** ";
-  retenirVerdicts(true);
-  while (partage.recalc == 1) {
-    try {
-      factoriserUnNombre();
-    } catch (const CommandeInterrompue&) {
-      // The pass abandoned is closed; the next number opens its own.
-      retenirVerdicts(true);
-      interruption::annoncer();  // then the question of another N
-    } catch (const FactorisationEnDefaut& defaut) {
-      signalerDefaut(defaut);
-    } catch (const std::bad_alloc&) {
-      // Memory ran out for this number: its pass was closed on the way out,
-      // as after Ctrl-C, and the next number starts afresh.
-      retenirVerdicts(true);
-      epuisement::signaler();
-    }
-    saisie.message = "\n \n \t Nouvelle valeur de N ? Oui [1] , Non [0] : ";
-    controle(Mode::zeroOuUn, saisie.message);
-    partage.recalc = saisie.valeur2;
+  while (factoriserUneSerie()) {
   }
-  retenirVerdicts(false);
   return 1;
 }

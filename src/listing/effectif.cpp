@@ -9,9 +9,10 @@
 #include <primesieve.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
-#include <vector>
+#include <span>
 
 namespace {
 
@@ -20,8 +21,9 @@ struct Mesure {
   double secondes;
 };
 
-// pi(x), for x = 10^4 ... 10^18 and 2^63 - 1.
-const std::vector<Mesure> mesuresPi = {
+// pi(x), for x = 10^4 ... 10^18 and 2^63 - 1. The measures are constants,
+// so that nothing is allocated for them before main.
+constexpr Mesure mesuresPi[] = {
     {4.000, 4e-08},
     {5.000, 3.82e-06},
     {6.000, 6.39e-06},
@@ -43,12 +45,20 @@ const std::vector<Mesure> mesuresPi = {
 // The sieve of [b - w + 1, b]: for each b, the seconds for the widths
 // w = 10^2, 10^3, ... (no further than the row goes: beyond, the time grows
 // as the width).
+constexpr size_t largeursMesurees = 11;
 struct LigneCrible {
   double log10b;
-  std::vector<double> secondes;
+  // 0 past the last width measured.
+  std::array<double, largeursMesurees> secondes;
+
+  size_t mesures() const {
+    size_t n = 0;
+    while (n < secondes.size() && secondes[n] > 0) ++n;
+    return n;
+  }
 };
 
-const std::vector<LigneCrible> mesuresCrible = {
+constexpr LigneCrible mesuresCrible[] = {
     {4.000, {1.87e-05, 1.89e-05, 1.91e-05}},
     {5.000, {1.9e-05, 1.95e-05, 2.02e-05, 2.32e-05}},
     {6.000, {1.9e-05, 2.05e-05, 2e-05, 2.48e-05, 6.77e-05}},
@@ -79,18 +89,17 @@ double entre(double x0, double t0, double x1, double t1, double x) {
 }
 
 double dureePi(uint64_t x) {
+  const std::span<const Mesure> m(mesuresPi);
   const double lx = log10De(x);
-  if (lx <= mesuresPi.front().log10x) return mesuresPi.front().secondes;
-  for (size_t i = 1; i < mesuresPi.size(); ++i)
-    if (lx <= mesuresPi[i].log10x)
-      return entre(mesuresPi[i - 1].log10x, mesuresPi[i - 1].secondes, mesuresPi[i].log10x,
-                   mesuresPi[i].secondes, lx);
-  return mesuresPi.back().secondes;
+  if (lx <= m.front().log10x) return m.front().secondes;
+  for (size_t i = 1; i < m.size(); ++i)
+    if (lx <= m[i].log10x) return entre(m[i - 1].log10x, m[i - 1].secondes, m[i].log10x, m[i].secondes, lx);
+  return m.back().secondes;
 }
 
 // The sieve of a range of width 10^lw in the row `ligne`.
 double dureeDansLaLigne(const LigneCrible& ligne, double lw) {
-  const std::vector<double>& t = ligne.secondes;
+  const std::span<const double> t(ligne.secondes.data(), ligne.mesures());
   const double pos = std::max(lw - log10LargeurMin, 0.0);
   const size_t i = static_cast<size_t>(pos);
   if (i + 1 >= t.size()) return t.back() * std::pow(10, pos - static_cast<double>(t.size() - 1));
@@ -98,13 +107,13 @@ double dureeDansLaLigne(const LigneCrible& ligne, double lw) {
 }
 
 double dureeCrible(uint64_t a, uint64_t b) {
+  const std::span<const LigneCrible> m(mesuresCrible);
   const double lb = log10De(b), lw = log10De(b - a + 1);
-  if (lb <= mesuresCrible.front().log10b) return dureeDansLaLigne(mesuresCrible.front(), lw);
-  for (size_t i = 1; i < mesuresCrible.size(); ++i)
-    if (lb <= mesuresCrible[i].log10b)
-      return entre(mesuresCrible[i - 1].log10b, dureeDansLaLigne(mesuresCrible[i - 1], lw),
-                   mesuresCrible[i].log10b, dureeDansLaLigne(mesuresCrible[i], lw), lb);
-  return dureeDansLaLigne(mesuresCrible.back(), lw);
+  if (lb <= m.front().log10b) return dureeDansLaLigne(m.front(), lw);
+  for (size_t i = 1; i < m.size(); ++i)
+    if (lb <= m[i].log10b)
+      return entre(m[i - 1].log10b, dureeDansLaLigne(m[i - 1], lw), m[i].log10b, dureeDansLaLigne(m[i], lw), lb);
+  return dureeDansLaLigne(m.back(), lw);
 }
 
 }  // namespace

@@ -52,9 +52,12 @@ void lireBornes() {
       demanderBornes("\n \t Limite inferieure ? : ", "\n \t Limite superieure ? : ");
 }
 
-void compterPremier(int64_t n) {
+// What is done with each prime found: shown, unless only counted.
+using Montrer = std::function<void(int64_t)>;
+
+void compterPremier(int64_t n, const Montrer& montrer) {
   ++partage.w1;
-  if (partage.compter == 0) ecran << " " << n << " , ";
+  if (partage.compter == 0) montrer(n);
 }
 
 uint64_t u(int64_t n) { return static_cast<uint64_t>(n); }
@@ -105,11 +108,11 @@ bool etroit(uint64_t a, uint64_t b) { return b - a < racine64(b) / 1024; }
 
 // The primes of [a, b] (a >= 5 odd), tested one by one, or listed as the
 // sieve goes.
-void compterOuLister(uint64_t a, uint64_t b) {
+void compterOuLister(uint64_t a, uint64_t b, const Montrer& montrer) {
   Progression suivi("Entre les bornes");
   if (etroit(a, b)) {
     for (uint64_t c = a;; c += 2) {
-      if (estPremier64(c)) compterPremier(static_cast<int64_t>(c));
+      if (estPremier64(c)) compterPremier(static_cast<int64_t>(c), montrer);
       if (b - c < 2) break;
       interruption::verifier();
       if (Progression::due()) avancerDans(suivi, a, c, b);
@@ -118,7 +121,7 @@ void compterOuLister(uint64_t a, uint64_t b) {
   }
   primesieve::iterator premiers(a, b);
   for (uint64_t p = premiers.next_prime(); p <= b; p = premiers.next_prime()) {
-    compterPremier(static_cast<int64_t>(p));
+    compterPremier(static_cast<int64_t>(p), montrer);
     interruption::verifier();
     if (Progression::due()) avancerDans(suivi, a, p, b);
   }
@@ -138,7 +141,7 @@ void compterPendantLaPasse(uint64_t a, uint64_t dernier, uint64_t b) {
 
 // The odd candidates from debu1 to fin1. The last one may be the largest
 // 64-bit value: nothing steps past it.
-void essayerCandidats() {
+void essayerCandidats(const Montrer& montrer) {
   if (bornes.debu1 > bornes.fin1) return;
   const uint64_t a = u(bornes.debu1), b = u(bornes.fin1);
   const uint64_t dernier = b % 2 ? b : b - 1;
@@ -146,9 +149,23 @@ void essayerCandidats() {
     compterPendantLaPasse(a, dernier, b);
   } else {
     etendreTable(a, dernier);
-    compterOuLister(a, b);
+    compterOuLister(a, b, montrer);
   }
 }
+
+// The primes of [debu1, fin1], in the one pass, which stays open.
+void parcourir(const Montrer& montrer) {
+  partage.w1 = 0;
+  // 2 and 3 need no division; 1 is passed over.
+  for (; bornes.debu1 <= 3 && bornes.debu1 <= bornes.fin1; ++bornes.debu1)
+    if (bornes.debu1 >= 2) compterPremier(bornes.debu1, montrer);
+  if (bornes.debu1 > 3 && bornes.debu1 % 2 == 0) ++bornes.debu1;
+  table.ouvrirtable(Placement::saut);
+  GardePasse garde;
+  essayerCandidats(montrer);
+}
+
+void ecrireDansLaListe(int64_t n) { ecran << " " << n << " , "; }
 
 }  // namespace
 
@@ -156,15 +173,8 @@ int liste() {
   lireBornes();
   demanderCompter("\n \n \t ");
   if (partage.compter == 0) ecran << " \n \n \t  Entre ces limites, les nombres premiers sont : ";
-  partage.w1 = 0;
-  // 2 and 3 need no division; 1 is passed over.
-  for (; bornes.debu1 <= 3 && bornes.debu1 <= bornes.fin1; ++bornes.debu1)
-    if (bornes.debu1 >= 2) compterPremier(bornes.debu1);
-  if (bornes.debu1 > 3 && bornes.debu1 % 2 == 0) ++bornes.debu1;
-  table.ouvrirtable(Placement::saut);
   try {
-    GardePasse garde;
-    essayerCandidats();
+    parcourir(ecrireDansLaListe);
   } catch (const CommandeInterrompue&) {
     interruption::annoncer();  // back to the menu, the divisors brought in kept
     return 1;
@@ -172,4 +182,13 @@ int liste() {
   ecran << " \n \n \t  Il y a  " << partage.w1 << "  nombres premiers entre ces limites. \n \n \n ";
   table.fermerpasse();
   return 1;
+}
+
+int64_t premiersEntre(int64_t a, int64_t b, bool compter, const std::function<void(int64_t)>& montrer) {
+  bornes.debu1 = a;
+  bornes.fin1 = b;
+  partage.compter = compter ? 1 : 0;
+  parcourir(montrer);
+  table.fermerpasse();
+  return partage.w1;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Registers of the primes between two bounds.
 struct RegistresListe {
@@ -19,3 +20,11 @@ extern RegistresListe bornes;
 
 // Runs the dialogue and returns 1, which the main menu ignores.
 int liste();
+
+// The primes of [a, b] (1 <= a <= b <= 2^63 - 1) found as the dialogue finds
+// them, in its one table pass (the table brought as far as the trial
+// divisions would bring it): each handed to `montrer`, in increasing order,
+// unless `compter` asks for their count alone (the sieve or pi(x), apart).
+// Returns their count, also left in `w1`. Ctrl-C abandons it
+// (CommandeInterrompue, the pass recorded).
+int64_t premiersEntre(int64_t a, int64_t b, bool compter, const std::function<void(int64_t)>& montrer);

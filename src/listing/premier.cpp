@@ -128,6 +128,15 @@ void executerCommande() {
 
 }  // namespace
 
+int64_t premierAuRang(int64_t rang) {
+  table.ouvrirtable(Placement::reprise);
+  GardePasse garde;
+  amenerJusquAuRang(rang);
+  table.fermertable();
+  table.fermerpasse();
+  return table.npmax >= rang ? premierDeRang(rang) : 0;
+}
+
 // Until the command 0 or =0 has run; the browser asks for a command again.
 int premier() {
   listage.K = 0;

@@ -20,3 +20,9 @@ extern RegistresPremier listage;
 // Runs the dialogue until the command 0 or =0 and returns 1, which the main
 // menu ignores.
 int premier();
+
+// The prime of rank `rang` (at least 1), the table brought to that rank as
+// the command =rang brings it: one pass of the placement `reprise`, Ctrl-C
+// abandoning it (CommandeInterrompue, the pass recorded). 0 when the table
+// could not grow that far (memory or disk exhausted, said on standard error).
+int64_t premierAuRang(int64_t rang);

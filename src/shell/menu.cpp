@@ -14,16 +14,9 @@
 #include "factor/decomp.h"
 #include "listing/liste.h"
 #include "listing/premier.h"
-#include "table/fichiers/compte.h"
-#include "table/fichiers/liste.h"
-#include "table/memoire.h"
-#include "table/table.h"
+#include "shell/demarrage.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <csignal>
 #include <new>
 #include <string>
 
@@ -41,32 +34,6 @@ void ecrireMenu() {
         << "\n \n \t \t [4] - Concatenation de nombres premiers ? "
         << "\n \n \t \t [5] - Afficher des explications ? "
         << "\n \n \t \t [0] - Fermer le programme ? ";
-}
-
-// A standard descriptor left closed by whoever started the program would be
-// given to the first file it opens: the screen or the lines of standard
-// error would then be written into liste2.txt. Each closed one is opened on
-// /dev/null (or, without it, on the root directory, where writes fail).
-void ouvrirDescripteursStandard() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    // The lowest free descriptor: this one, those below being open.
-    int ouvert = open("/dev/null", O_RDWR);
-    if (ouvert < 0) ouvert = open("/", O_RDONLY | O_DIRECTORY);
-    if (ouvert >= 0 && ouvert != fd) {
-      dup2(ouvert, fd);
-      close(ouvert);
-    }
-  }
-}
-
-// Start-up: both files afresh when liste2.txt is missing, then the seeded
-// table. A missing NN2.txt is counted again from liste2.txt at once, so
-// that the values it holds are kept and the count is there for any later run.
-void demarrer() {
-  fichiers::preparer();
-  table.semer();
-  if (!fichiers::compteExiste()) table.examinerFichiers();
 }
 
 // Runs the dialogue of the choice. Each dialogue catches Ctrl-C where its
@@ -137,19 +104,9 @@ void explications() {
   ecran.vider();
 }
 
-int programme() {
-  ouvrirDescripteursStandard();
-  // A file grown past the size the system allows is a failed append, which
-  // the table reports, not a reason to end.
-  std::signal(SIGXFSZ, SIG_IGN);
-  // Ctrl-C abandons the command being run (see interruption.h).
-  interruption::installer();
-  // Memory that runs out ends the command, never the program; a number too
-  // long for it is refused as it is read.
-  epuisement::installer();
-  epuisement::mesurerAvec(memoire::disponible);
+int menu() {
+  if (!demarrer()) return 1;
   try {
-    demarrer();
     boucleMenu();
   } catch (const FinDeSaisie&) {
     // No further answer can come: end as [0] does.

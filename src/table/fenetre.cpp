@@ -1,8 +1,6 @@
 // The work ahead as the passes take it (see fenetre.h).
 #include "table/fenetre.h"
 
-#include "table/fichiers/disque.h"
-
 #include <algorithm>
 #include <string_view>
 
@@ -158,10 +156,7 @@ void FenetreDeLots::arreterLaLecture(FichierListe& liste) {
 
 void FenetreDeLots::ceder(ReparationDesFichiers& fichiers) {
   sansTravailDevant_ = true;
-  fermer();
-  ecrireCalcules(fichiers);
-  calcul_ = LotEnCours{};
-  production_.reset();
+  laisserLesCalculs(fichiers);
   if (lecture_ || lu_.lot) arreterLaLecture(fichiers.liste());
 }
 

@@ -3,8 +3,9 @@
 // each, and the window over the lot in hand through which `premiersuivant`
 // takes its values inline.
 //
-// A collaborator of the table (table.h). It hands out the next value of
-// the lots, which the table places itself once it has made room for it:
+// A collaborator of the table (table.h), which reads the table's registers
+// and writes none. It hands out the next value of the lots, which the table
+// places itself (once it has made room for it, outside the window):
 // making room may drop every lot (the work ahead gives way to the table
 // when memory is short). The computed primes it hands out it also appends
 // to liste2.txt, from the text of their lot, through the table's files
@@ -22,23 +23,20 @@
 
 class FenetreDeLots {
 public:
-  // The next value of the lot in hand into the table, inline, while the
-  // window is open: it is open at np = npmax only, over values of the
-  // usual length that fit the last block of Nprem.
-  bool avancer(RegistresTable& t) {
+  // A value the window hands out: the prime of rank np + 1, and its offset
+  // from the base of the last block of Nprem, where it has room.
+  struct Suivante {
+    int64_t premier;  // 0 when the window is closed
+    uint32_t dansLeBloc;
+  };
+  // The next value of the lot in hand, inline, while the window is open:
+  // it is open at np = npmax only, over values of the usual length that
+  // fit the last block of Nprem.
+  Suivante suivante() {
     if (suivant_ == fin_) [[unlikely]]
-      return false;
+      return {0, 0};
     const uint32_t ecart = *suivant_++;
-    t.Nprem.ajouterDansLeBloc(ecart + decalage_);
-    const int64_t c = base_ + static_cast<int64_t>(ecart);
-    int64_t rang = t.np + 1;
-    t.np = rang;
-    // Two plain stores: merged into one vector store, the cursor would be
-    // read back through it at the caller's next test, which stalls.
-    asm("" : "+r"(rang));
-    t.npmax = rang;
-    t.Npremmax = c;
-    return true;
+    return {base_ + static_cast<int64_t>(ecart), ecart + decalage_};
   }
   // What the window took is counted in its lot; it is closed.
   void fermer() {

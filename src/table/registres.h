@@ -1,6 +1,8 @@
 // The registers of the prime table: what every pass reads and moves, and
 // what the dialogues read between passes. Between passes `np` equals
-// `npmax`.
+// `npmax`. The table (table.h) is their one writer: its collaborators, the
+// window over the work ahead and the files' mending, read them and hand
+// back what the table is to place or apply.
 #pragma once
 
 #include "table/vecteur.h"
@@ -9,7 +11,9 @@
 
 struct RegistresTable {
   // Entry r is the prime of rank r, for 1 <= r <= npmax; entry 0 holds 0.
-  VecteurPremiers Nprem = VecteurPremiers(3, 0);
+  // Empty until the start-up seeds it (TablePremiers::semer): a global
+  // built before main must not allocate, since nothing could report it.
+  VecteurPremiers Nprem;
   // Cursor: rank of the last prime brought in by the current pass.
   int64_t np = 0;
   // Highest rank held in memory.

@@ -1,9 +1,9 @@
 // The files of the table's passes and their mending (see reparation.h).
 #include "table/reparation.h"
 
+#include "console/disque.h"
 #include "console/erreur.h"
 #include "table/fichiers/compte.h"
-#include "table/fichiers/disque.h"
 
 #include <primesieve.hpp>
 
@@ -21,21 +21,27 @@ std::string nombre(int64_t n) { return std::to_string(n); }
 // Opening and closing
 // ---------------------------------------------------------------------------
 
-void ReparationDesFichiers::ouvrir(RegistresTable& t) {
+ConstatDesFichiers ReparationDesFichiers::ouvrir(const RegistresTable& t) {
   ajoutsPrets_ = false;
   queue_ = -1;
   queueReprise_ = 0;
-  ouvrirListe(t);
-  t.NN = compteOuReparation();
-  compteFichier_ = t.NN;
-  if (fichierChange()) verifierDepuisLeDebut(t);
-  verifierTete(t);
-  if (t.NN < t.npmax && !enMemoire_) {
-    const int64_t compteAvant = t.NN;
-    if (reecrireDepuis(t, t.NN))
+  ConstatDesFichiers c{t.NN, std::nullopt};
+  if (sansFichiers_) {  // every rank from memory, or computed
+    c.compte = compteFichier_ = 0;
+    return c;
+  }
+  ouvrirListe(t, c);
+  c.compte = compteOuReparation();
+  compteFichier_ = c.compte;
+  if (fichierChange()) verifierDepuisLeDebut(t, c);
+  verifierTete(t, c);
+  if (c.compte < t.npmax && !enMemoire_) {
+    const int64_t compteAvant = c.compte;
+    if (reecrireDepuis(t, c.compte, c))
       dire(std::string(fichiers::compte) + " ne comptait que " + nombre(compteAvant) +
            " nombres premiers : les suivants sont reecrits depuis la memoire jusqu'au rang " + nombre(t.npmax) + ".");
   }
+  return c;
 }
 
 void ReparationDesFichiers::fermer() {
@@ -49,13 +55,13 @@ void ReparationDesFichiers::fermer() {
 
 // Opens liste2.txt for the pass. A file that cannot be written is still
 // read; one that is missing is written again from memory.
-void ReparationDesFichiers::ouvrirListe(RegistresTable& t) {
+void ReparationDesFichiers::ouvrirListe(const RegistresTable& t, ConstatDesFichiers& c) {
   using Acces = FichierListe::Acces;
   switch (liste_.ouvrir()) {
     case Acces::lectureEcriture:
     case Acces::lectureSeule: return;
     case Acces::absent:
-      if (!enMemoire_) recreerListe(t);
+      if (!enMemoire_) recreerListe(t, c);
       return;
     case Acces::pasOrdinaire:
       passerEnMemoire(fichiers::liste, "pas un fichier ordinaire");
@@ -82,7 +88,7 @@ int64_t ReparationDesFichiers::compteOuReparation() {
   dire(std::string(fichiers::compte) + (absent ? " absent" : " illisible") + " : compte refait d'apres " +
        fichiers::liste + " (" + nombre(n) + " nombres premiers).");
   if (!enMemoire_ && !fichiers::ecrireCompte(n))
-    passerEnMemoire(fichiers::compte, fichiers::raisonEcriture(errno));
+    passerEnMemoire(fichiers::compte, disque::raisonEcriture(errno));
   return n;
 }
 
@@ -129,14 +135,14 @@ bool ReparationDesFichiers::fichierChange() const {
 // memory holds; after the last of them it is cut, and the ranks memory
 // holds beyond are written back, with their count. It is never written
 // past its end.
-void ReparationDesFichiers::verifierDepuisLeDebut(RegistresTable& t) {
+void ReparationDesFichiers::verifierDepuisLeDebut(const RegistresTable& t, ConstatDesFichiers& c) {
   int64_t fin = 0;
   const int64_t intacts = compterValeursValides(t.npmax, &fin);
   if (intacts >= t.npmax) {
-    if (t.npmax < t.NN) t.pos = fin;
+    if (t.npmax < c.compte) c.position = fin;
     return;
   }
-  if (reecrireDepuis(t, intacts))
+  if (reecrireDepuis(t, intacts, c))
     dire(std::string(fichiers::liste) + " : modifie depuis la derniere commande ; reecrit depuis la memoire a partir du rang " +
          nombre(intacts + 1) + " (" + nombre(t.npmax) + " nombres premiers).");
 }
@@ -144,36 +150,44 @@ void ReparationDesFichiers::verifierDepuisLeDebut(RegistresTable& t) {
 // The offsets that the usual form gives are trusted only once the file is
 // seen to begin as every file the program writes does: "2 3 ", or "2 3"
 // waiting for its space. Past the head, every value read is checked.
-void ReparationDesFichiers::verifierTete(RegistresTable& t) {
+void ReparationDesFichiers::verifierTete(const RegistresTable& t, ConstatDesFichiers& c) {
   if (!canonique_ || !liste_.ouverte()) return;
   if (liste_.commencePar("2 3 ") || (liste_.taille() == 3 && liste_.commencePar("2 3"))) return;
   canonique_ = false;
   // pos was an offset of the usual form: it is found again by reading.
-  if (t.npmax < t.NN) {
-    const int64_t fin = finVerifiee(t, t.npmax);
-    if (fin >= 0) t.pos = fin;
+  if (t.npmax < c.compte) {
+    const int64_t fin = verifierFin(t, t.npmax, c);
+    if (fin >= 0) c.position = fin;
   }
 }
 
-int64_t ReparationDesFichiers::finVerifiee(RegistresTable& t, int64_t rang) {
+FinVerifiee ReparationDesFichiers::finVerifiee(const RegistresTable& t, int64_t rang) {
+  FinVerifiee f{-1, {t.NN, std::nullopt}};
+  f.fin = verifierFin(t, rang, f.constat);
+  return f;
+}
+
+// The end of rank `rang` (finVerifiee), the count set to 0 when the file
+// can be neither read that far nor written again.
+int64_t ReparationDesFichiers::verifierFin(const RegistresTable& t, int64_t rang, ConstatDesFichiers& c) {
   const int64_t fin = finDuRang(t, rang);
   if (fin >= 0) return fin;
-  if (reecrireDepuis(t, 0)) {
+  if (reecrireDepuis(t, 0, c)) {
     dire(std::string(fichiers::liste) + " : valeurs abimees avant le rang " + nombre(rang) +
          " ; reecrit depuis la memoire (" + nombre(t.npmax) + " nombres premiers).");
     return positions_.finApres(rang);
   }
-  t.NN = 0;
+  c.compte = 0;
   return -1;
 }
 
 // liste2.txt has gone: it is written again from the table in memory.
-void ReparationDesFichiers::recreerListe(RegistresTable& t) {
+void ReparationDesFichiers::recreerListe(const RegistresTable& t, ConstatDesFichiers& c) {
   if (!liste_.creer()) {
-    passerEnMemoire(fichiers::liste, fichiers::raisonEcriture(errno));
+    passerEnMemoire(fichiers::liste, disque::raisonEcriture(errno));
     return;
   }
-  if (reecrireDepuis(t, 0))
+  if (reecrireDepuis(t, 0, c))
     dire(std::string(fichiers::liste) + " absent : reecrit depuis la memoire (" + nombre(t.npmax) +
          " nombres premiers).");
 }
@@ -183,7 +197,7 @@ void ReparationDesFichiers::recreerListe(RegistresTable& t) {
 // When the file cannot even be read up to `rang`, all of it is rewritten.
 // When it cannot be written, the table goes on in memory and reads nothing
 // of the file beyond `rang`.
-bool ReparationDesFichiers::reecrireDepuis(RegistresTable& t, int64_t rang) {
+bool ReparationDesFichiers::reecrireDepuis(const RegistresTable& t, int64_t rang, ConstatDesFichiers& c) {
   int64_t coupe = finDuRang(t, rang);
   if (coupe < 0) {
     rang = 0;
@@ -191,7 +205,7 @@ bool ReparationDesFichiers::reecrireDepuis(RegistresTable& t, int64_t rang) {
   }
   if (enMemoire_ || !liste_.tronquer(coupe)) {
     passerEnMemoire(fichiers::liste, raisonDuRefus());
-    t.NN = std::min(t.NN, rang);
+    c.compte = std::min(c.compte, rang);
     return false;
   }
   if (rang > 0) liste_.ajouterTexte(" ");
@@ -202,8 +216,8 @@ bool ReparationDesFichiers::reecrireDepuis(RegistresTable& t, int64_t rang) {
   if (rang == 0) canonique_ = true;
   if (!complet) passerEnMemoire(fichiers::liste, raisonDuRefus());
   if (fichiers::ecrireCompte(ecrits)) compteFichier_ = ecrits;
-  else passerEnMemoire(fichiers::compte, fichiers::raisonEcriture(errno));
-  t.NN = complet ? std::max(ecrits, t.npmax) : ecrits;
+  else passerEnMemoire(fichiers::compte, disque::raisonEcriture(errno));
+  c.compte = complet ? std::max(ecrits, t.npmax) : ecrits;
   return complet;
 }
 
@@ -223,41 +237,43 @@ int64_t ReparationDesFichiers::finDuRang(const RegistresTable& t, int64_t rang) 
   return liste_.positionLecture();
 }
 
-void ReparationDesFichiers::reparerLecture(RegistresTable& t, const std::string& defaut) {
-  const int64_t compteAvant = t.NN;
+ConstatDesFichiers ReparationDesFichiers::reparerLecture(const RegistresTable& t, const std::string& defaut) {
+  ConstatDesFichiers c{t.NN, std::nullopt};
   const int64_t rang = t.np;
-  if (!reecrireDepuis(t, rang)) {
+  if (!reecrireDepuis(t, rang, c)) {
     dire(std::string(fichiers::liste) + " : " + defaut + " ; la suite vient de la memoire vive.");
-    t.NN = rang;
-    return;
+    c.compte = rang;
+    return c;
   }
   std::string texte = std::string(fichiers::liste) + " : " + defaut + " ; ";
   if (rang < t.npmax) texte += "les rangs suivants sont reecrits depuis la memoire et ";
-  dire(texte + fichiers::compte + " passe de " + nombre(compteAvant) + " a " + nombre(compteFichier_) + ".");
-  if (t.np >= t.npmax) t.NN = compteFichier_;
+  dire(texte + fichiers::compte + " passe de " + nombre(t.NN) + " a " + nombre(compteFichier_) + ".");
+  if (t.np >= t.npmax) c.compte = compteFichier_;
+  return c;
 }
 
 // ---------------------------------------------------------------------------
 // Appending
 // ---------------------------------------------------------------------------
 
-void ReparationDesFichiers::preparer(RegistresTable& t) {
+ConstatDesFichiers ReparationDesFichiers::preparerAjouts(const RegistresTable& t) {
+  ConstatDesFichiers c{t.NN, std::nullopt};
   ajoutsPrets_ = true;
   baseAjouts_ = t.np;
   ecritsAvantAjouts_ = liste_.valeursEcrites();
   if (!liste_.ecrivable()) {
     passerEnMemoire(fichiers::liste, raisonDuRefus());
-    return;
+    return c;
   }
   // Counted values that cannot be read again are written from memory.
-  int64_t fin = finVerifiee(t, t.np);
-  if (fin < 0) return;
+  int64_t fin = verifierFin(t, t.np, c);
+  if (fin < 0) return c;
   const std::optional<FichierListe::Empreinte> ici = liste_.empreinte();
   if (ici && ici->taille < fin) {
     // Cut short since the pass opened: mended first, never lengthened.
-    verifierDepuisLeDebut(t);
-    fin = enMemoire_ ? -1 : finVerifiee(t, t.np);
-    if (fin < 0) return;
+    verifierDepuisLeDebut(t, c);
+    fin = enMemoire_ ? -1 : verifierFin(t, t.np, c);
+    if (fin < 0) return c;
   }
   const int64_t taille = liste_.taille();
   if (taille > fin + 1 && liste_.octet(fin) == ' ') {
@@ -265,12 +281,13 @@ void ReparationDesFichiers::preparer(RegistresTable& t) {
   } else if (taille != fin + 1 || liste_.octet(fin) != ' ') {
     if (!liste_.tronquer(fin)) {
       passerEnMemoire(fichiers::liste, raisonDuRefus());
-      return;
+      return c;
     }
     liste_.ajouterTexte(" ");
   }
   baseAjouts_ = t.np;
   ecritsAvantAjouts_ = liste_.valeursEcrites();
+  return c;
 }
 
 // Takes the uncounted value at `queue_` as the prime `c` when it is exactly
@@ -321,7 +338,7 @@ void ReparationDesFichiers::enregistrerCompte() {
   const int64_t surDisque = valeursSurDisque();
   if (surDisque == compteFichier_) return;
   if (fichiers::ecrireCompte(surDisque)) compteFichier_ = surDisque;
-  else passerEnMemoire(fichiers::compte, fichiers::raisonEcriture(errno));
+  else passerEnMemoire(fichiers::compte, disque::raisonEcriture(errno));
 }
 
 // ---------------------------------------------------------------------------
@@ -335,7 +352,13 @@ void ReparationDesFichiers::passerEnMemoire(const char* fichier, const std::stri
                 ") ; la table continue en memoire vive, sans enregistrer les nombres premiers suivants.");
 }
 
-std::string ReparationDesFichiers::raisonDuRefus() const { return fichiers::raisonEcriture(liste_.erreurEcriture()); }
+void ReparationDesFichiers::sansFichiers(const std::string& raison) {
+  sansFichiers_ = enMemoire_ = true;
+  erreur::ligne(std::string(fichiers::liste) + " : creation impossible (" + raison +
+                ") ; la table travaille en memoire vive seulement, sans rien enregistrer.");
+}
+
+std::string ReparationDesFichiers::raisonDuRefus() const { return disque::raisonEcriture(liste_.erreurEcriture()); }
 
 void ReparationDesFichiers::dire(const std::string& texte) {
   if (texte == dernierMessage_) return;

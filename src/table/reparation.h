@@ -8,9 +8,10 @@
 // done. The files are never written past their end, and once they cannot
 // be written at all the table goes on in memory.
 //
-// It knows the table only by its registers (registres.h), which the
-// mending moves: `NN` to what the files hold, `pos` to where the file's
-// values end.
+// It reads the table's registers (registres.h) and writes none: what it
+// finds of the files (the count a pass may read up to, and where the values
+// in memory end when it found that place anew) it returns, and the table
+// applies it.
 #pragma once
 
 #include "table/fichiers/liste.h"
@@ -20,14 +21,31 @@
 #include <optional>
 #include <string>
 
+// What the mending found of the files, for the table to apply.
+struct ConstatDesFichiers {
+  // The count a pass may read up to: `NN`.
+  int64_t compte = 0;
+  // Where the values in memory end in liste2.txt, when the mending found
+  // that place anew: `pos`.
+  std::optional<int64_t> position;
+};
+
+// A verified end of a rank, and what finding it found of the files.
+struct FinVerifiee {
+  // Offset just after the digits of the rank; -1 when the pass can read
+  // nothing from the file.
+  int64_t fin = -1;
+  ConstatDesFichiers constat;
+};
+
 class ReparationDesFichiers {
 public:
   // Opens liste2.txt for a pass (or writes it again from memory when it is
-  // missing), sets `NN` from NN2.txt (or from the values, when NN2.txt is
-  // missing or unreadable), and mends what disagrees with memory: a file
-  // changed since the last pass, a head not of the usual form, a count
-  // short of the ranks in memory.
-  void ouvrir(RegistresTable& t);
+  // missing), finds the count from NN2.txt (or from the values, when
+  // NN2.txt is missing or unreadable), and mends what disagrees with
+  // memory: a file changed since the last pass, a head not of the usual
+  // form, a count short of the ranks in memory.
+  ConstatDesFichiers ouvrir(const RegistresTable& t);
   // Writes what is pending and closes liste2.txt, noting how the pass left
   // it.
   void fermer();
@@ -46,24 +64,23 @@ public:
   // True once the files can no longer be written in this run.
   bool enMemoire() const { return enMemoire_; }
 
-  // Offset just after the digits of rank `rang`, read from the start; when
-  // the file does not hold those values, it is written again from memory.
-  // -1 when it cannot be: the pass then reads nothing from it.
-  int64_t finVerifiee(RegistresTable& t, int64_t rang);
+  // The end of rank `rang`, read from the start; when the file does not
+  // hold those values, it is written again from memory. When it cannot
+  // be, the pass reads nothing from it (its count 0).
+  FinVerifiee finVerifiee(const RegistresTable& t, int64_t rang);
   // The counted value of rank np + 1 cannot be read, or is not the prime
   // of that rank (`defaut` says which): the file is cut just after rank
   // np, the ranks the memory holds beyond are written back and the count
-  // is mended. A file that cannot be written is left as it is, and `NN`
-  // set to np: it is read no further.
-  void reparerLecture(RegistresTable& t, const std::string& defaut);
+  // is mended. A file that cannot be written is left as it is, and the
+  // count is np: it is read no further.
+  ConstatDesFichiers reparerLecture(const RegistresTable& t, const std::string& defaut);
 
+  // True until the pass is ready to append a computed prime.
+  bool ajoutsAPreparer() const { return !enMemoire_ && !ajoutsPrets_; }
   // Before the pass appends a computed prime: the counted values must end
   // with their space, and values left after them by an interrupted run are
   // taken back while they are exactly the next primes.
-  void preparerAjouts(RegistresTable& t) {
-    if (!enMemoire_ && !ajoutsPrets_) [[unlikely]]
-      preparer(t);
-  }
+  ConstatDesFichiers preparerAjouts(const RegistresTable& t);
   // True while values left after the count wait to be taken back.
   bool resteApresLeCompte() const { return queue_ >= 0; }
   // The prime `c` of rank np + 1, computed: appended to liste2.txt, unless
@@ -89,22 +106,27 @@ public:
   // From now on nothing is written: the files keep what they hold, their
   // count exactly the whole values on disk, and the table grows in memory.
   void passerEnMemoire(const char* fichier, const std::string& raison);
+  // liste2.txt could not be made at start-up (`raison` says why): the run
+  // keeps to memory and opens neither file, and says so in one line.
+  void sansFichiers(const std::string& raison);
   // Why liste2.txt refused the last write.
   std::string raisonDuRefus() const;
   // One line on standard error, not said twice in a row.
   void dire(const std::string& texte);
 
 private:
-  void ouvrirListe(RegistresTable& t);
+  // The mending steps take the table's registers as they stand and the
+  // findings so far, which they carry on.
+  void ouvrirListe(const RegistresTable& t, ConstatDesFichiers& c);
   int64_t compteOuReparation();
   int64_t compterValeursValides(int64_t plafond, int64_t* fin);
   bool fichierChange() const;
-  void verifierDepuisLeDebut(RegistresTable& t);
-  void verifierTete(RegistresTable& t);
-  void recreerListe(RegistresTable& t);
-  bool reecrireDepuis(RegistresTable& t, int64_t rang);
+  void verifierDepuisLeDebut(const RegistresTable& t, ConstatDesFichiers& c);
+  void verifierTete(const RegistresTable& t, ConstatDesFichiers& c);
+  int64_t verifierFin(const RegistresTable& t, int64_t rang, ConstatDesFichiers& c);
+  void recreerListe(const RegistresTable& t, ConstatDesFichiers& c);
+  bool reecrireDepuis(const RegistresTable& t, int64_t rang, ConstatDesFichiers& c);
   int64_t finDuRang(const RegistresTable& t, int64_t rang);
-  void preparer(RegistresTable& t);
   bool reprendreQueue(const RegistresTable& t, int64_t c);
   void signalerQueue(const RegistresTable& t, bool coupee);
   int64_t valeursSurDisque() const;
@@ -120,6 +142,8 @@ private:
   // Writing has stopped for the rest of the run (read-only or full disk, a
   // data file that is not a regular file): primes are computed in memory.
   bool enMemoire_ = false;
+  // Nor are the files read: they could not be made at start-up.
+  bool sansFichiers_ = false;
   // The last line said on standard error.
   std::string dernierMessage_;
   // The end of the counted values has been checked in this pass.

@@ -45,7 +45,7 @@ void TablePremiers::ouvrirtable(Placement placement) {
   Nprem.prechauffer(parallele::fils() > 0);
   arret_ = false;
   rangLu_ = -1;
-  fichiers_.ouvrir(*this);
+  appliquer(fichiers_.ouvrir(*this));
   FichierListe& liste = fichiers_.liste();
   if (!liste.ouverte()) {  // every rank comes from memory or is computed
     rangLu_ = np;
@@ -63,9 +63,10 @@ void TablePremiers::ouvrirtable(Placement placement) {
       if (fichiers_.canonique()) {
         rangLu_ = np;
       } else {
-        const int64_t fin = fichiers_.finVerifiee(*this, np);
-        if (fichiers_.canonique() || fin < 0) rangLu_ = np;
-        else liste.placerLecture(fin);
+        const FinVerifiee f = fichiers_.finVerifiee(*this, np);
+        appliquer(f.constat);
+        if (fichiers_.canonique() || f.fin < 0) rangLu_ = np;
+        else liste.placerLecture(f.fin);
       }
       break;
   }
@@ -128,7 +129,7 @@ bool TablePremiers::lirePrime() {
 
 // The file is mended and the pass goes on from rank np.
 bool TablePremiers::reparerLecture(const std::string& defaut) {
-  fichiers_.reparerLecture(*this, defaut);
+  appliquer(fichiers_.reparerLecture(*this, defaut));
   rangLu_ = np;
   return premiersuivant();
 }
@@ -171,7 +172,8 @@ bool TablePremiers::calculerPrime() {
     placer(np + 1, Nprem[static_cast<size_t>(np) + 1]);
     return true;
   }
-  fichiers_.preparerAjouts(*this);
+  if (fichiers_.ajoutsAPreparer()) [[unlikely]]
+    appliquer(fichiers_.preparerAjouts(*this));
   if (arret_) return false;
   if (const int64_t c = fichiers_.resteApresLeCompte() ? 0 : fenetre_.prochainCalcule(*this, fichiers_); c != 0)
     if (const std::optional<bool> pris = prendreDuLot(true, c)) return *pris;
@@ -233,6 +235,12 @@ void TablePremiers::arreter(const std::string& raison) {
   arret_ = true;
 }
 
+// What the mending found of the files.
+void TablePremiers::appliquer(const ConstatDesFichiers& constat) {
+  NN = constat.compte;
+  if (constat.position) pos = *constat.position;
+}
+
 // Brings `premier` in as the prime of rank `rang` = np + 1; room for it has
 // been made.
 void TablePremiers::placer(int64_t rang, int64_t premier) {
@@ -261,7 +269,8 @@ int64_t TablePremiers::positionLecture() {
 // Recording a pass
 // ---------------------------------------------------------------------------
 
-void TablePremiers::fermertable() {
+int64_t TablePremiers::fermertable() {
+  const int64_t relu = np <= NN ? Nprem[static_cast<size_t>(np)] : 0;
   fenetre_.fermer();
   fenetre_.ecrireCalcules(fichiers_);
   fenetre_.placerLeCurseur(fichiers_.liste());
@@ -273,6 +282,7 @@ void TablePremiers::fermertable() {
     if (lu > pos) pos = lu;
   }
   np = npmax;
+  return relu;
 }
 
 void TablePremiers::fermerpasse() {

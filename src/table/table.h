@@ -13,7 +13,9 @@
 // at a time after the largest prime computed so far, or in lots sieved
 // ahead on the other cores (anticipation/). Two collaborators keep what is
 // not the passes' own: the files' mending (reparation.h) and the window
-// over the lots of the work ahead (fenetre.h).
+// over the lots of the work ahead (fenetre.h). The table alone writes its
+// registers: the window hands out the next value, the mending returns what
+// it found of the files, and the table places or applies them.
 #pragma once
 
 #include "table/fenetre.h"
@@ -50,15 +52,20 @@ struct TablePremiers : RegistresTable {
   bool premiersuivant() {
     // The next value of the lot in hand, when nothing else is to be done
     // for it.
-    if (fenetre_.avancer(*this)) [[likely]]
+    if (const FenetreDeLots::Suivante s = fenetre_.suivante(); s.premier != 0) [[likely]] {
+      placerDansLeBloc(s);
       return true;
+    }
     return premierSuivantPasAPas();
   }
   // Brings in at once what premiersuivant would bring in one rank at a time
   // up to the first prime at least `p`, as long as those ranks are in memory
   // and counted in the file (only the read cursor then moves).
   void avancerEnMemoire(int64_t p);
-  void fermertable();
+  // Returns the largest prime that the pass brought in again without
+  // computing any (`pos` then lies past it), or 0 when it computed: a later
+  // pass that goes no further changes nothing.
+  int64_t fermertable();
   // Ends the pass: writes what is pending and closes liste2.txt.
   void fermerpasse();
   // Lets the primes computed ahead go, the workers on them stopped: after a
@@ -76,6 +83,9 @@ struct TablePremiers : RegistresTable {
   // An empty pass: the files are checked and mended as any pass would, the
   // count made again when NN2.txt is missing.
   void examinerFichiers();
+  // The files could not be made at start-up (`raison` says why): the table
+  // works in memory alone for the whole run, and says so in one line.
+  void sansFichiers(const std::string& raison) { fichiers_.sansFichiers(raison); }
 
   // True once the files can no longer be written in this run: the table
   // then grows in memory only.
@@ -90,6 +100,19 @@ private:
   bool faireDeLaPlace(int64_t valeur);
   bool cederLaPlace();
   void placer(int64_t rang, int64_t premier);
+  // The value the window handed out, at rank np = npmax + 1, in the room
+  // the last block of Nprem has for it.
+  void placerDansLeBloc(const FenetreDeLots::Suivante& s) {
+    Nprem.ajouterDansLeBloc(s.dansLeBloc);
+    int64_t rang = np + 1;
+    np = rang;
+    // Two plain stores: merged into one vector store, the cursor would be
+    // read back through it at the caller's next test, which stalls.
+    asm("" : "+r"(rang));
+    npmax = rang;
+    Npremmax = s.premier;
+  }
+  void appliquer(const ConstatDesFichiers& constat);
   int64_t premierVerifie(int64_t p);
   int64_t prochainPremier();
   int64_t positionLecture();

@@ -2,7 +2,7 @@
 #include "table/vecteur.h"
 
 #include "console/pages.h"
-#include "table/memoire.h"
+#include "table/budget.h"
 
 #include <sys/mman.h>
 
@@ -163,13 +163,18 @@ void VecteurPremiers::remapper(size_t n) {
 }
 
 // Doubles the room while it is small, then grows it by steps, each allowed
-// by the memory budget; remapping costs no copy, only address space.
+// by the memory budget; remapping costs no copy, only address space. The
+// first room, one step of the mapping, is not asked: the budget keeps
+// margins for the rest of the program, and a program whose budget leaves
+// nothing still starts with its first primes, and stops only where that
+// mapping itself fails.
 void VecteurPremiers::agrandir(size_t minimum) {
   const size_t voulu = std::max(minimum, capacite_ + std::min(std::max(capacite_, size_t{1024}), pasDeCroissance));
   for (size_t n : {voulu, minimum}) {
     const size_t octets = octetsPour(n);
     const size_t deja = octetsPour(capacite_);
-    if (memoire::permet(octets > deja ? octets - deja : 0)) {
+    const bool premiere = deja == 0 && octets <= octetsParPage;
+    if (premiere || budget::permet(octets > deja ? octets - deja : 0)) {
       remapper(n);
       return;
     }

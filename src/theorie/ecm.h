@@ -18,10 +18,12 @@
 #include <string>
 
 // A proper divisor of the composite n (not a perfect power), from up to
-// `courbes` curves with stage-1 bound B1, or 0 when none gave one.
-// Reports its curves to the progress display ("ECM, courbes : 12 / 40 ...
-// B1 = 250000")
-// and throws CommandeInterrompue when the command is abandoned.
+// `courbes` curves with stage-1 bound B1, or 0 when none gave one. Stage 2
+// is sized to a share of the memory left (console/epuisement.h); where not
+// even its smallest form fits, the curves run stage 1 alone, and GMP-ECM's
+// own messages are never shown. Reports its curves to the progress display
+// ("ECM, courbes : 12 / 40 ... B1 = 250000") and throws CommandeInterrompue
+// when the command is abandoned.
 NTL::ZZ diviseurECM(const NTL::ZZ& n, double B1, long courbes);
 
 // One level of the rising schedule: the curves that find a factor of

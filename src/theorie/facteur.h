@@ -4,9 +4,20 @@
 
 #include <NTL/ZZ.h>
 
+#include <cstdint>
+
 struct Facteur {
   NTL::ZZ premier;
   long exposant = 0;
 
   friend bool operator==(const Facteur&, const Facteur&) = default;
+};
+
+// The same below 2^64, in a word: a stream of small numbers is factored
+// without one allocation.
+struct FacteurMot {
+  uint64_t premier = 0;
+  long exposant = 0;
+
+  friend bool operator==(const FacteurMot&, const FacteurMot&) = default;
 };

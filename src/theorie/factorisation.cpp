@@ -5,6 +5,7 @@
 #include "console/fils.h"
 #include "console/interruption.h"
 #include "console/progres.h"
+#include "theorie/arith64.h"
 #include "theorie/ecm.h"
 #include "theorie/petits.h"
 #include "theorie/primalite.h"
@@ -65,6 +66,9 @@ ZZ diviseur(const ZZ& n) {
   const bool crible = D <= qs::chiffresMaxCrible;
   int combien = 0;
   const NiveauECM* niveaux = niveauxECM(combien);
+  // A sieve of an earlier run, cut short, left its relations: ECM's levels
+  // before the sieve ran then and found nothing; the sieve goes on at once.
+  const bool reprise = crible && qs::relationsEnAttente(n);
   // Before the sieve, ECM runs the levels whose curves all together cost a
   // fraction of what the sieve would: a tenth up to 75 digits, where the
   // sieve takes seconds, half beyond, where it takes minutes to hours and a
@@ -72,7 +76,7 @@ ZZ diviseur(const ZZ& n) {
   // level, the curves that the rest of that fraction pays for.
   const double budget = (D <= 75 ? 0.1 : 0.5) * secondesCrible(D);
   double depense = 0;
-  for (int i = 0; i < combien; ++i) {
+  for (int i = 0; i < combien && !reprise; ++i) {
     const double niveau = secondesNiveau(niveaux[i], D);
     long courbes = niveaux[i].courbes;
     // The curves run a round on every thread at a time.
@@ -129,18 +133,32 @@ void decomposerSansPetits(const ZZ& n, long multiplicite, std::vector<Facteur>& 
   decomposerSansPetits(n / d, multiplicite, facteurs);
 }
 
+void ajouter(std::vector<Facteur>& facteurs, uint64_t p, long exposant) {
+  facteurs.push_back({NTL::conv<ZZ>(p), exposant});
+}
+void ajouter(std::vector<FacteurMot>& facteurs, uint64_t p, long exposant) { facteurs.push_back({p, exposant}); }
+
+// The word n that rho did not split, by the ways of the long values.
+void parLesLongs(uint64_t n, std::vector<Facteur>& facteurs) { decomposerSansPetits(NTL::conv<ZZ>(n), 1, facteurs); }
+void parLesLongs(uint64_t n, std::vector<FacteurMot>& facteurs) {
+  std::vector<Facteur> longs;
+  decomposerSansPetits(NTL::conv<ZZ>(n), 1, longs);
+  for (const Facteur& f : longs) facteurs.push_back({NTL::conv<unsigned long>(f.premier), f.exposant});
+}
+
 // The prime powers of the word n >= 1, which has no factor below
 // borneEssais64, in words as long as rho splits them (it always has so far;
 // the ZZ path takes a word it does not).
-void decomposerMot(uint64_t n, std::vector<Facteur>& facteurs) {
+template <class F>
+void decomposerMot(uint64_t n, std::vector<F>& facteurs) {
   if (n == 1) return;
   if (n < static_cast<uint64_t>(borneEssais64) * borneEssais64 || estPremier64(n)) {
-    facteurs.push_back({NTL::conv<ZZ>(n), 1});
+    ajouter(facteurs, n, 1);
     return;
   }
   const uint64_t d = diviseurRho64(n);
   if (d == 0) {
-    decomposerSansPetits(NTL::conv<ZZ>(n), 1, facteurs);
+    parLesLongs(n, facteurs);
     return;
   }
   decomposerMot(d, facteurs);
@@ -158,9 +176,11 @@ void decomposer(const ZZ& n, std::vector<Facteur>& facteurs) {
 }
 
 // The entries of one prime made one, the primes in increasing order.
-void regrouper(std::vector<Facteur>& facteurs) {
-  std::sort(facteurs.begin(), facteurs.end(),
-            [](const Facteur& a, const Facteur& b) { return a.premier < b.premier; });
+template <class F>
+void regrouper(std::vector<F>& facteurs) {
+  const auto avant = [](const F& a, const F& b) { return a.premier < b.premier; };
+  // Trial division alone gives them in order, as most numbers have it.
+  if (!std::is_sorted(facteurs.begin(), facteurs.end(), avant)) std::sort(facteurs.begin(), facteurs.end(), avant);
   size_t fin = 0;
   for (size_t i = 0; i < facteurs.size(); ++i) {
     if (fin > 0 && facteurs[fin - 1].premier == facteurs[i].premier)
@@ -184,6 +204,27 @@ void factoriser(const NTL::ZZ& n, std::vector<Facteur>& facteurs) {
   decomposer(n, facteurs);
   regrouper(facteurs);
   verifierFactorisation(n, facteurs);
+}
+
+void factoriser64(uint64_t n, std::vector<FacteurMot>& facteurs) {
+  facteurs.clear();
+  if (n < 1) throw FactorisationEnDefaut("N doit etre au moins 1");
+  decomposerMot(retirerPetitsMot(n, borneEssais64, facteurs), facteurs);
+  regrouper(facteurs);
+  verifierFactorisation64(n, facteurs);
+}
+
+void verifierFactorisation64(uint64_t n, const std::vector<FacteurMot>& facteurs) {
+  // Every partial product stays at most n, which a word holds, unless the
+  // factors are wrong: the first one past n says so.
+  u128 produit = 1;
+  for (const FacteurMot& f : facteurs) {
+    const bool premier = f.premier < bornePetits ? estPetitPremier(static_cast<uint32_t>(f.premier))
+                                                 : estPremier64(f.premier);
+    if (f.exposant < 1 || !premier) throw FactorisationEnDefaut("facteur non premier");
+    for (long e = 0; e < f.exposant && produit <= n; ++e) produit *= f.premier;
+  }
+  if (produit != n) throw FactorisationEnDefaut("produit des facteurs different de N");
 }
 
 void verifierFactorisation(const NTL::ZZ& n, const std::vector<Facteur>& facteurs) {

@@ -31,6 +31,15 @@ struct FactorisationEnDefaut : std::logic_error {
 // FactorisationEnDefaut rather than give factors that do not check.
 void factoriser(const NTL::ZZ& n, std::vector<Facteur>& facteurs);
 
+// The same for n below 2^64, in words: trial division and rho, without one
+// allocation once `facteurs` has room, for a stream of small numbers.
+void factoriser64(uint64_t n, std::vector<FacteurMot>& facteurs);
+
+// Throws FactorisationEnDefaut unless every prime of `facteurs` is prime
+// (the table of the small primes, estPremier64 above: both exact) and their
+// powers multiply back to n.
+void verifierFactorisation64(uint64_t n, const std::vector<FacteurMot>& facteurs);
+
 // Throws FactorisationEnDefaut unless every prime of `facteurs` is prime
 // (as estPremierCertifie says) and their powers multiply back to n.
 void verifierFactorisation(const NTL::ZZ& n, const std::vector<Facteur>& facteurs);

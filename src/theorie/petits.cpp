@@ -91,11 +91,25 @@ const std::vector<PetitPremier>& petitsPremiersImpairs() {
   return liste;
 }
 
-uint64_t retirerPetits64(uint64_t n, uint32_t borne, std::vector<Facteur>& facteurs) {
+bool estPetitPremier(uint32_t n) {
+  static const std::vector<bool> premiers = [] {
+    std::vector<bool> table(bornePetits, false);
+    table[2] = true;
+    for (const PetitPremier& pp : petitsPremiersImpairs()) table[pp.p] = true;
+    return table;
+  }();
+  return n < bornePetits && premiers[n];
+}
+
+namespace {
+
+// retirerPetits64, each prime's power handed to `ajouter(p, exposant)`.
+template <class Ajouter>
+uint64_t diviserParPetits(uint64_t n, uint32_t borne, Ajouter ajouter) {
   if (n == 0) return 0;
   if (borne > 2 && n % 2 == 0) {
     const int deux = __builtin_ctzll(n);
-    facteurs.push_back({NTL::ZZ(2), deux});
+    ajouter(2, deux);
     n >>= deux;
   }
   for (const PetitPremier& pp : petitsPremiersImpairs()) {
@@ -103,20 +117,36 @@ uint64_t retirerPetits64(uint64_t n, uint32_t borne, std::vector<Facteur>& facte
     if (static_cast<uint64_t>(pp.p) * pp.p > n) {
       // What is left is 1 or a prime: taken when it is below the bound.
       if (n > 1 && n < borne) {
-        facteurs.push_back({NTL::conv<NTL::ZZ>(n), 1});
+        ajouter(n, 1);
         n = 1;
       }
       break;
     }
-    if (!pp.divise(n)) continue;
+    // n times the inverse is the quotient itself when p divides n: the
+    // test gives it, and no division is made.
+    uint64_t quotient = n * pp.inverse;
+    if (quotient > pp.limite) continue;
     long exposant = 0;
     do {
-      n /= pp.p;
+      n = quotient;
       ++exposant;
-    } while (pp.divise(n));
-    facteurs.push_back({NTL::ZZ(static_cast<long>(pp.p)), exposant});
+      quotient = n * pp.inverse;
+    } while (quotient <= pp.limite);
+    ajouter(pp.p, exposant);
   }
   return n;
+}
+
+}  // namespace
+
+uint64_t retirerPetits64(uint64_t n, uint32_t borne, std::vector<Facteur>& facteurs) {
+  return diviserParPetits(n, borne, [&](uint64_t p, long exposant) {
+    facteurs.push_back({NTL::conv<NTL::ZZ>(p), exposant});
+  });
+}
+
+uint64_t retirerPetitsMot(uint64_t n, uint32_t borne, std::vector<FacteurMot>& facteurs) {
+  return diviserParPetits(n, borne, [&](uint64_t p, long exposant) { facteurs.push_back({p, exposant}); });
 }
 
 NTL::ZZ retirerPetits(const NTL::ZZ& n, uint32_t borne, std::vector<Facteur>& facteurs) {

@@ -31,6 +31,10 @@ struct PetitPremier {
 // The odd primes below bornePetits, increasing.
 const std::vector<PetitPremier>& petitsPremiersImpairs();
 
+// Whether n (below bornePetits) is prime, by a table of them: the check of
+// a small factor costs no test.
+bool estPetitPremier(uint32_t n);
+
 // Divides n (>= 1) by the primes below `borne` (at most bornePetits), each
 // prime's whole power at once, appending the primes that divide n with their
 // exponents to `facteurs`, in increasing order; returns what is left, which
@@ -44,6 +48,7 @@ const std::vector<PetitPremier>& petitsPremiersImpairs();
 // meets the small primes in one division by P and about 1,500 passes over
 // P's 1,470 words, and a prime's whole power comes out in one call.
 uint64_t retirerPetits64(uint64_t n, uint32_t borne, std::vector<Facteur>& facteurs);
+uint64_t retirerPetitsMot(uint64_t n, uint32_t borne, std::vector<FacteurMot>& facteurs);
 NTL::ZZ retirerPetits(const NTL::ZZ& n, uint32_t borne, std::vector<Facteur>& facteurs);
 
 // The smallest prime factor of n (>= 2) below `borne` (at most

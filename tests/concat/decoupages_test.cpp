@@ -4,6 +4,7 @@
 #include "concat/decoupages.h"
 #include "concat/en_cours.h"
 
+#include "console/decimal.h"
 #include "console/dialogue.h"
 #include "support/dossier.h"
 #include "support/harness.h"
@@ -18,7 +19,7 @@ using NTL::ZZ;
 
 std::vector<std::string> decoupagesDe(const ZZ& N) {
   std::vector<std::string> trouves;
-  piecespremieres(N);
+  piecesUneAUne(N);
   decoupages([&] { trouves.push_back(decoupageEnCours()); });
   return trouves;
 }
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Concat, Decoupages, ::testing::ValuesIn(casDecoupage), 
 class Enumeration : public DossierDeTravail {};
 
 TEST_F(Enumeration, TablesDeLExempleTroisCentSoixanteTreize) {
-  piecespremieres(ZZ(373));
+  piecesUneAUne(ZZ(373));
   EXPECT_EQ(decoupe.n0, 3);
   EXPECT_EQ(decoupe.k2, 3);
   EXPECT_EQ(std::vector<int32_t>(decoupe.Nchif.begin() + 1, decoupe.Nchif.begin() + 4),
@@ -119,7 +120,7 @@ TEST_F(Enumeration, TablesDeLExempleTroisCentSoixanteTreize) {
 
 TEST_F(Enumeration, RegleDArretDemandeeApresChaqueDecoupage) {
   std::vector<int32_t> vus;
-  piecespremieres(ZZ(373));
+  piecesUneAUne(ZZ(373));
   decoupages({}, [&] {
     vus.push_back(partage.w1);
     return partage.w1 > 1;
@@ -128,13 +129,13 @@ TEST_F(Enumeration, RegleDArretDemandeeApresChaqueDecoupage) {
   EXPECT_EQ(decoupe.stop2, 1);
   EXPECT_EQ(partage.w1, 2);
   // A stop after the last cutting still reports the stop.
-  piecespremieres(ZZ(7));
+  piecesUneAUne(ZZ(7));
   decoupages({}, [] { return partage.w1 > 0; });
   EXPECT_EQ(decoupe.stop2, 1);
   EXPECT_EQ(decoupe.k1, 0);
   EXPECT_EQ(partage.w1, 1);
   // A rule that never says stop leaves the full count.
-  piecespremieres(ZZ(373));
+  piecesUneAUne(ZZ(373));
   decoupages({}, [] { return false; });
   EXPECT_EQ(decoupe.stop2, 0);
   EXPECT_EQ(partage.w1, 4);
@@ -150,7 +151,7 @@ TEST_F(Enumeration, UnNouveauNRepartDeZero) {
 TEST_F(Enumeration, EgaleLaRecursionJusqua3000DansDesTablesCommunes) {
   // As the search between two values does: tables made once, for the upper
   // bound's digits, and reused for every N.
-  fairetables(nombreDeChiffres(ZZ(3000)));
+  fairetables(decimal::chiffres(ZZ(3000)));
   for (long n = 1; n <= 3000; ++n)
     ASSERT_EQ(decoupagesDe(ZZ(n)), reference(static_cast<unsigned long long>(n))) << n;
 }

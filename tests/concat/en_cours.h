@@ -1,10 +1,21 @@
-// The cutting that the enumeration holds when it reports one, written with |
-// between its pieces, each piece with its digits.
+// What the enumeration's tests share: the prime pieces found with nothing
+// kept between the pieces, and the cutting that the enumeration holds when
+// it reports one, written with | between its pieces, each piece with its
+// digits.
 #pragma once
 
 #include "concat/decoupages.h"
+#include "table/verdicts/retenus.h"
+
+#include <NTL/ZZ.h>
 
 #include <string>
+
+// The prime pieces of N, each asked of `prem` in a pass of its own.
+inline void piecesUneAUne(const NTL::ZZ& N) {
+  VerdictsRetenus aucune(VerdictsRetenus::Valeurs::aucune);
+  piecespremieres(N, aucune);
+}
 
 inline std::string decoupageEnCours() {
   std::string texte;

@@ -123,7 +123,7 @@ protected:
   void comparer(const std::string& chiffres) {
     const Litterale l(chiffres);
     const ZZ N = NTL::conv<ZZ>(chiffres.c_str());
-    piecespremieres(N);
+    piecesUneAUne(N);
     std::vector<std::string> trouves;
     decoupages([&] { trouves.push_back(decoupageEnCours()); });
     ASSERT_EQ(decoupe.n0, l.n0) << chiffres;
@@ -192,16 +192,17 @@ TEST_F(LignesCreuses, PiecesLonguesEnLotsCommeUneAUne) {
   // for the analysis and the long pieces told of in lots: the same rows, the
   // same cuttings, the same files.
   const ZZ N = NTL::conv<ZZ>(repete("2", 30, repete("0303", 60, "3")).c_str());
-  piecespremieres(N);
+  piecesUneAUne(N);
   const std::vector<int32_t> ndeb(decoupe.Ndeb.begin(), decoupe.Ndeb.begin() + decoupe.k2 + 2);
   std::vector<std::vector<int32_t>> lignes;
   for (size_t r = 1; r <= decoupe.Nlong.lignes(); ++r)
     lignes.emplace_back(decoupe.Nlong[r].begin(), decoupe.Nlong[r].end());
   const auto liste = contenu("liste2.txt");
   const auto compte = contenu("NN2.txt");
-  retenirVerdicts(true);
-  piecespremieres(N);
-  retenirVerdicts(false);
+  {
+    VerdictsRetenus retenus;
+    piecespremieres(N, retenus);
+  }
   EXPECT_EQ(std::vector<int32_t>(decoupe.Ndeb.begin(), decoupe.Ndeb.begin() + decoupe.k2 + 2), ndeb);
   ASSERT_EQ(decoupe.Nlong.lignes(), lignes.size());
   for (size_t r = 1; r <= decoupe.Nlong.lignes(); ++r)

@@ -94,4 +94,15 @@ TEST(Decimal, BordsPuissancesDeDixEtZerosDeTete) {
   EXPECT_EQ(decimal::lire(std::string_view("12345").substr(1, 3)), 234);
 }
 
+// A word's digits at each power of ten, one below it, and at the word's
+// largest value.
+TEST(Decimal, ChiffresDUnMotAuxBords) {
+  EXPECT_EQ(decimal::chiffres64(0), 1);
+  for (uint64_t p = 10, k = 2; k <= 19; p *= 10, ++k) {
+    EXPECT_EQ(decimal::chiffres64(p), static_cast<long>(k)) << p;
+    EXPECT_EQ(decimal::chiffres64(p - 1), static_cast<long>(k - 1)) << p - 1;
+  }
+  EXPECT_EQ(decimal::chiffres64(UINT64_MAX), 20);
+}
+
 }  // namespace

@@ -26,8 +26,10 @@
 class DossierDeTravail : public ::testing::Test {
 protected:
   void SetUp() override {
-    // The passes write whatever room the test machine's disk has left.
+    // The passes write whatever room the test machine's disk has left, and
+    // grow the table in whatever memory it has left.
     setenv("PREMIERS_RESERVE_DISQUE", "0", 1);
+    setenv("PREMIERS_RESERVE_MEMOIRE", "0", 1);
     ancien_ = std::filesystem::current_path();
     dossier_ = std::make_unique<DossierTemporaire>();
     std::filesystem::current_path(dossier_->chemin());

@@ -11,7 +11,7 @@ namespace {
 
 const std::string ligne79(79, 'x');
 
-// A line drawn with the cursor left at its end, as the progress was once.
+// A line drawn with the cursor left at its end, the rest of its row erased.
 void dessinerAuBout(EcranVirtuel& e, const std::string& texte) {
   e.ecrire("\r");
   e.ecrire(texte, true);

@@ -82,30 +82,70 @@ DonneesFichiers DossierTemporaire::lire() const {
 
 namespace {
 
+bool mesuresFaussees(const Limites& limites) { return limites.memoireDisponible > 0 || limites.limiteCgroupe > 0; }
+
+// Where the faked measures are kept, beside the working directory's files.
+constexpr const char* dossierMesures = ".mesures";
+
+// Writes the files that stand for /proc/meminfo, /proc/self/cgroup and the
+// cgroup's directory, in `dossier`/.mesures.
+void ecrireMesures(const std::string& dossier, const Limites& limites) {
+  const fs::path m = fs::path(dossier) / dossierMesures;
+  fs::create_directories(m / "cgroupe");
+  const long totale = limites.memoireTotale > 0 ? limites.memoireTotale : 2 * limites.memoireDisponible;
+  std::ofstream(m / "meminfo") << "MemTotal:       " << totale / 1024 << " kB\nMemFree:        "
+                               << limites.memoireDisponible / 2048 << " kB\nMemAvailable:   "
+                               << limites.memoireDisponible / 1024 << " kB\n";
+  // The unified hierarchy, the process at its root.
+  std::ofstream(m / "cgroup") << "0::/\n";
+  std::ofstream(m / "cgroupe" / "cgroup.controllers") << "cpu memory pids\n";
+  std::ofstream(m / "cgroupe" / "memory.max") << limites.limiteCgroupe << "\n";
+  std::ofstream(m / "cgroupe" / "memory.current") << limites.usageCgroupe << "\n";
+  std::ofstream(m / "cgroupe" / "memory.stat") << "anon " << limites.usageCgroupe << "\nfile 0\n";
+}
+
+// The mounts that put the faked measures in place of the machine's: the
+// shell's own /proc/$$ is the program's once it execs.
+std::string montageDesMesures(const Limites& limites) {
+  if (!mesuresFaussees(limites)) return "";
+  std::string script = "m=$PWD/" + std::string(dossierMesures) + "; ";
+  if (limites.memoireDisponible > 0) script += "mount --bind \"$m/meminfo\" /proc/meminfo || exit 125; ";
+  if (limites.limiteCgroupe > 0)
+    script += "mount --bind \"$m/cgroup\" /proc/$$/cgroup && mount --bind \"$m/cgroupe\" /sys/fs/cgroup || exit 125; ";
+  return script;
+}
+
 // The shell script that mounts what `limites` asks for around the working
-// directory, runs the program ($1) there and, for a disk of its own, copies
-// the data files back before the namespace goes.
+// directory, runs the program and its arguments ($@) there and, for a disk
+// of its own, copies the data files back before the namespace goes.
 std::string scriptDeMontage(const Limites& limites) {
+  // The program's output written to the small file system, then passed on.
+  if (limites.octetsSortie > 0)
+    return "mkdir .sortie && mount -t tmpfs -o size=" + std::to_string(limites.octetsSortie) +
+           " none .sortie || exit 125; \"$@\" > .sortie/s; s=$?; cat .sortie/s; exit $s";
+  const std::string mesures = montageDesMesures(limites);
+  if (limites.montage == Montage::aucun) return mesures + "exec \"$@\"";
   if (limites.montage == Montage::lectureSeule)
-    return "d=$PWD; mount --bind \"$d\" \"$d\" && mount -o remount,ro,bind \"$d\" \"$d\" || exit 125; "
-           "cd \"$d\" && exec \"$1\"";
+    return mesures + "d=$PWD; mount --bind \"$d\" \"$d\" && mount -o remount,ro,bind \"$d\" \"$d\" || exit 125; "
+           "cd \"$d\" && exec \"$@\"";
   return "d=$PWD; mkdir .disque && mount -t tmpfs -o size=" + std::to_string(limites.octetsDisque) +
          " none .disque || exit 125; "
          "for f in liste2.txt NN2.txt; do [ -e \"$f\" ] && cp -P \"$f\" .disque/; done; "
-         "cd .disque && \"$1\"; s=$?; rm -f \"$d/liste2.txt\" \"$d/NN2.txt\"; "
+         "cd .disque && \"$@\"; s=$?; rm -f \"$d/liste2.txt\" \"$d/NN2.txt\"; "
          "for f in liste2.txt NN2.txt; do [ -e \"$f\" ] && cp -P \"$f\" \"$d/\"; done; exit $s";
 }
 
 // The environment of the program: the test's, with what `limites` sets.
 std::vector<std::string> environnement(const Limites& limites) {
   const auto remplace = [&](std::string_view ligne) {
-    return ligne.rfind("PREMIERS_RESERVE_DISQUE=", 0) == 0 ||
+    return ligne.rfind("PREMIERS_RESERVE_DISQUE=", 0) == 0 || ligne.rfind("PREMIERS_RESERVE_MEMOIRE=", 0) == 0 ||
            (!limites.dossierTemporaire.empty() && ligne.rfind("TMPDIR=", 0) == 0);
   };
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
     if (!remplace(*e)) env.emplace_back(*e);
   if (limites.reserveDisque) env.push_back("PREMIERS_RESERVE_DISQUE=" + *limites.reserveDisque);
+  if (limites.reserveMemoire) env.push_back("PREMIERS_RESERVE_MEMOIRE=" + *limites.reserveMemoire);
   if (!limites.dossierTemporaire.empty()) env.push_back("TMPDIR=" + limites.dossierTemporaire);
   return env;
 }
@@ -161,19 +201,36 @@ const Isolement& isolement() {
   return i;
 }
 
-// In the child: becomes the program, inside its namespace (unshare with
-// `options`) when a mount is asked, with the environment `env` (made
-// before the fork).
-[[noreturn]] void executerProgramme(const Limites& limites, const std::string& options, char* const env[]) {
-  if (limites.montage == Montage::aucun) {
-    char* const arguments[] = {const_cast<char*>(PROGRAMME), nullptr};
-    execve(PROGRAMME, arguments, env);
-  } else if (!options.empty()) {
-    const std::string script = scriptDeMontage(limites);
-    const char* arguments[] = {"unshare", options.c_str(), "sh", "-c", script.c_str(), "sh", PROGRAMME, nullptr};
-    execvpe("unshare", const_cast<char* const*>(arguments), env);
-  }
-  _exit(limites.montage == Montage::aucun ? 127 : sansNamespace);
+// The session mounts something for the program alone.
+bool dansUnNamespace(const Limites& limites) {
+  return limites.montage != Montage::aucun || mesuresFaussees(limites) || limites.octetsSortie > 0;
+}
+
+// The command that runs the program with its arguments, inside its
+// namespace (unshare with `options`) when a mount is asked: made before the
+// fork, since the child of a process with threads may not allocate.
+std::vector<std::string> ligneDeCommande(const Limites& limites, const std::string& options) {
+  std::vector<std::string> ligne;
+  if (dansUnNamespace(limites)) ligne = {"unshare", options, "sh", "-c", scriptDeMontage(limites), "sh"};
+  ligne.push_back(PROGRAMME);
+  ligne.insert(ligne.end(), limites.arguments.begin(), limites.arguments.end());
+  return ligne;
+}
+
+std::vector<char*> pointeursDe(const std::vector<std::string>& textes) {
+  std::vector<char*> pointeurs;
+  for (const std::string& t : textes) pointeurs.push_back(const_cast<char*>(t.c_str()));
+  pointeurs.push_back(nullptr);
+  return pointeurs;
+}
+
+// In the child: becomes the program, with the environment `env`; a mount
+// asked where no namespace can be made ends with `sansNamespace`.
+[[noreturn]] void executerProgramme(const Limites& limites, const std::string& options, char* const arguments[],
+                                    char* const env[]) {
+  if (!dansUnNamespace(limites)) execve(PROGRAMME, arguments, env);
+  else if (!options.empty()) execvpe("unshare", arguments, env);
+  _exit(dansUnNamespace(limites) ? sansNamespace : 127);
 }
 
 // Forks the program in `dossier`, its standard output and error on the
@@ -181,22 +238,42 @@ const Isolement& isolement() {
 // new pipe whose write end is returned in `ecriture`.
 pid_t lancerProcessus(const std::string& dossier, int sortie, int erreurs, const Limites& limites, int& ecriture) {
   const std::vector<std::string> env = environnement(limites);
-  std::vector<char*> pointeurs;
-  for (const std::string& e : env) pointeurs.push_back(const_cast<char*>(e.c_str()));
-  pointeurs.push_back(nullptr);
+  const std::vector<char*> pointeurs = pointeursDe(env);
   int tube[2];
   if (pipe2(tube, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   signal(SIGPIPE, SIG_IGN);
-  const std::string options = limites.montage == Montage::aucun ? "" : isolement().options;
+  if (limites.octetsSortie > 0 && (limites.montage != Montage::aucun || mesuresFaussees(limites)))
+    throw std::logic_error("a small standard output goes with nothing else mounted");
+  if (mesuresFaussees(limites)) {
+    if (limites.montage == Montage::disque) throw std::logic_error("faked measures need the program's own process");
+    ecrireMesures(dossier, limites);
+  }
+  const std::string options = dansUnNamespace(limites) ? isolement().options : "";
+  const std::vector<std::string> ligne = ligneDeCommande(limites, options);
+  const std::vector<char*> arguments = pointeursDe(ligne);
   pid_t pid = fork();
   if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);  // ignored here, which the program would inherit
+    // Ignored here, which the program would inherit unless asked.
+    signal(SIGPIPE, limites.sigpipeIgnore ? SIG_IGN : SIG_DFL);
     if (chdir(dossier.c_str()) != 0) _exit(127);
     dup2(tube[0], STDIN_FILENO);
     close(tube[0]);
     close(tube[1]);
     dup2(sortie, STDOUT_FILENO);
     dup2(erreurs, STDERR_FILENO);
+    if (limites.octetsSortie == 0) {
+      const int plein = open("/dev/full", O_WRONLY);
+      if (plein < 0) _exit(127);
+      dup2(plein, STDOUT_FILENO);
+      close(plein);
+    }
+    if (limites.sortieFermee) {
+      int ferme[2];
+      if (pipe(ferme) != 0) _exit(127);
+      close(ferme[0]);
+      dup2(ferme[1], STDOUT_FILENO);
+      close(ferme[1]);
+    }
     if (limites.octetsParFichier > 0) {
       rlimit r{static_cast<rlim_t>(limites.octetsParFichier), static_cast<rlim_t>(limites.octetsParFichier)};
       setrlimit(RLIMIT_FSIZE, &r);
@@ -208,7 +285,7 @@ pid_t lancerProcessus(const std::string& dossier, int sortie, int erreurs, const
     if (limites.unSeulCoeur) garderUnCoeur();
     for (int d = 0; d <= 2; ++d)
       if (limites.descripteursFermes & (1 << d)) close(d);
-    executerProgramme(limites, options, pointeurs.data());
+    executerProgramme(limites, options, arguments.data(), pointeurs.data());
   }
   close(tube[0]);
   ecriture = tube[1];

@@ -60,6 +60,29 @@ struct Limites {
   std::optional<std::string> reserveDisque = "0";
   // TMPDIR of the program, when not empty.
   std::string dossierTemporaire = {};
+  // Its arguments after its name: none for the menu, a command for scripts.
+  std::vector<std::string> arguments = {};
+  // PREMIERS_RESERVE_MEMOIRE as the program sees it, unset when empty. No
+  // reserve by default, so that no session depends on the memory the
+  // machine that runs the tests has left (the margin the program keeps for
+  // its own work stays).
+  std::optional<std::string> reserveMemoire = "0";
+  // What the memory measure reads, faked for the program alone in a mount
+  // namespace of its own (with Montage::aucun or lectureSeule), 0 where the
+  // machine's own is read: /proc/meminfo's MemTotal and MemAvailable, and
+  // a memory cgroup with this limit and this much in use, in bytes. A
+  // session whose fakes cannot be mounted ends with `sansNamespace`.
+  long memoireTotale = 0, memoireDisponible = 0;
+  long limiteCgroupe = 0, usageCgroupe = 0;
+  // Standard output takes this many bytes and refuses the rest, as a full
+  // disk does: /dev/full from the first byte when 0, else a small file
+  // system of its own in a mount namespace (with Montage::aucun, nothing
+  // faked); -1: no limit.
+  long octetsSortie = -1;
+  // Standard output a pipe that no one reads any more, and SIGPIPE ignored
+  // as the program starts (as some shells and services leave it).
+  bool sortieFermee = false;
+  bool sigpipeIgnore = false;
 };
 
 // Runs the program with `entree` on its standard input (a pipe) in a new

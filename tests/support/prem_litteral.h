@@ -18,29 +18,28 @@
 // Divides `S` by the table's primes from rank 1, bringing each rank in when
 // it is beyond `np`, until one divides `S` (0) or exceeds its integer root
 // (1); the remainder is tested before the root at every try.
-inline int premLitteral() {
-  const NTL::ZZ& S = division.S;
+inline int premLitteral(const NTL::ZZ& S) {
   if (S == 2) return 1;
   if (S == 1 || S == 0) return 0;
   NTL::ZZ racine;
   NTL::SqrRoot(racine, S);
-  division.k = 0;
-  division.stop3 = 0;
+  // The rank tried, and the state: 0 running, 1 prime, 2 divisor found.
+  int64_t k = 0;
+  int stop3 = 0;
   table.ouvrirtable(Placement::depart);
-  while (division.stop3 == 0) {
-    ++division.k;
-    if (division.k > 2 && division.k > table.np && !table.premiersuivant()) {
+  while (stop3 == 0) {
+    ++k;
+    if (k > 2 && k > table.np && !table.premiersuivant()) {
       ADD_FAILURE() << "the table stopped growing under " << S;
       break;
     }
-    const long p = table.Nprem[static_cast<size_t>(division.k)];
-    division.reste = NTL::rem(S, p);
-    if (division.reste == 0) division.stop3 = 2;
-    else if (p > racine) division.stop3 = 1;
+    const long p = table.Nprem[static_cast<size_t>(k)];
+    if (NTL::rem(S, p) == 0) stop3 = 2;
+    else if (p > racine) stop3 = 1;
   }
   table.fermertable();
   table.fermerpasse();
-  return division.stop3 == 1 ? 1 : 0;
+  return stop3 == 1 ? 1 : 0;
 }
 
 // What the table and its files hold between two passes.

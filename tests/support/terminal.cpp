@@ -57,8 +57,13 @@ const std::string& raisonSansTerminal() {
   return raison;
 }
 
-SessionTerminal::SessionTerminal(const std::string& dossier, int colonnes, Erreurs erreurs) {
+SessionTerminal::SessionTerminal(const std::string& dossier, int colonnes, Erreurs erreurs,
+                                 const std::vector<std::string>& arguments) {
   winsize taille = tailleDe(colonnes);
+  // Made before the fork: the child of a process with threads may not allocate.
+  std::vector<char*> ligne{const_cast<char*>(PROGRAMME)};
+  for (const std::string& a : arguments) ligne.push_back(const_cast<char*>(a.c_str()));
+  ligne.push_back(nullptr);
   int esclaveErreurs = -1;
   if (erreurs == Erreurs::aPart && openpty(&maitreErreurs_, &esclaveErreurs, nullptr, nullptr, &taille) != 0)
     throw std::runtime_error("openpty");
@@ -76,7 +81,8 @@ SessionTerminal::SessionTerminal(const std::string& dossier, int colonnes, Erreu
     setenv("INPUTRC", "/dev/null", 1);
     setenv("HOME", dossier.c_str(), 1);
     setenv("PREMIERS_RESERVE_DISQUE", "0", 1);  // whatever room the test machine's disk has left
-    execl(PROGRAMME, PROGRAMME, static_cast<char*>(nullptr));
+    setenv("PREMIERS_RESERVE_MEMOIRE", "0", 1);  // and whatever memory it has left
+    execv(PROGRAMME, ligne.data());
     _exit(127);
   }
   if (esclaveErreurs >= 0) close(esclaveErreurs);

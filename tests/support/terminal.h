@@ -13,13 +13,16 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class SessionTerminal {
 public:
   enum class Erreurs { aPart, surLeMemeTerminal };
 
-  // Starts the program in `dossier`, its terminals `colonnes` wide.
-  explicit SessionTerminal(const std::string& dossier, int colonnes = 200, Erreurs erreurs = Erreurs::aPart);
+  // Starts the program in `dossier`, its terminals `colonnes` wide, with
+  // `arguments` after its name (none: the menu).
+  explicit SessionTerminal(const std::string& dossier, int colonnes = 200, Erreurs erreurs = Erreurs::aPart,
+                           const std::vector<std::string>& arguments = {});
   // Kills the program if it still runs.
   ~SessionTerminal();
   SessionTerminal(const SessionTerminal&) = delete;

@@ -19,7 +19,7 @@ namespace {
 
 class Generateur : public DossierDeTravail {};
 
-TEST_F(Generateur, LePremierMillionEgaleLeCrible) {
+TEST_F(Generateur, LePremierMillionEgaleLOracle) {
   const auto attendu = oracle::premiersJusqua(15485863);  // the millionth prime is 15485863
   ASSERT_EQ(attendu.size(), 1000000u);
   // In several passes, so that the sieve is started again after a pause.

@@ -1,7 +1,7 @@
 // The fast primality test against the literal trial division, call by call
-// on the same values from the same files: the same verdicts and registers of
-// the division, and after the calls the same table (cursor, ranks, largest
-// prime, `pos`) and the same two files.
+// on the same values from the same files: the same verdicts, and after the
+// calls the same table (cursor, ranks, largest prime, `pos`) and the same
+// two files.
 #include "table/verdicts/prem.h"
 
 #include "support/dossier.h"
@@ -121,23 +121,10 @@ protected:
     passeJusqua(Placement::reprise, cas.rangsEnMemoire);
   }
 
-  struct Appel {
-    int verdict;
-    int64_t k;
-    int32_t stop3;
-    ZZ reste;
-    bool operator==(const Appel&) const = default;
-  };
-
-  std::vector<Appel> appeler(const Valeurs& valeurs, int (*test)()) {
-    std::vector<Appel> appels;
-    for (const ZZ& v : valeurs) {
-      division.S = v;
-      const int verdict = test();
-      if (v <= 2) appels.push_back({verdict, 0, 0, ZZ(0)});
-      else appels.push_back({verdict, division.k, division.stop3, division.reste});
-    }
-    return appels;
+  std::vector<int> appeler(const Valeurs& valeurs, int (*test)(const ZZ&)) {
+    std::vector<int> verdicts;
+    for (const ZZ& v : valeurs) verdicts.push_back(test(v));
+    return verdicts;
   }
 };
 
@@ -147,19 +134,14 @@ TEST_P(PremContreLitteral, MemesVerdictsMemeTableMemesFichiers) {
   std::mt19937_64 alea(20240611);
   const Valeurs valeurs = (*cas.valeurs)(alea, table.Npremmax);
 
-  const std::vector<Appel> attendus = appeler(valeurs, premLitteral);
+  const std::vector<int> attendus = appeler(valeurs, premLitteral);
   const EtatTable etatAttendu = etatTable();
   preparer();
-  const std::vector<Appel> obtenus = appeler(valeurs, prem);
+  const std::vector<int> obtenus = appeler(valeurs, prem);
   const EtatTable etatObtenu = etatTable();
 
   ASSERT_EQ(attendus.size(), obtenus.size());
-  for (size_t i = 0; i < valeurs.size(); ++i) {
-    EXPECT_EQ(obtenus[i].verdict, attendus[i].verdict) << valeurs[i];
-    EXPECT_EQ(obtenus[i].k, attendus[i].k) << valeurs[i];
-    EXPECT_EQ(obtenus[i].stop3, attendus[i].stop3) << valeurs[i];
-    EXPECT_EQ(obtenus[i].reste, attendus[i].reste) << valeurs[i];
-  }
+  for (size_t i = 0; i < valeurs.size(); ++i) EXPECT_EQ(obtenus[i], attendus[i]) << valeurs[i];
   EXPECT_EQ(etatObtenu, etatAttendu);
   EXPECT_EQ(table.np, table.npmax);
 }
@@ -204,8 +186,7 @@ TEST_P(PremHorsDePortee, VerdictSansEtendreLaTable) {
   table.fermertable();
   table.fermerpasse();
   const EtatTable avant = etatTable();
-  division.S = NTL::conv<ZZ>(cas.valeur);
-  EXPECT_EQ(prem(), cas.attendu);
+  EXPECT_EQ(prem(NTL::conv<ZZ>(cas.valeur)), cas.attendu);
   EXPECT_EQ(etatTable(), avant);
 }
 

@@ -1,6 +1,5 @@
-// The table-backed primality test on real files: verdicts, which primes each
-// call brings into the table and its files, and the remainder by a table
-// prime taken at its full 64-bit width.
+// The table-backed primality test on real files: verdicts, and which primes
+// each call brings into the table and its files.
 #include "table/verdicts/prem.h"
 
 #include "console/dialogue.h"
@@ -15,11 +14,6 @@ using NTL::ZZ;
 
 ZZ zz(const char* decimal) { return NTL::conv<ZZ>(decimal); }
 
-int premDe(const ZZ& valeur) {
-  division.S = valeur;
-  return prem();
-}
-
 struct CasPrem {
   const char* nom;
   const char* valeur;
@@ -33,8 +27,7 @@ class Prem : public DossierDeTravail, public ::testing::WithParamInterface<CasPr
 
 TEST_P(Prem, VerdictEtFichiers) {
   const CasPrem& cas = GetParam();
-  EXPECT_EQ(premDe(zz(cas.valeur)), cas.attendu);
-  EXPECT_EQ(division.S, zz(cas.valeur));  // left unchanged
+  EXPECT_EQ(prem(zz(cas.valeur)), cas.attendu);
   EXPECT_EQ(table.np, table.npmax);
   EXPECT_EQ(table.npmax, cas.rangsApres);
   EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(cas.rangsApres));
@@ -66,9 +59,9 @@ class PremPasse : public DossierDeTravail {};
 TEST_F(PremPasse, ZeroUnDeuxSansLesFichiers) {
   std::remove("liste2.txt");
   std::remove("NN2.txt");
-  EXPECT_EQ(premDe(ZZ(0)), 0);
-  EXPECT_EQ(premDe(ZZ(1)), 0);
-  EXPECT_EQ(premDe(ZZ(2)), 1);
+  EXPECT_EQ(prem(ZZ(0)), 0);
+  EXPECT_EQ(prem(ZZ(1)), 0);
+  EXPECT_EQ(prem(ZZ(2)), 1);
   EXPECT_FALSE(contenu("liste2.txt"));
   EXPECT_FALSE(contenu("NN2.txt"));
 }
@@ -81,8 +74,8 @@ TEST_F(PremPasse, RangsDejaChargesRelusSansGrandir) {
   table.fermerpasse();
   const int64_t posAvant = table.pos;
   // 7919 is the prime of rank 1000; 7927 needs only primes up to 89.
-  EXPECT_EQ(premDe(ZZ(7927)), 1);
-  EXPECT_EQ(premDe(ZZ(7919L * 7919L)), 0);
+  EXPECT_EQ(prem(ZZ(7927)), 1);
+  EXPECT_EQ(prem(ZZ(7919L * 7919L)), 0);
   EXPECT_EQ(table.np, 1000);
   EXPECT_EQ(table.npmax, 1000);
   EXPECT_EQ(table.Nprem.size(), 1001u);
@@ -93,7 +86,7 @@ TEST_F(PremPasse, RangsDejaChargesRelusSansGrandir) {
 TEST_F(PremPasse, LecturePuisCalculAuDelaDuFichier) {
   // The file holds primes up to 29; 961 = 31^2 needs one more.
   ecrire(premiersEnTexte(10), "10");
-  EXPECT_EQ(premDe(ZZ(961)), 0);
+  EXPECT_EQ(prem(ZZ(961)), 0);
   EXPECT_EQ(contenu("liste2.txt"), premiersEnTexte(11));
   EXPECT_EQ(contenu("NN2.txt"), "11");
   EXPECT_EQ(table.npmax, 11);
@@ -101,38 +94,8 @@ TEST_F(PremPasse, LecturePuisCalculAuDelaDuFichier) {
 
 TEST_F(PremPasse, EgaleLaDivisionSimpleJusqua5000) {
   for (long n = 0; n <= 5000; ++n)
-    ASSERT_EQ(premDe(ZZ(n)), oracle::parDivisions(static_cast<uint64_t>(n)) ? 1 : 0) << n;
+    ASSERT_EQ(prem(ZZ(n)), oracle::parDivisions(static_cast<uint64_t>(n)) ? 1 : 0) << n;
   EXPECT_EQ(table.np, table.npmax);
 }
-
-struct CasReste {
-  const char* nom;
-  const char* dividende;
-  int64_t diviseur;
-  const char* reste;
-};
-CAS_NOMME(CasReste)
-
-class ResteDivision : public ::testing::TestWithParam<CasReste> {};
-
-TEST_P(ResteDivision, DiviseurPrisEntier) {
-  const CasReste& cas = GetParam();
-  EXPECT_EQ(resteDivision(zz(cas.dividende), cas.diviseur), zz(cas.reste));
-}
-
-// 4294967311 is the first prime above 2^32; cut to 32 bits it would be 15.
-const CasReste casReste[] = {
-    {"carre_au_dela_de_2_32", "18446744202558570721", 4294967311, "0"},
-    {"carre_plus_cinq", "18446744202558570726", 4294967311, "5"},
-    {"plus_petit_que_le_diviseur", "4294967310", 4294967311, "4294967310"},
-    // 15 * 2^32: a multiple of the divisor cut to 32 bits, not of the prime.
-    {"multiple_de_la_troncature", "64424509440", 4294967311, "4294967086"},
-    // The largest 64-bit prime, 2^63 - 25.
-    {"plus_grand_premier_64", "85070591730234615865843651857942052864", 9223372036854775783,
-     "625"},
-    {"petit_diviseur", "1000000000000000000000000000007", 7, "1"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Table, ResteDivision, ::testing::ValuesIn(casReste), NomDuCas());
 
 }  // namespace

@@ -89,6 +89,47 @@ TEST(Factorisation, PlusPetitFacteur64EgaleLesDivisions) {
   EXPECT_EQ(texte(factoriser(zz(18446744073709551615ULL))), "3^1 5^1 17^1 257^1 641^1 65537^1 6700417^1 ");
 }
 
+std::vector<Facteur> enZZ(const std::vector<FacteurMot>& mots) {
+  std::vector<Facteur> f;
+  for (const FacteurMot& m : mots) f.push_back({zz(m.premier), m.exposant});
+  return f;
+}
+
+// The word path gives what the ZZ path gives, on every small value, on
+// random words of every width, on products of two primes beyond the trial
+// division (rho) and at the top of the word range.
+TEST(Factorisation, EnMotsEgaleLaFactorisationDesZZ) {
+  std::mt19937_64 alea(31);
+  std::vector<FacteurMot> mots;
+  const auto comparer = [&](uint64_t n) {
+    factoriser64(n, mots);
+    ASSERT_EQ(texte(enZZ(mots)), texte(factoriser(zz(n)))) << n;
+  };
+  for (uint64_t n = 1; n < 70000; ++n) comparer(n);
+  for (int bits = 17; bits <= 64; ++bits)
+    for (int i = 0; i < 300; ++i) comparer(alea() >> (64 - bits));
+  for (int i = 0; i < 200; ++i) {
+    const auto p = static_cast<uint64_t>(premierApres(static_cast<int64_t>(4096 + alea() % 100000000)));
+    const auto q = static_cast<uint64_t>(premierApres(static_cast<int64_t>(p + alea() % 100000000)));
+    comparer(p * q);
+    comparer(p * p);
+  }
+  for (uint64_t n = UINT64_MAX; n > UINT64_MAX - 2000; --n) comparer(n);
+}
+
+// The word check refuses what the ZZ check refuses: a factor that is not
+// prime (below and above the table of the small primes), an exponent of 0,
+// a product other than n, one that would pass 2^64 on the way.
+TEST(Factorisation, VerificationEnMotsRefuseUnResultatFaux) {
+  EXPECT_NO_THROW(verifierFactorisation64(360, {{2, 3}, {3, 2}, {5, 1}}));
+  EXPECT_NO_THROW(verifierFactorisation64(18446744073709551557ULL, {{18446744073709551557ULL, 1}}));
+  EXPECT_THROW(verifierFactorisation64(12, {{2, 1}, {6, 1}}), FactorisationEnDefaut);
+  EXPECT_THROW(verifierFactorisation64(65537ULL * 65539, {{65537ULL * 65539, 1}}), FactorisationEnDefaut);
+  EXPECT_THROW(verifierFactorisation64(12, {{2, 2}, {3, 0}}), FactorisationEnDefaut);
+  EXPECT_THROW(verifierFactorisation64(12, {{2, 1}, {3, 1}}), FactorisationEnDefaut);
+  EXPECT_THROW(verifierFactorisation64(UINT64_MAX, {{2, 64}}), FactorisationEnDefaut);
+}
+
 struct CasGrand {
   const char* nom;
   std::vector<std::pair<std::string, long>> facteurs;  // increasing
@@ -208,6 +249,8 @@ TEST(Theorie, PetitsPremiers) {
   EXPECT_EQ(petitFacteur(zz("170141183460469231731687303715884105727") * 65537, bornePetits), 0u);
   EXPECT_EQ(petitFacteur64(65521, bornePetits), 65521u);
   EXPECT_EQ(petitFacteur64(65537, bornePetits), 0u);
+  for (uint32_t n = 0; n < bornePetits + 10; ++n)
+    ASSERT_EQ(estPetitPremier(n), n < bornePetits && oracle::parDivisions(n)) << n;
 }
 
 // ECM alone, and stopping at once when the command is abandoned, as the

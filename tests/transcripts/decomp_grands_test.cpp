@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -70,9 +71,11 @@ bool finiAvec1(int statut) { return statut != -1 && WIFEXITED(statut) && WEXITST
 
 // Starts [1] on n at a terminal, waits for the phase `phase` on standard
 // error (and then for `puis`), presses Ctrl-C: the command is abandoned,
-// the repeat question asked, nothing printed of a result, the files as they
-// were and no other.
-void abandonner(const std::string& n, const std::string& phase, const std::string& puis = "") {
+// the repeat question asked, nothing printed of a result, the data files as
+// they were and no other file but, after the sieve (`relations`), the file
+// of the relations it found, for the next factorization of n to go on from.
+void abandonner(const std::string& n, const std::string& phase, const std::string& puis = "",
+                bool relations = false) {
   DossierTemporaire dossier;
   dossier.ecrire(fichiersNeufs());
   SessionTerminal t(dossier.chemin());
@@ -95,10 +98,18 @@ void abandonner(const std::string& n, const std::string& phase, const std::strin
   const DonneesFichiers apres = dossier.lire();
   EXPECT_EQ(apres.liste2, fichiersNeufs().liste2);
   EXPECT_EQ(apres.NN2, fichiersNeufs().NN2);
-  // Nothing else is left in the working directory (the sieve keeps its
-  // relations in memory).
-  for (const auto& f : std::filesystem::directory_iterator(dossier.chemin()))
-    EXPECT_TRUE(f.path().filename() == "liste2.txt" || f.path().filename() == "NN2.txt") << f.path();
+  int fichiersDeRelations = 0;
+  for (const auto& f : std::filesystem::directory_iterator(dossier.chemin())) {
+    const std::string nom = f.path().filename().string();
+    if (nom == "liste2.txt" || nom == "NN2.txt") continue;
+    EXPECT_TRUE(relations && nom.rfind("relations_qs_", 0) == 0) << nom;
+    std::ifstream fichier(f.path());
+    std::string premiere;
+    std::getline(fichier, premiere);
+    EXPECT_NE(premiere.find(" n " + n + " "), std::string::npos) << premiere;
+    ++fichiersDeRelations;
+  }
+  EXPECT_EQ(fichiersDeRelations, relations ? 1 : 0);
 }
 
 // 120 digits, two 60-digit primes: beyond the sieve, ECM runs on.
@@ -110,10 +121,10 @@ TEST(DecompositionAbandon, CtrlCPendantECM) {
 
 // 75 digits, two primes of 37 and 38 digits: the quadratic sieve, on the
 // program's own threads, shows the relations found against those needed
-// and stops at Ctrl-C.
+// and stops at Ctrl-C, its relations kept on disk.
 TEST(DecompositionAbandon, CtrlCPendantLeCrible) {
   abandonner("568354539030985603829578785214651897196945996706332535521978141046646809289",
-             "Crible quadratique, relations : ", " s");  // "... (12,5 %)  reste 9 s"
+             "Crible quadratique, relations : ", " s", true);  // "... (12,5 %)  reste 9 s"
 }
 
 // 20,001 digits and no factor below 2^16: Baillie-PSW, one product modulo N

@@ -332,6 +332,100 @@ TEST(FichiersAcces, ReserveParDefautUnGioOuCinqPourCent) {
   EXPECT_EQ(lignesDe(s.erreurs), 1) << s.erreurs;
 }
 
+const std::string creationImpossible(const std::string& raison) {
+  return "liste2.txt : creation impossible (" + raison +
+         ") ; la table travaille en memoire vive seulement, sans rien enregistrer.\n";
+}
+
+struct CasReserveDisque {
+  const char* nom;
+  std::optional<std::string> valeur;  // PREMIERS_RESERVE_DISQUE, unset when empty
+  // The line that names a value that is not a count, before the default.
+  bool nommee;
+  // The behaviour of an unset variable (the default: on a small disk,
+  // nothing written), else that of a reserve of everything.
+  bool parDefaut;
+};
+CAS_NOMME(CasReserveDisque)
+
+class ValeursDeLaReserve : public ::testing::TestWithParam<CasReserveDisque> {};
+
+// In a fresh directory on a small disk: a value past 2^64 - 1 is a reserve
+// of everything, as 2^64 - 1 is, and nothing is written; a value that is not
+// a count is named in one line and the default reserve serves, which a
+// small disk cannot give either. Either way the start-up says at once that
+// the table works in memory alone, and the screens are those of sound files.
+TEST_P(ValeursDeLaReserve, ToutOuParDefaut) {
+  SAUTER_SANS_NAMESPACE();
+  const CasReserveDisque& cas = GetParam();
+  const std::string entree = lignes({"2", "=1000", "0", "0"});
+  Limites limites;
+  limites.montage = Montage::disque;
+  limites.octetsDisque = 16L << 20;
+  limites.reserveDisque = cas.valeur;
+  const Session s = lancer(entree, {}, limites);
+  SAUTER_SI_MONTAGE_REFUSE(s);
+  EXPECT_TRUE(memesOctets(ecranSain(entree), s.sortie));
+  EXPECT_EQ(s.statut, 1);
+  std::string attendues;
+  if (cas.nommee)
+    attendues = "PREMIERS_RESERVE_DISQUE=" + *cas.valeur +
+                " n'est pas un nombre d'octets : reserve d'espace libre par defaut (1 Gio ou 5 % du disque).\n";
+  attendues += creationImpossible("reserve d'espace libre du disque atteinte");
+  EXPECT_EQ(s.erreurs, attendues);
+  EXPECT_EQ(s.apres.liste2, "");
+  EXPECT_FALSE(s.apres.NN2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FichiersAcces, ValeursDeLaReserve,
+    ::testing::Values(CasReserveDisque{"non_definie", std::nullopt, false, true},
+                      CasReserveDisque{"vide", "", false, true},
+                      CasReserveDisque{"pas_un_nombre", "beaucoup", true, true},
+                      CasReserveDisque{"signe", "-1", true, true},
+                      CasReserveDisque{"unite", "1G", true, true},
+                      CasReserveDisque{"deux_puissance_64_moins_un", "18446744073709551615", false, false},
+                      CasReserveDisque{"deux_puissance_64", "18446744073709551616", false, false},
+                      CasReserveDisque{"bien_au_dela", "99999999999999999999999999", false, false}),
+    NomDuCas());
+
+// A fresh directory where nothing can be written: one line says so at
+// start-up, the table works in memory alone with the screens of sound
+// files, and nothing is counted on disk. Where liste2.txt could be made but
+// not written (a reserve of everything), the empty file left is made afresh
+// by the next start that can write.
+TEST(FichiersAcces, DossierNeufSansEcritureEnMemoireSeulement) {
+  SAUTER_SANS_NAMESPACE();
+  const std::string entree = lignes({"2", "=1000", "0", "0"});
+  {
+    Limites limites;
+    limites.montage = Montage::lectureSeule;
+    const Session s = lancer(entree, {}, limites);
+    SAUTER_SI_MONTAGE_REFUSE(s);
+    EXPECT_TRUE(memesOctets(ecranSain(entree), s.sortie));
+    EXPECT_EQ(s.statut, 1);
+    EXPECT_EQ(s.erreurs, creationImpossible("systeme de fichiers en lecture seule"));
+    EXPECT_FALSE(s.apres.liste2);
+    EXPECT_FALSE(s.apres.NN2);
+  }
+  DossierTemporaire dossier;
+  Limites limites;
+  limites.montage = Montage::disque;
+  limites.octetsDisque = 16L << 20;
+  limites.reserveDisque = "18446744073709551615";
+  const Session s = executer(dossier.chemin(), entree, limites);
+  SAUTER_SI_MONTAGE_REFUSE(s);
+  EXPECT_TRUE(memesOctets(ecranSain(entree), s.sortie));
+  EXPECT_EQ(s.erreurs, creationImpossible("reserve d'espace libre du disque atteinte"));
+  EXPECT_EQ(s.apres.liste2, "");
+  EXPECT_FALSE(s.apres.NN2);
+  const Session suite = executer(dossier.chemin(), entree);
+  EXPECT_TRUE(memesOctets(ecranSain(entree), suite.sortie));
+  EXPECT_EQ(suite.erreurs, "");
+  EXPECT_EQ(suite.apres.liste2, fichiersAvecPremiers(1000).liste2);
+  EXPECT_EQ(suite.apres.NN2, "1000");
+}
+
 // Two directories: the program's, and another one that links point into.
 class FichiersLies : public ::testing::Test {
 protected:

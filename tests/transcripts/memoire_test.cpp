@@ -71,4 +71,24 @@ TEST(ConcatEpuisement, NombreTropLongRefuseALaLecture) {
   EXPECT_EQ(s.sortie.find(N.substr(0, 1000)), std::string::npos);
 }
 
+// The command for scripts reads its numbers from standard input under the
+// same limit: a million digits answered in GNU factor's form, a number too
+// long dropped as it is read with one line, the next one answered, and the
+// status 1 that a refused number gives.
+TEST(FacteursEpuisement, NombreTropLongRefuseLesAutresRepondus) {
+  const std::string million = decimal::texte(NTL::power2_ZZ(3321928) * 243);
+  Limites limites = cent;
+  limites.arguments = {"facteurs", "--exposants"};
+  const Session s = lancer(million + "\n" + tropLong() + "\n360\n", fichiersNeufs(), limites);
+  EXPECT_TRUE(memesOctets(million + ": 2^3321928 3^5\n360: 2^3 3^2 5\n", s.sortie));
+  EXPECT_EQ(s.statut, 1);
+  const std::regex ligne("premiers: nombre trop long pour la memoire disponible : ([0-9]+) chiffres au plus\n");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(s.erreurs, m, ligne)) << s.erreurs;
+  EXPECT_GT(std::stol(m[1]), 1000000);
+  EXPECT_LT(std::stol(m[1]), 20000001);
+  EXPECT_EQ(s.apres.liste2, fichiersAvecPremiers(3).liste2);
+  EXPECT_EQ(s.apres.NN2, fichiersAvecPremiers(3).NN2);
+}
+
 }  // namespace

@@ -26,11 +26,11 @@ void verifierLot(Lot& lot) {
   const size_t n = lot.taille();
   if (n == 0) return;
   const auto base = static_cast<uint64_t>(lot.base);
-  primesieve::iterator crible(base > ecartMaximal ? base - ecartMaximal : 0, static_cast<uint64_t>(lot.valeur(n - 1)));
-  uint64_t p = crible.next_prime(), avant = 0;
-  for (; p < base; p = crible.next_prime()) avant = p;
+  primesieve::iterator attendus(base > ecartMaximal ? base - ecartMaximal : 0, static_cast<uint64_t>(lot.valeur(n - 1)));
+  uint64_t p = attendus.next_prime(), avant = 0;
+  for (; p < base; p = attendus.next_prime()) avant = p;
   lot.precedent = static_cast<int64_t>(avant);
-  for (size_t k = 0; k < n; ++k, p = crible.next_prime()) {
+  for (size_t k = 0; k < n; ++k, p = attendus.next_prime()) {
     if (p != static_cast<uint64_t>(lot.valeur(k))) {
       lot.ecarts.resize(k);
       lot.complet = false;

@@ -2,7 +2,7 @@
 #include "table/anticipation/lots.h"
 
 #include "console/fils.h"
-#include "table/memoire.h"
+#include "console/memoire.h"
 
 #include <sched.h>
 
@@ -27,9 +27,9 @@ namespace {
 constexpr size_t espaceParFil = size_t{8} << 20;
 // The table's own thread takes the lots one value at a time and is the
 // slowest step: past a few workers, more only take the cores it and the
-// writer need on a busy machine (measured: 3 as fast as 14 before the
-// values read were checked against a sieve; with the check, a prepared
-// liste2.txt of 10^8 primes is read as fast as before by 6, not by 4).
+// writer need on a busy machine (measured: a prepared liste2.txt of 10^8
+// primes, each value checked against a sieve, is read at full speed by 6
+// workers, not by 4).
 constexpr int plusDeFils = 6;
 
 }  // namespace

@@ -1,8 +1,8 @@
 // NN2.txt, the commit record (see compte.h).
 #include "table/fichiers/compte.h"
 
+#include "console/disque.h"
 #include "console/ecriture.h"
-#include "table/fichiers/disque.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,11 +18,11 @@
 namespace fichiers {
 
 Compte lireCompte() {
-  if (autreQuOrdinaire(compte)) return {EtatCompte::pasOrdinaire, 0};
+  if (disque::autreQuOrdinaire(compte)) return {EtatCompte::pasOrdinaire, 0};
   bool autre = false;
-  const int fd = ouvrirOrdinaire(compte, O_RDONLY, autre);
+  const int fd = disque::ouvrirOrdinaire(compte, O_RDONLY, autre);
   if (autre) return {EtatCompte::pasOrdinaire, 0};
-  if (fd < 0) return {existe(compte) ? EtatCompte::illisible : EtatCompte::absent, 0};
+  if (fd < 0) return {disque::existe(compte) ? EtatCompte::illisible : EtatCompte::absent, 0};
   // As formatted extraction reads it: white space, then a decimal integer.
   char texte[64];
   ssize_t n;
@@ -40,7 +40,7 @@ Compte lireCompte() {
   return {EtatCompte::lu, valeur};
 }
 
-bool compteExiste() { return existe(compte); }
+bool compteExiste() { return disque::existe(compte); }
 
 namespace {
 
@@ -70,7 +70,7 @@ bool remplacerParRenommage(const std::string& cible, std::string_view texte) {
 // counted again at the next start) rather than a mixture of both.
 bool remplacerSurPlace(const std::string& cible, std::string_view texte) {
   bool autre = false;
-  const int fd = ouvrirOrdinaire(cible.c_str(), O_WRONLY, autre);
+  const int fd = disque::ouvrirOrdinaire(cible.c_str(), O_WRONLY, autre);
   if (fd < 0) return false;
   struct stat etat;
   bool ecrit = ::fstat(fd, &etat) == 0;
@@ -84,7 +84,7 @@ bool remplacerSurPlace(const std::string& cible, std::string_view texte) {
 
 bool ecrireCompte(int64_t n) {
   const std::string cible = cheminDuCompte();
-  if (autreQuOrdinaire(cible.c_str())) return false;
+  if (disque::autreQuOrdinaire(cible.c_str())) return false;
   char chiffres[24];
   auto fin = std::to_chars(chiffres, chiffres + sizeof chiffres, n).ptr;
   const std::string_view texte(chiffres, static_cast<size_t>(fin - chiffres));

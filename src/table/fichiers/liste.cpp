@@ -2,14 +2,13 @@
 #include "table/fichiers/liste.h"
 
 #include "console/chiffres.h"
+#include "console/disque.h"
 #include "console/fils.h"
 #include "table/fichiers/compte.h"
-#include "table/fichiers/disque.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,16 +18,29 @@
 #include <mutex>
 #include <string>
 
-bool fichiers::preparer() {
-  if (existe(liste)) return false;
+namespace {
+
+// A regular file of no byte: what a start that could not write liste2.txt
+// leaves, made afresh as a missing one.
+bool videOrdinaire(const char* nom) {
+  struct stat etat;
+  return ::stat(nom, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size == 0;
+}
+
+}  // namespace
+
+int fichiers::preparer() {
+  if (disque::existe(liste) && !videOrdinaire(liste)) return 0;
   FichierListe fichier;
-  if (!fichier.creer()) return false;  // the table will work in memory
+  // Memory first: a start without it leaves no empty file behind.
+  fichier.preparerAjouts();
+  if (!fichier.creer()) return errno != 0 ? errno : EACCES;
   // Under the lock: another program may have created and filled it meanwhile.
-  if (fichier.taille() > 0) return false;
+  if (fichier.taille() > 0) return 0;
   fichier.ajouterTexte("2 3 ");
-  if (!fichier.vider()) return false;
+  if (!fichier.vider()) return fichier.erreurEcriture() != 0 ? fichier.erreurEcriture() : EIO;
   ecrireCompte(2);
-  return true;
+  return 0;
 }
 
 namespace {
@@ -41,18 +53,13 @@ namespace {
 size_t octetsPermis(int fd, int64_t position, size_t n, int& erreur) {
   struct stat etat;
   if (::fstat(fd, &etat) == 0 && etat.st_size != position) {
-    erreur = fichiers::fichierChange;
+    erreur = disque::fichierChange;
     return 0;
   }
-  struct statvfs disque;
-  if (::fstatvfs(fd, &disque) != 0) return n;
-  const uint64_t reserve = fichiers::reserveDuDisque(static_cast<uint64_t>(disque.f_blocks) * disque.f_frsize);
-  if (reserve == 0) return n;  // a full disk refuses the write itself
-  const uint64_t libres = static_cast<uint64_t>(disque.f_bavail) * disque.f_frsize;
-  const uint64_t permis = libres > reserve ? libres - reserve : 0;
-  if (permis >= n) return n;
-  erreur = fichiers::reserveAtteinte;
-  return static_cast<size_t>(permis);
+  bool atteinte = false;
+  const size_t permis = disque::octetsSousReserve(fd, n, atteinte);
+  if (atteinte) erreur = disque::reserveAtteinte;
+  return permis;
 }
 
 // Writes `n` bytes at `position`, the end of the file; returns how many
@@ -248,15 +255,15 @@ void verrouiller(int fd) {
 
 FichierListe::Acces FichierListe::ouvrir() {
   fermer();
-  if (fichiers::autreQuOrdinaire(fichiers::liste)) return Acces::pasOrdinaire;
+  if (disque::autreQuOrdinaire(fichiers::liste)) return Acces::pasOrdinaire;
   bool autre = false;
   erreur_ = 0;
-  fd_ = fichiers::ouvrirOrdinaire(fichiers::liste, O_RDWR, autre);
+  fd_ = disque::ouvrirOrdinaire(fichiers::liste, O_RDWR, autre);
   ecrivable_ = fd_ >= 0;
   if (fd_ < 0 && errno == ENOENT) return Acces::absent;
   if (fd_ < 0) {
     erreur_ = errno;  // why writing is refused, said when a write is needed
-    if (!autre) fd_ = fichiers::ouvrirOrdinaire(fichiers::liste, O_RDONLY, autre);
+    if (!autre) fd_ = disque::ouvrirOrdinaire(fichiers::liste, O_RDONLY, autre);
   }
   if (fd_ < 0) return autre ? Acces::pasOrdinaire : Acces::refuse;
   verrouiller(fd_);
@@ -470,9 +477,13 @@ void Chiffres::allonger(int64_t tete) {
   n_ += n;
 }
 
+void FichierListe::preparerAjouts() {
+  if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
+}
+
 void FichierListe::ajouterTexte(std::string_view texte) {
   if (nAjouts_ + texte.size() > capaciteAjouts) vider();
-  if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
+  preparerAjouts();
   texte.copy(ajouts_.get() + nAjouts_, texte.size());
   nAjouts_ += texte.size();
   chiffresDernier_.oublier();
@@ -490,7 +501,7 @@ bool FichierListe::tronquer(int64_t position) {
   // belong.
   struct stat etat;
   if (::fstat(fd_, &etat) == 0 && etat.st_size < position) {
-    erreur_ = fichiers::fichierChange;
+    erreur_ = disque::fichierChange;
     return false;
   }
   if (::ftruncate(fd_, position) != 0) {
@@ -528,7 +539,7 @@ bool FichierListe::ajouterValeurs(std::string_view texte, int64_t valeurs, std::
   if (texte.empty()) return true;
   chiffresDernier_.oublier();  // the next value is written afresh
   if (nAjouts_ + texte.size() <= capaciteAjouts) {
-    if (!ajouts_) ajouts_.reset(new char[capaciteAjouts]);
+    preparerAjouts();
     texte.copy(ajouts_.get() + nAjouts_, texte.size());
     nAjouts_ += texte.size();
     valeursEnAttente_ += valeurs;

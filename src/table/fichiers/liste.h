@@ -24,11 +24,13 @@ namespace fichiers {
 
 inline constexpr const char* liste = "liste2.txt";
 
-// Start-up: when liste2.txt is missing, creates both files afresh ("2 3 "
-// and "2"), under the lock. Returns true when they were created. A missing
+// Start-up: when liste2.txt is missing (or a regular file of no byte),
+// creates both files afresh ("2 3 " and "2"), under the lock. Returns 0 when they were made or were not to be,
+// else why liste2.txt could not be made with its first primes (an errno, or
+// reserveAtteinte): nothing is then to be written in this run. A missing
 // NN2.txt beside a present liste2.txt is left to the table, which counts the
 // values instead of throwing them away.
-bool preparer();
+int preparer();
 
 }  // namespace fichiers
 
@@ -226,6 +228,9 @@ public:
   }
   // Writes raw text (at most a few bytes) at the end of the file.
   void ajouterTexte(std::string_view texte);
+  // Makes the room of the text waiting to be written, which the first
+  // append would make; throws std::bad_alloc when memory is out.
+  void preparerAjouts();
   // Writes `texte`, `valeurs` whole values each followed by one space, at
   // the end of the file; false when the values before it could not all be
   // written. A large text held alive by `garde` is written by a thread of

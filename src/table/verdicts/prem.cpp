@@ -1,8 +1,6 @@
 // The table-backed primality test (see prem.h).
 //
-// Reads `S`; writes `k`, `reste` and `stop3` (set afresh at every call above
-// 2, their last values meaning nothing afterwards). The table gains only the
-// ranks beyond `npmax` that the test needs.
+// The table gains only the ranks beyond `npmax` that the test needs.
 //
 // The verdict comes without the division: a search in the table for a value
 // it covers, the tests of theorie/primalite.h above. What the division would leave behind is how
@@ -35,15 +33,6 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
-
-RegistresDivision division;
-
-static_assert(sizeof(long) >= sizeof(int64_t),
-              "NTL's remainder by a machine integer must take a table prime whole");
-
-NTL::ZZ resteDivision(const NTL::ZZ& n, int64_t p) {
-  return NTL::ZZ(NTL::rem(n, static_cast<long>(p)));
-}
 
 namespace {
 
@@ -185,26 +174,25 @@ ArretDivision arretSelon(const NTL::ZZ& n, const ReleveGrand& releve) {
   return {true, 0};
 }
 
-int premJusqua(const NTL::ZZ& n, const ArretDivision& arret, int64_t& relu) {
+int premJusqua(const ArretDivision& arret, int64_t& relu) {
   table.ouvrirtable(Placement::depart);
   GardePasse garde;
   amenerJusquAuPremier(arret.diviseur);
-  // The registers as the last try of the division leaves them (the pass
-  // starts at rank 2, the division at rank 1).
-  division.k = arret.diviseur == 2 ? 1 : table.np;
-  division.stop3 = arret.premier ? 1 : 2;
-  division.reste = arret.premier ? resteDivision(n, table.Nprem[static_cast<size_t>(division.k)]) : NTL::ZZ(0);
-  relu = table.np <= table.NN ? table.Nprem[static_cast<size_t>(table.np)] : 0;
-  table.fermertable();
+  relu = table.fermertable();
   table.fermerpasse();
   return arret.premier ? 1 : 0;
 }
 
-int premDe(const NTL::ZZ& n) {
+int prem(const NTL::ZZ& n) {
   if (n == 2) return 1;
   if (n == 1 || n == 0) return 0;
   int64_t relu = 0;
-  return premJusqua(n, arretDivision(n), relu);
+  return premJusqua(arretDivision(n), relu);
 }
 
-int prem() { return premDe(division.S); }
+int prem64(uint64_t n) {
+  if (n == 2) return 1;
+  if (n <= 1) return 0;
+  int64_t relu = 0;
+  return premJusqua(arretDivision64(n), relu);
+}

@@ -1,4 +1,4 @@
-// The table-backed primality test of the ZZ in `S`, and where its trial
+// The table-backed primality test of a ZZ, and where its trial
 // division by the table's primes, from 2, would stop: at the smallest prime
 // factor of a composite, at the first prime above the integer root of a
 // prime. The verdict is found without dividing (a search of the table for
@@ -16,33 +16,12 @@
 
 class Progression;
 
-// Registers of the trial division of a ZZ by the table's primes: the
-// primality test's, which the factorization and the primes between two
-// bounds use the same way; each call leaves them as the division's last try
-// would. None carries a value from one call to the next.
-struct RegistresDivision {
-  // ZZ under test by `prem`, or what is left of N being factored.
-  NTL::ZZ S;
-  // Rank of the table prime being tried as a divisor.
-  int64_t k = 0;
-  // ZZ remainder of that division.
-  NTL::ZZ reste;
-  // State of the division: 0 running, 1 prime, 2 divisor found.
-  int32_t stop3 = 0;
-};
-
-extern RegistresDivision division;
-
-// The remainder of `n` by the table prime `p`, the divisor taken at its full
-// 64-bit width.
-NTL::ZZ resteDivision(const NTL::ZZ& n, int64_t p);
-
-// 1 when `S` (at least 0) is prime, 0 otherwise. One table pass, placement
+// 1 when `n` (at least 0) is prime, 0 otherwise. One table pass, placement
 // `depart`, for every value above 2; no pass may be open at the call.
-int prem();
+int prem(const NTL::ZZ& n);
 
-// `prem` for the value `n` (at least 0) in place of `S`.
-int premDe(const NTL::ZZ& n);
+// The same for a value of 64 bits.
+int prem64(uint64_t n);
 
 // Where the trial division of a value would stop, found without dividing.
 struct ArretDivision {
@@ -79,7 +58,8 @@ std::vector<ReleveGrand> releverGrands(const std::vector<NTL::ZZ>& valeurs, Prog
 // tells of itself, for the table as it stands: the same as arretDivision.
 ArretDivision arretSelon(const NTL::ZZ& n, const ReleveGrand& releve);
 
-// `prem` for `n` (at least 3), whose stopping point `arret` is known.
-// `relu` receives the largest prime that the pass brought in again without
-// computing any (`pos` then lies past it), or 0 when the pass computed.
-int premJusqua(const NTL::ZZ& n, const ArretDivision& arret, int64_t& relu);
+// `prem` for a value (at least 3) whose stopping point `arret` is known:
+// its pass, and the verdict. `relu` receives the largest prime that the
+// pass brought in again without computing any (`pos` then lies past it), or
+// 0 when the pass computed.
+int premJusqua(const ArretDivision& arret, int64_t& relu);

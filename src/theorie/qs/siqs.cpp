@@ -2,16 +2,21 @@
 #include "theorie/qs/siqs.h"
 
 #include "console/decimal.h"
+#include "console/disque.h"
+#include "console/erreur.h"
 #include "console/fils.h"
 #include "console/interruption.h"
+#include "console/memoire.h"
 #include "console/progres.h"
 #include "theorie/primalite.h"
 #include "theorie/qs/algebre.h"
 #include "theorie/qs/base.h"
+#include "theorie/qs/budget.h"
 #include "theorie/qs/cribleur.h"
 #include "theorie/qs/polynomes.h"
 #include "theorie/qs/racine.h"
 #include "theorie/qs/relations.h"
+#include "theorie/qs/reprise.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +27,8 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -36,22 +43,25 @@ double secondesDepuis(Horloge::time_point debut) {
   return std::chrono::duration<double>(Horloge::now() - debut).count();
 }
 
-// The relations the threads bring, taken in the order of the a's numbers.
+// The relations the threads bring, taken in the order of the a's numbers,
+// and written to the file of `sauvegarde` (when not null) in that order.
 class Recolte {
 public:
-  explicit Recolte(uint64_t besoin) : besoin_(besoin) {}
+  Recolte(uint64_t besoin, Sauvegarde* sauvegarde) : besoin_(besoin), sauvegarde_(sauvegarde) {}
 
-  // The relations of lot `numero`, found by some thread. Once the
-  // relations of the lots up to one make enough columns, the sieve stops
-  // and the later ones are dropped.
-  void deposer(uint64_t numero, std::vector<Relation> relations, uint64_t polynomes) {
+  // The relations of lot `numero`, found by some thread, with their
+  // `combien` lines for the file. Once the relations of the lots up to one
+  // make enough columns, the sieve stops and the later ones are dropped.
+  void deposer(uint64_t numero, std::vector<Relation> relations, uint64_t polynomes, std::string lignes = {},
+               size_t combien = 0) {
     std::lock_guard<std::mutex> g(verrou_);
     if (assez_ || numero < prochain_) return;
-    enAttente_.emplace(numero, std::make_pair(std::move(relations), polynomes));
+    enAttente_.emplace(numero, Lot{std::move(relations), polynomes, std::move(lignes), combien});
     while (!assez_ && !enAttente_.empty() && enAttente_.begin()->first == prochain_) {
-      auto& [lot, combien] = enAttente_.begin()->second;
-      for (const Relation& r : lot) collection_.ajouter(r);
-      polynomes_ += combien;
+      Lot& lot = enAttente_.begin()->second;
+      for (const Relation& r : lot.relations) collection_.ajouter(r);
+      if (sauvegarde_) sauvegarde_->ajouter(prochain_, std::move(lot.lignes), lot.combien);
+      polynomes_ += lot.polynomes;
       ++prochain_;
       enAttente_.erase(enAttente_.begin());
       if (collection_.colonnes() >= besoin_) assez_ = true;
@@ -101,13 +111,21 @@ public:
   std::atomic<bool> arret{false};
 
 private:
+  struct Lot {
+    std::vector<Relation> relations;
+    uint64_t polynomes;
+    std::string lignes;
+    size_t combien;
+  };
+
   std::mutex verrou_;
   std::condition_variable fin_;
   uint64_t besoin_;
+  Sauvegarde* const sauvegarde_;
   bool assez_ = false;
   std::exception_ptr erreur_;
   uint64_t prochain_ = 0, polynomes_ = 0;
-  std::map<uint64_t, std::pair<std::vector<Relation>, uint64_t>> enAttente_;
+  std::map<uint64_t, Lot> enAttente_;
   Collection collection_;
 };
 
@@ -161,6 +179,7 @@ struct Contexte {
   Vecteurs vecteurs;
   Preparations& preparations;
   Recolte& recolte;
+  Sauvegarde* sauvegarde;  // null: the relations in memory alone
   uint32_t polynomesParLot, lotsParA;
   uint32_t avance;  // the a's made ready ahead
   std::atomic<uint64_t> suivant{0};
@@ -181,7 +200,12 @@ void sieverJusquAuBout(Contexte& c) {
       std::vector<Relation> trouvees;
       const uint32_t debut = rang * c.polynomesParLot;
       if (!cribleur.cribler(*a, debut, debut + c.polynomesParLot, trouvees, c.recolte.arret)) break;
-      c.recolte.deposer(lot, std::move(trouvees), c.polynomesParLot);
+      // The lines for the file are made here, on every thread.
+      std::string lignes;
+      size_t combien = 0;
+      if (c.sauvegarde && c.sauvegarde->enregistre())
+        lignes = c.sauvegarde->lignesDuLot(lot, a->a, trouvees, combien);
+      c.recolte.deposer(lot, std::move(trouvees), c.polynomesParLot, std::move(lignes), combien);
     }
     c.candidats += cribleur.candidats();
   } catch (...) {
@@ -247,9 +271,12 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
     Progression suivi("Crible quadratique, relations");
     Estimation estimation;
     auto attente = [&] { return std::chrono::milliseconds(plusDeFils && equipe.size() < tous ? 2 : 20); };
-    while (!c.recolte.attendre(attente())) {
+    for (long tour = 1; !c.recolte.attendre(attente()); ++tour) {
       if (interruption::demandee()) break;
       if (plusDeFils && equipe.size() < tous) lancer(std::min(tous, 2 * equipe.size()));
+      // Relations beyond their estimate: given up, once a second at most,
+      // while the margins of the memory budget are still whole.
+      if (tour % 50 == 0 && memoire::disponible() == 0) throw std::bad_alloc();
       if (!Progression::due()) continue;
       const uint64_t faites = c.recolte.colonnes();
       suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), estimation.detail(faites, besoin));
@@ -329,14 +356,50 @@ std::vector<NTL::ZZ> carres(const Base& base, const Collection& collection, uint
   return pieces;
 }
 
+// The relations of the file of an earlier run, given to the harvest as the
+// sieve would have given them, and said on standard error.
+void reprendre(Sauvegarde& sauvegarde, Recolte& recolte, uint32_t polynomesParLot, Bilan& b) {
+  const Sauvegarde::Reprise r = sauvegarde.reprendre([&](uint64_t lot, std::vector<Relation> relations) {
+    recolte.deposer(lot, std::move(relations), polynomesParLot);
+  });
+  b.reprises = r.relations;
+  b.ecartees = r.ecartees;
+  if (r.fichier)
+    erreur::ligne("reprise : " + std::to_string(r.relations) + (r.relations > 1 ? " relations" : " relation"));
+  if (r.ecartees > 0)
+    erreur::ligne("reprise : " + std::to_string(r.ecartees) + (r.ecartees > 1 ? " lignes ecartees" : " ligne ecartee"));
+}
+
+Parametres parametresDe(const NTL::ZZ& n, const Reglages& reglages) {
+  return reglages.parametres ? *reglages.parametres : parametresPour(decimal::chiffres(n));
+}
+
 }  // namespace
+
+bool relationsEnAttente(const NTL::ZZ& n, const Reglages& reglages) {
+  if (reglages.dossier.empty()) return false;
+  const std::string nom =
+      nomDesRelations(enteteDesRelations(n, multiplicateur(n), parametresDe(n, reglages), reglages.graine));
+  return disque::existe((reglages.dossier + "/" + nom).c_str());
+}
 
 std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan* bilan) {
   Bilan local;
   Bilan& b = bilan ? *bilan : local;
   b = Bilan{};
-  const Parametres p = reglages.parametres ? *reglages.parametres : parametresPour(decimal::chiffres(n));
+  Parametres p = parametresDe(n, reglages);
   const uint32_t k = multiplicateur(n);
+  const double bitsKN = NTL::log(n * k) / std::log(2.0);
+  // Sized to the memory left before anything is sieved: what cannot fit is
+  // given up at once, as a command that memory stops.
+  const std::optional<Dimensions> dimensions =
+      dimensionner(p, bitsKN, reglages.fils > 0 ? reglages.fils : filsDeCalcul(), memoire::disponible());
+  if (!dimensions) throw std::bad_alloc();
+  p.blocs = dimensions->blocs;
+  const int fils = dimensions->fils;
+  b.fils = fils;
+  b.blocs = p.blocs;
+  b.octetsEstimes = octetsDuCrible(p.premiers, p.blocs, bitsKN, fils);
   const uint32_t m = p.blocs * octetsBloc;
   // The threshold in bits, which sets the scale of the logarithms.
   const double bits = bitsDesValeurs(n * k, m);
@@ -347,17 +410,20 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   b.premiers = base.taille();
   b.plusGrand = base.plusGrand();
   const ChoixA choix = preparerChoixA(base, m);
-  Recolte recolte(0);
   // Lots of 16 polynomials at most: past the relations needed, the threads
   // drop little work.
   const uint32_t polynomes = 1u << (choix.s - 1);
   const uint32_t parLot = std::min(polynomes, 16u);
-  const int fils = reglages.fils > 0 ? reglages.fils : filsDeCalcul();
+  std::optional<Sauvegarde> sauvegarde;
+  if (!reglages.dossier.empty())
+    sauvegarde.emplace(reglages.dossier, base, choix, p, reglages.graine, m, Lots{parLot, polynomes / parLot});
+  uint64_t besoin = base.taille() + reglages.surplus;
+  Recolte recolte(besoin, sauvegarde ? &*sauvegarde : nullptr);
   const uint32_t avance = static_cast<uint32_t>(fils) / (polynomes / parLot) + 1;
   Preparations preparations(base, choix, reglages.graine, m, 2 * avance + 4);
-  Contexte c{base, p, reglages.vecteurs.value_or(vecteursDisponibles()), preparations, recolte, parLot,
-             polynomes / parLot, avance};
-  uint64_t besoin = base.taille() + reglages.surplus;
+  Contexte c{base, p, reglages.vecteurs.value_or(vecteursDisponibles()), preparations, recolte,
+             sauvegarde ? &*sauvegarde : nullptr, parLot, polynomes / parLot, avance};
+  if (sauvegarde) reprendre(*sauvegarde, recolte, parLot, b);
   for (int essai = 0; essai < 4; ++essai) {
     const Horloge::time_point debut = Horloge::now();
     sieverJusqua(c, besoin, fils);
@@ -371,10 +437,15 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
     b.partielles = recolte.collection().partielles();
     b.cycles = recolte.collection().cycles();
     b.candidats = c.candidats.load();
-    if (pieces.size() >= 2) return pieces;
+    if (pieces.size() >= 2) {
+      if (sauvegarde && reglages.effacer) sauvegarde->effacer();
+      return pieces;
+    }
     // No dependency split n: a few more relations make other ones.
     besoin += std::max<uint64_t>(reglages.surplus, base.taille() / 20);
   }
+  // The sieve is done with n: its relations would only fail the same way.
+  if (sauvegarde && reglages.effacer) sauvegarde->effacer();
   return {};
 }
 

@@ -1,7 +1,7 @@
-// The memory budget of the table (see memoire.h).
-#include "table/memoire.h"
-
-#include "console/fils.h"
+// The memory the process may still take (see memoire.h), read afresh from
+// /proc and /sys at each call: the caps move as the other processes come
+// and go.
+#include "console/memoire.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -16,12 +16,11 @@ namespace memoire {
 
 namespace {
 
-constexpr size_t mega = size_t{1} << 20;
-// Left for the rest of the program under a cgroup limit or the machine's
-// memory, which the kernel enforces by killing.
-constexpr size_t margeTueuse = 128 * mega;
 // Left under RLIMIT_AS, which only makes allocations fail.
-constexpr size_t margeAdresses = 16 * mega;
+constexpr size_t margeAdresses = size_t{16} << 20;
+
+// What is left once `garde` is kept of `reste`.
+size_t auDelaDe(size_t reste, size_t garde) { return reste > garde ? reste - garde : 0; }
 
 // The first number in the file at `chemin`, or -1 when there is none
 // ("max" in a cgroup file reads as none).
@@ -77,10 +76,11 @@ std::string dossierCgroupe(std::string& racine, bool& unifie) {
 }
 
 // What the cgroup still lets the process take without the kernel reclaiming
-// by force: its limit (the smallest up the hierarchy) less what it uses
-// beyond the page cache, which is given back rather than killed for.
-// SIZE_MAX when there is no limit.
-size_t resteDuCgroupe() {
+// by force: its limit less what it uses beyond the page cache, which is
+// given back rather than killed for, and less what `garde` keeps of that
+// limit; the least of it up the hierarchy. SIZE_MAX when there is no
+// limit.
+size_t resteDuCgroupe(size_t (*garde)(size_t)) {
   bool unifie = false;
   std::string racine;
   std::string dossier = dossierCgroupe(racine, unifie);
@@ -94,7 +94,8 @@ size_t resteDuCgroupe() {
     // A v1 limit that is not set reads as a huge number.
     if (l > 0 && l < (int64_t{1} << 60)) {
       const int64_t u = lireNombre(dossier + usage) - lireCle(dossier + "/memory.stat", cache);
-      reste = std::min(reste, l > u ? static_cast<size_t>(l - std::max<int64_t>(u, 0)) : 0);
+      const size_t libre = l > u ? static_cast<size_t>(l - std::max<int64_t>(u, 0)) : 0;
+      reste = std::min(reste, auDelaDe(libre, garde(static_cast<size_t>(l))));
     }
     if (dossier.size() <= racine.size()) break;
     dossier.erase(dossier.rfind('/'));
@@ -102,19 +103,24 @@ size_t resteDuCgroupe() {
   return reste;
 }
 
-// What the machine has left: MemAvailable, which counts the page cache that
-// can be given back.
-size_t resteDeLaMachine() {
+// What the machine has left, MemAvailable, which counts the page cache that
+// can be given back, less what `garde` keeps of its memory, MemTotal.
+// SIZE_MAX when it does not say.
+size_t resteDeLaMachine(size_t (*garde)(size_t)) {
   std::ifstream f("/proc/meminfo");
   std::string nom;
   size_t valeur = 0;
   std::string unite;
+  size_t totale = 0;
   while (f >> nom >> valeur) {
     std::getline(f, unite);
-    if (nom == "MemAvailable:") return valeur * 1024;
+    if (nom == "MemTotal:") totale = valeur * 1024;
+    if (nom == "MemAvailable:") return auDelaDe(valeur * 1024, garde(totale));
   }
   return SIZE_MAX;
 }
+
+size_t margeSeule(size_t) { return margeTueuse; }
 
 }  // namespace
 
@@ -127,23 +133,12 @@ size_t espaceRestant() {
   return r.rlim_cur > utilise ? static_cast<size_t>(r.rlim_cur - utilise) : 0;
 }
 
-namespace {
-
-// What every cap leaves, each margin kept, the address space counted with
-// `rendu` bytes more.
-size_t laisse(size_t rendu) {
+size_t laisse(size_t rendu, size_t (*garde)(size_t)) {
   size_t octets = SIZE_MAX;
-  if (const size_t adresses = espaceRestant(); adresses != SIZE_MAX)
-    octets = adresses + rendu > margeAdresses ? adresses + rendu - margeAdresses : 0;
-  if (const size_t reste = std::min(resteDuCgroupe(), resteDeLaMachine()); reste != SIZE_MAX)
-    octets = std::min(octets, reste > margeTueuse ? reste - margeTueuse : 0);
-  return octets;
+  if (const size_t adresses = espaceRestant(); adresses != SIZE_MAX) octets = auDelaDe(adresses + rendu, margeAdresses);
+  return std::min({octets, resteDuCgroupe(garde), resteDeLaMachine(garde)});
 }
 
-}  // namespace
-
-size_t disponible() { return laisse(0); }
-
-bool permet(size_t octets) { return octets == 0 || octets <= laisse(FilLeger::espaceDesPiles()); }
+size_t disponible() { return laisse(0, margeSeule); }
 
 }  // namespace memoire
