@@ -21,7 +21,7 @@
 // by the primes whose roots it meets: the small and middle ones by a
 // divisibility test of its distance to each root, many primes at once, the
 // large ones found in its block's buckets; what is left, on a word, goes to
-// theorie/cofacteur64.h.
+// theorie/commun/cofacteur64.h.
 //
 // The kernels (noyaux.h) come on three paths, chosen at run time: AVX-512,
 // AVX2 and the portable one, which find the same relations from the same

@@ -2,7 +2,7 @@
 #include "theorie/qs/relations.h"
 
 #include "console/interruption.h"
-#include "theorie/cofacteur64.h"
+#include "theorie/commun/cofacteur64.h"
 #include "theorie/primalite.h"
 #include "theorie/qs/melange.h"
 

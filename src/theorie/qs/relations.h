@@ -50,7 +50,7 @@ struct BornesCofacteur {
 // true when c is 1, a prime up to bornes.grand, or the product of two such
 // primes within bornes.deux, given in l1 <= l2 (1 where there is none).
 // Two are looked for only in a c that is no base-2 probable prime, by
-// micro-ECM (theorie/cofacteur64.h).
+// micro-ECM (theorie/commun/cofacteur64.h).
 bool grandsPremiers(uint64_t c, const BornesCofacteur& bornes, uint64_t& l1, uint64_t& l2);
 
 // Values kept by runs in chunks that never move, so that the store grows

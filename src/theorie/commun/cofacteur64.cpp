@@ -1,5 +1,5 @@
 // Word-sized cofactors (see cofacteur64.h).
-#include "theorie/cofacteur64.h"
+#include "theorie/commun/cofacteur64.h"
 
 #include "theorie/arith64.h"
 

@@ -5,7 +5,7 @@
 // against the primes they were made of and rho's divisors, on products of
 // two primes of 30 to 64 bits, unbalanced ones, squares of primes and
 // products of three, and no divisor of a prime.
-#include "theorie/cofacteur64.h"
+#include "theorie/commun/cofacteur64.h"
 
 #include "theorie/primalite.h"
 #include "theorie/rho.h"
