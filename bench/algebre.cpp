@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -60,12 +61,20 @@ int verifier(const commun::MatriceCreuse& m, const std::vector<uint64_t>& deps) 
   return __builtin_popcountll(present);
 }
 
+// The best of a few runs (of 20 up to a tenth of a second each), in
+// milliseconds.
 template <class F>
 void mesurer(const char* nom, const commun::MatriceCreuse& m, F&& f) {
-  const double t0 = maintenant();
-  const std::vector<uint64_t> deps = f();
-  const double t = maintenant() - t0;
-  std::printf("  %-22s %8.3f s  %2d dependencies\n", nom, t, verifier(m, deps));
+  double meilleur = 1e300, total = 0;
+  std::vector<uint64_t> deps;
+  for (int essai = 0; essai < 20 && (essai < 2 || total < 0.1); ++essai) {
+    const double t0 = maintenant();
+    deps = f();
+    const double t = maintenant() - t0;
+    meilleur = std::min(meilleur, t);
+    total += t;
+  }
+  std::printf("  %-22s %10.3f ms  %2d dependencies\n", nom, 1000 * meilleur, verifier(m, deps));
   std::fflush(stdout);
 }
 
@@ -84,13 +93,13 @@ int main(int argc, char** argv) {
   for (const auto& c : brute.colonnes) poids += c.size();
   std::printf("%u x %zu, %.1f entries a column\n", brute.lignes, colonnes,
               double(poids) / colonnes);
-  double t0 = maintenant();
+  const double t0 = maintenant();
   const commun::MatriceFiltree f = commun::filtrer(brute, 128);
+  const double filtrage = maintenant() - t0;
   poids = 0;
   for (const auto& c : f.m.colonnes) poids += c.size();
-  std::printf("  filtering              %8.3f s  left %u x %zu, %.1f entries a column\n",
-              maintenant() - t0, f.m.lignes, f.m.colonnes.size(),
-              double(poids) / f.m.colonnes.size());
+  std::printf("  filtering              %10.3f ms  left %u x %zu, %.1f entries a column\n", 1000 * filtrage,
+              f.m.lignes, f.m.colonnes.size(), double(poids) / f.m.colonnes.size());
   const commun::MatriceCreuse& m = f.m;
   if (m.colonnes.size() <= denseJusqua)
     mesurer("dense elimination", m, [&] { return commun::dependancesDenses(m, 1, {}); });

@@ -5,7 +5,7 @@
 //
 //     siqs [--fils N] [--graine G] [--vecteurs portable|avx2|avx512]
 //          [--premiers F --blocs B --multiple L --grands G --tolerance T
-//           --petit P]
+//           --petit P --exposant E]
 //
 // The parameters given replace those of the table for the number's size;
 // --vecteurs, the sieve's vector instructions in place of the last the
@@ -35,6 +35,7 @@ double processeur() {
 int main(int argc, char** argv) {
   qs::Reglages reglages;
   qs::Parametres p{};
+  p.exposant = 0;  // none given
   bool autres = false;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string nom = argv[i];
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
       else if (nom == "--grands") p.grands = static_cast<int>(v);
       else if (nom == "--tolerance") p.tolerance = v;
       else if (nom == "--petit") p.petitCrible = static_cast<uint32_t>(v);
+      else if (nom == "--exposant") p.exposant = v;
       else {
         std::cerr << "option inconnue " << nom << "\n";
         return 2;
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
       if (p.multipleGrand) t.multipleGrand = p.multipleGrand;
       if (p.petitCrible) t.petitCrible = p.petitCrible;
       if (p.tolerance != 0) t.tolerance = p.tolerance;
+      if (p.exposant != 0) t.exposant = p.exposant;
       for (int i = 1; i + 1 < argc; i += 2)
         if (std::strcmp(argv[i], "--grands") == 0) t.grands = p.grands;
       r.parametres = t;

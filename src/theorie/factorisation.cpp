@@ -1,6 +1,7 @@
 // Factorization and smallest factors (see factorisation.h).
 #include "theorie/factorisation.h"
 
+#include "console/decimal.h"
 #include "console/environnement.h"
 #include "console/erreur.h"
 #include "console/fils.h"
@@ -32,20 +33,22 @@ using NTL::ZZ;
 constexpr uint32_t borneEssais64 = 4096;
 
 // Rho steps tried on a ZZ before ECM: they find most factors of up to 8
-// digits for less than the first curves cost.
+// digits for less than the first curves cost, and take a millisecond at
+// 40 digits (60 ns a step); no more than a fifth of the sieve's time
+// (secondesCrible) below that.
 constexpr long pasRhoCourt = 1L << 14;
+constexpr double secondesParPasRho = 6e-8;
 
 // Largest bound the search for a smallest factor is sized for.
 constexpr double borneMaxRecherche = 1099511627776.0;  // 2^40
 
 // Rough times on this machine's kind of core, to weigh ECM against the
-// sieve: the quadratic sieve (bench/banc.py siqs) takes about 1.5 processor
-// seconds at 60 digits, 8 times as many every 10 digits (12 s at 70, 100 s
-// at 80, 870 s at 90, 6000 s at 100), shared among the computing threads; a
-// curve costs about 6.4e-7 s per unit of B1 at 40 digits, growing as the
-// digits to the 1.6.
+// sieve: the quadratic sieve (bench/siqs --fils 1) takes about 0.55
+// processor seconds at 60 digits, 8 times as many every 10 digits (5 s at
+// 70, 35 s at 80), shared among the computing threads; a curve costs about
+// 6.4e-7 s per unit of B1 at 40 digits, growing as the digits to the 1.6.
 double secondesCrible(long D) {
-  return 1.5 * std::exp2(static_cast<double>(D - 60) / 3.33) / filsDeCalcul();
+  return 0.55 * std::exp2(static_cast<double>(D - 60) / 3.33) / filsDeCalcul();
 }
 
 double secondesCourbe(const NiveauECM& niveau, long D) {
@@ -93,8 +96,9 @@ ZZ diviseur(const ZZ& n) {
     const uint64_t d = diviseurRho64(NTL::conv<unsigned long>(n));
     if (d != 0) return NTL::conv<ZZ>(d);
   }
-  const long D = qs::chiffresDe(n);
-  ZZ d = diviseurRho(n, pasRhoCourt);
+  const long D = decimal::chiffres(n);
+  const double pas = std::clamp(secondesCrible(D) / 5 / secondesParPasRho, 1024.0, static_cast<double>(pasRhoCourt));
+  ZZ d = diviseurRho(n, static_cast<long>(pas));
   if (d != 0) return d;
   // Every size has a sieve: the number field sieve beyond the quadratic's
   // reach.

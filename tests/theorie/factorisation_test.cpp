@@ -7,7 +7,6 @@
 #include "console/interruption.h"
 #include "support/nombres.h"
 #include "support/oracle.h"
-#include "theorie/crible.h"
 #include "theorie/ecm.h"
 #include "theorie/petits.h"
 #include "theorie/primalite.h"
@@ -254,26 +253,21 @@ TEST(Theorie, PetitsPremiers) {
     ASSERT_EQ(estPetitPremier(n), n < bornePetits && oracle::parDivisions(n)) << n;
 }
 
-// ECM and the sieve alone, and both stopping at once when the command is
-// abandoned (the sieve's child process is ended).
-TEST(Theorie, ECMEtCrible) {
+// ECM alone, and stopping at once when the command is abandoned, as the
+// whole factorization does.
+TEST(Theorie, ECM) {
   // 2^128 + 1, the product of two primes: a proper divisor is one of them.
   const ZZ n = zz("340282366920938463463374607431768211457");
   const ZZ p = zz("59649589127497217"), q = zz("5704689200685129054721");
   const ZZ d = diviseurECM(n, 11000, 1000);  // stops at the first factor
   EXPECT_TRUE(d == p || d == q) << d;
-  // Two primes of 19 digits.
-  std::vector<ZZ> parts = diviseursCrible(zz("85070602471838789696608415445743299963"));
-  std::sort(parts.begin(), parts.end());
-  EXPECT_EQ(parts, (std::vector<ZZ>{zz("9223372287329662807"), zz("9223372950986922109")}));
 }
 
-TEST(Theorie, AbandonArreteECMEtCrible) {
+TEST(Theorie, AbandonArreteECMEtLaFactorisation) {
   // 60 digits, two 30-digit primes: neither finishes at once.
   const ZZ n = zz("371152319391620632205354899752920612361179601891091545976817");
   interruption::etat::demande.store(true);
   EXPECT_THROW(diviseurECM(n, 1e6, 1000), CommandeInterrompue);
-  EXPECT_THROW(diviseursCrible(n), CommandeInterrompue);
   std::vector<Facteur> f;
   EXPECT_THROW(::factoriser(n * n * 3 + 2, f), CommandeInterrompue);
   interruption::effacer();

@@ -16,15 +16,16 @@ namespace {
 // a margin, as the solver may miss a few.
 constexpr size_t excesGarde = 64 + 64;
 
-// Up to this many columns, the dense elimination (measured: it takes as long
-// as block Lanczos near 1,000 columns and ten times as long at 5,000).
-constexpr size_t colonnesDenses = 1000;
+// Up to this many columns, the dense elimination (measured by bench/algebre
+// on one core: as long as block Lanczos near 400 columns, 0.12 ms and 0.16
+// at 300, 1.7 ms and 0.8 at 738, 15 ms and 2.1 at 1,500).
+constexpr size_t colonnesDenses = 400;
 
 // Should block Lanczos fail on every seed it tries, the dense elimination
 // still answers up to this many columns (a few seconds, 13 MB).
 constexpr size_t colonnesDensesAuBesoin = 10000;
 
-std::vector<uint64_t> resoudre(const MatriceCreuse& m, uint64_t graine, const Arret& arreter) {
+std::vector<uint64_t> resoudre(const MatriceCreuse& m, uint64_t graine, const DoitSArreter& arreter) {
   const size_t n = m.colonnes.size();
   if (n <= colonnesDenses) return dependancesDenses(m, graine, arreter);
   std::vector<uint64_t> deps = dependancesLanczos(m, graine, arreter);
@@ -44,7 +45,7 @@ std::vector<uint64_t> versOrigine(const MatriceFiltree& f, const std::vector<uin
 
 }  // namespace
 
-std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine, const Arret& arreter) {
+std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine, const DoitSArreter& arreter) {
   for (const auto& colonne : m.colonnes)
     for (uint32_t i : colonne)
       if (i >= m.lignes) throw std::invalid_argument("commun::dependances: row out of range");
@@ -54,7 +55,7 @@ std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine, const
 }
 
 std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine) {
-  return dependances(m, graine, Arret{});
+  return dependances(m, graine, DoitSArreter{});
 }
 
 }  // namespace commun

@@ -25,11 +25,11 @@ struct MatriceCreuse {
 std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine = 1);
 
 // Asked now and then by long work: true to give up.
-using Arret = std::function<bool()>;
+using DoitSArreter = std::function<bool()>;
 
 // The same, giving up with an empty result when arreter says so; it is asked
 // at least every tenth of a second.
 std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine,
-                                  const Arret& arreter);
+                                  const DoitSArreter& arreter);
 
 }  // namespace commun

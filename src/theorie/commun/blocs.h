@@ -106,13 +106,4 @@ class ProduitScalaire {
   uint64_t s_[8][256] = {};
 };
 
-// Steele, Lea and Flood's splitmix64: a seeded stream that is the same on
-// every compiler, so that a seed names one result everywhere.
-inline uint64_t melange(uint64_t& etat) {
-  uint64_t z = (etat += 0x9e3779b97f4a7c15ULL);
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
-
 }  // namespace commun

@@ -151,7 +151,7 @@ class Filtre {
 
 }  // namespace
 
-MatriceFiltree filtrer(const MatriceCreuse& m, size_t excesGarde, const Arret& arreter) {
+MatriceFiltree filtrer(const MatriceCreuse& m, size_t excesGarde, const DoitSArreter& arreter) {
   MatriceFiltree arrete;
   arrete.arrete = true;
   auto arreterLa = [&] { return arreter && arreter(); };

@@ -21,6 +21,6 @@ struct MatriceFiltree {
 // the columns exceed the rows by more than `excesGarde`. A row listed twice
 // in a column cancels. Its rows are numbered heaviest first. arreter is
 // asked between the passes.
-MatriceFiltree filtrer(const MatriceCreuse& m, size_t excesGarde, const Arret& arreter = {});
+MatriceFiltree filtrer(const MatriceCreuse& m, size_t excesGarde, const DoitSArreter& arreter = {});
 
 }  // namespace commun

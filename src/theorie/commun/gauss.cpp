@@ -3,6 +3,7 @@
 #include "theorie/commun/gauss.h"
 
 #include "theorie/commun/blocs.h"
+#include "theorie/commun/melange.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ Dense enBits(const MatriceCreuse& m) {
 
 // Brings d to reduced echelon form; the column of each pivot row, in order.
 // Empty with *arrete set when arreter asks to stop.
-std::vector<uint32_t> reduire(Dense& d, size_t lignes, size_t colonnes, const Arret& arreter,
+std::vector<uint32_t> reduire(Dense& d, size_t lignes, size_t colonnes, const DoitSArreter& arreter,
                               bool* arrete) {
   std::vector<uint32_t> pivots;
   for (size_t c = 0; c < colonnes && pivots.size() < lignes; ++c) {
@@ -80,7 +81,7 @@ std::vector<uint32_t> libresTires(const std::vector<uint32_t>& pivots, size_t co
 }  // namespace
 
 std::vector<uint64_t> dependancesDenses(const MatriceCreuse& m, uint64_t graine,
-                                        const Arret& arreter) {
+                                        const DoitSArreter& arreter) {
   const size_t colonnes = m.colonnes.size();
   Dense d = enBits(m);
   bool arrete = false;

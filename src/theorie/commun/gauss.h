@@ -11,6 +11,6 @@ namespace commun {
 // up to 64 free columns, drawn by the seed when there are more. Empty when
 // the columns are independent or when arreter asks to stop.
 std::vector<uint64_t> dependancesDenses(const MatriceCreuse& m, uint64_t graine,
-                                        const Arret& arreter);
+                                        const DoitSArreter& arreter);
 
 }  // namespace commun

@@ -11,6 +11,7 @@
 
 #include "console/fils.h"
 #include "theorie/commun/blocs.h"
+#include "theorie/commun/melange.h"
 
 #include <sched.h>
 
@@ -214,7 +215,7 @@ class Lanczos {
 
   // Up to 64 independent dependencies from the seed; empty when the attempt
   // fails or is stopped (then *arrete is set).
-  std::vector<uint64_t> tenter(uint64_t graine, const Arret& arreter, bool* arrete);
+  std::vector<uint64_t> tenter(uint64_t graine, const DoitSArreter& arreter, bool* arrete);
 
  private:
   // y = B x, shared by rows.
@@ -265,7 +266,7 @@ class Lanczos {
   std::vector<ProduitScalaire> sommes_;  // three for each thread
 };
 
-std::vector<uint64_t> Lanczos::tenter(uint64_t graine, const Arret& arreter, bool* arrete) {
+std::vector<uint64_t> Lanczos::tenter(uint64_t graine, const DoitSArreter& arreter, bool* arrete) {
   const size_t n = b_.colonnes;
   Bloc y(n), v0(n), v(n), v1(n, 0), v2(n, 0), av(n), x(n, 0), suivant(n), image(b_.lignes);
   uint64_t etat = graine;
@@ -397,7 +398,7 @@ std::vector<uint64_t> Lanczos::noyau(const Bloc& x, const Bloc& v) {
 }  // namespace
 
 std::vector<uint64_t> dependancesLanczos(const MatriceCreuse& m, uint64_t graine,
-                                         const Arret& arreter, unsigned fils) {
+                                         const DoitSArreter& arreter, unsigned fils) {
   if (fils == 0) fils = static_cast<unsigned>(filsDeCalcul());
   // Below some hundred thousand entries a thread, handing out each product
   // costs more than it saves.

@@ -14,6 +14,6 @@ namespace commun {
 // products by the matrix are shared among `fils` threads (0: every core);
 // the result does not depend on their number.
 std::vector<uint64_t> dependancesLanczos(const MatriceCreuse& m, uint64_t graine,
-                                         const Arret& arreter, unsigned fils = 0);
+                                         const DoitSArreter& arreter, unsigned fils = 0);
 
 }  // namespace commun

@@ -81,7 +81,7 @@ commun::MatriceCreuse matrice(const Polynomes& p, const Releve& relations, const
 
 std::vector<std::vector<uint32_t>> dependances(const Polynomes& p, const Releve& relations,
                                                const Filtrage& f, const std::vector<Caractere>& caracteres,
-                                               uint64_t graine, const commun::Arret& arreter) {
+                                               uint64_t graine, const commun::DoitSArreter& arreter) {
   const commun::MatriceCreuse m = matrice(p, relations, f, caracteres);
   const std::vector<uint64_t> mots = commun::dependances(m, graine, arreter);
   std::vector<std::vector<uint32_t>> resultat;

@@ -53,6 +53,6 @@ commun::MatriceCreuse matrice(const Polynomes& p, const Releve& relations, const
 // number of times is dropped from it.
 std::vector<std::vector<uint32_t>> dependances(const Polynomes& p, const Releve& relations,
                                                const Filtrage& f, const std::vector<Caractere>& caracteres,
-                                               uint64_t graine, const commun::Arret& arreter);
+                                               uint64_t graine, const commun::DoitSArreter& arreter);
 
 }  // namespace nfs

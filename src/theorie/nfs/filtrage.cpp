@@ -192,7 +192,7 @@ public:
     relations_ = ensembles_.size();
   }
 
-  void fusionner(double relationsParColonne, const commun::Arret& arreter) {
+  void fusionner(double relationsParColonne, const commun::DoitSArreter& arreter) {
     constexpr size_t niveauMax = 12;
     for (size_t w = 2; w <= niveauMax; ++w) {
       for (uint32_t i = 0; i < colonnesDe_.size(); ++i) {
@@ -277,7 +277,7 @@ private:
 
 }  // namespace
 
-Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::Arret& arreter, uint32_t lourds,
+Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::DoitSArreter& arreter, uint32_t lourds,
                  double relationsParColonne) {
   const auto arreterLa = [&] { return arreter && arreter(); };
   Filtrage arrete;

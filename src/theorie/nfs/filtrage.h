@@ -53,7 +53,7 @@ struct Filtrage {
 // ideals of 2, 3, ... columns eliminated, a pivot column added to the
 // others, until the columns hold that many relations on average: fewer
 // columns, each heavier, for the linear algebra.
-Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::Arret& arreter = {},
+Filtrage filtrer(const Releve& relations, size_t excesGarde, const commun::DoitSArreter& arreter = {},
                  uint32_t lourds = 0, double relationsParColonne = 1);
 
 }  // namespace nfs

@@ -51,10 +51,14 @@ uint32_t racineModulaire(uint32_t a, uint32_t p) {
 }
 
 uint32_t inverseModulaire(uint32_t a, uint32_t m) {
-  int64_t r0 = m, r1 = a % m, s0 = 0, s1 = 1;
+  // Euclid, its divisions on 32-bit words (half the cost of 64 bits); the
+  // coefficients stay within m in absolute value.
+  uint32_t r0 = m, r1 = a % m;
+  int64_t s0 = 0, s1 = 1;
   while (r1 != 0) {
-    const int64_t q = r0 / r1;
-    const int64_t r2 = r0 - q * r1, s2 = s0 - q * s1;
+    const uint32_t q = r0 / r1;
+    const uint32_t r2 = r0 - q * r1;
+    const int64_t s2 = s0 - static_cast<int64_t>(q) * s1;
     r0 = r1;
     r1 = r2;
     s0 = s1;

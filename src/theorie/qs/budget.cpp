@@ -10,14 +10,16 @@ namespace qs {
 
 namespace {
 
-// Lanes of the base a thread keeps (primes, inverses, limits, two roots and
-// their next hits, the slice and rank of each large prime, the logs).
+// Lanes of the base a thread keeps (primes, inverses, limits, two roots,
+// the middle primes' next hits, the logs), and some to spare.
 constexpr double octetsDeVoiesParPremier = 40;
-// Slices of large primes: at most this many primes each, one log each, and
-// some padding each a block.
-constexpr double premiersParTranche = 8192;
-constexpr double logsDesGrands = 12;
-constexpr double rembourrageParTranche = 272;
+// A thread's buckets (cribleur.h): pieces of storage of parSeau entries a
+// block of the interval, each for one slice of large primes of one log,
+// which ends where the log changes or a bucket fills. Primes sieved as
+// large from 1.5 blocks.
+constexpr double entreesParSeau = 4096 + 16;
+constexpr double margeParSeau = 2 * 64 + 16;
+constexpr double premierGrand = 1.5 * octetsBloc;
 // A relation kept, at the peak: the relation packed, its hash, its large
 // primes in the cycles' union-find, its share of the matrix and of the
 // algebra.
@@ -47,8 +49,19 @@ double preparationsGardees(double s, int fils) {
 
 size_t octetsDUnFil(uint32_t premiers, uint32_t blocs) {
   const double b = premiers;
-  const double tranches = b / premiersParTranche + logsDesGrands;
-  const double seaux = 4.0 * 2 * blocs * (2 * b + rembourrageParTranche * tranches);
+  // The base's largest prime: the base holds about half the primes.
+  const double plusGrand = 2 * b * std::log(std::max(2.0, 2 * b));
+  double seaux = 0;
+  if (plusGrand > premierGrand) {
+    // Two slices a band of one log (its last one may stop short), and as
+    // many as the hits of a block fill: 2 octetsBloc times the sum of 1/p
+    // over the large primes of the base, half of it over every prime, with
+    // half as much again to spare.
+    const double bandes = std::ceil(std::log2(plusGrand / premierGrand)) + 1;
+    const double coups = 1.5 * octetsBloc * (std::log(std::log(plusGrand)) - std::log(std::log(premierGrand)));
+    const double tranches = 2 * bandes + std::ceil(coups / (entreesParSeau - margeParSeau));
+    seaux = 4.0 * tranches * 2 * blocs * entreesParSeau;
+  }
   return static_cast<size_t>(seaux + octetsDeVoiesParPremier * b + 2.0 * octetsBloc) + espaceDUnFilMasque();
 }
 

@@ -6,7 +6,7 @@
 // minutes.
 //
 // The estimates follow what the stages allocate: a thread's buckets and
-// lanes (crible.h), the preparations of the a's kept ready (polynomes.h),
+// lanes (cribleur.h), the preparations of the a's kept ready (polynomes.h),
 // and the relations kept until there are enough, with their algebra
 // (relations.h, algebre.h). The relations' count and their bytes are
 // measured on this machine by bench/siqs, on balanced semiprimes, fixed
@@ -32,9 +32,10 @@
 namespace qs {
 
 // What one sieving thread holds for a base of `premiers` primes and `blocs`
-// blocks on each side: its buckets (two entries a large prime, block by
-// block of the interval), its lanes of the base and its block, and its
-// stack as the budget counts it (console/fils.h).
+// blocks on each side: its buckets (pieces of 16 KB a block of the
+// interval, as many as the large primes' hits and their bands of one log
+// take), its lanes of the base and its block, and its stack as the budget
+// counts it (console/fils.h).
 size_t octetsDUnFil(uint32_t premiers, uint32_t blocs);
 
 // What the `fils` threads share for n with kn of `bitsKN` bits: the

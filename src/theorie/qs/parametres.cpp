@@ -16,34 +16,31 @@ struct Entree {
   Parametres p;
 };
 
-// One entry a size, each chosen on this machine (a 15-core Zen 3, 32 KB
-// of first-level cache a core, shared with other work) as the fastest of
-// the settings tried around it, by bench/siqs on balanced semiprimes of
-// that size, fixed seeds: the processor seconds a number, summed over the
-// threads, best of two runs. Beside each entry, its measure and those of
-// the settings it was weighed against.
+// One entry a size, each chosen on this machine (a 15-core AMD EPYC, Zen 5,
+// 48 KB of first-level cache a core, shared with other work) as the fastest
+// of the settings tried around it, by bench/siqs on the first of the
+// bench's balanced semiprimes of that size: the processor seconds of one
+// thread (--fils 1, taskset), best of five runs below 60 digits and of two
+// from 60 to 70, one at 80 and 90. Beside each entry, its measure and those of the
+// settings it was weighed against (the others within the noise, 3 %).
 const Entree table[] = {
-    // premiers, blocs, multipleGrand, grands, tolerance, petitCrible
+    // premiers, blocs, multipleGrand, grands, tolerance, petitCrible, exposant
     {20, {80, 1, 20, 0, 12.0, 1}},      // 2 ms; 100 primes, one large: 2.5 ms
     {30, {200, 1, 30, 1, 14.0, 30}},    // 4 ms; 250 primes, two large: the same
-    {40, {650, 1, 40, 2, 26.0, 50}},    // 19 ms; 500 primes, one large: 37 ms; 900: 24 ms
-    {50, {2000, 2, 50, 2, 34.0, 150}},  // 0.15 s; 1300 primes, one large: 0.36 s; 2500: 0.16 s
-    {60, {5000, 3, 60, 2, 44.0, 256}},  // 1.47 s; 4000 primes: 1.58 s; 6500: 1.54 s; one large: 2.1 s
-    {70, {20000, 5, 80, 2, 50.0, 256}}, // 11.3 s; 8000 primes: 16 s; 16000: 11.3 s; 25000 on 6: 11.4 s
-    {80, {50000, 8, 80, 2, 58.0, 256}}, // 101 s; 40000 primes: 119 s; 60000: 123 s
-    {90, {80000, 10, 100, 2, 62.0, 256}},   // 874 s; 60000 primes: 1060 s; 100000 on 12: 886 s
-    {100, {130000, 12, 120, 2, 66.0, 256}}, // the sizes of 90 digits grown as from 80 to 90
+    {40, {650, 1, 40, 2, 28.0, 120}},   // 11.4 ms; below 50 not sieved: 14.4 ms; 30: 18.4; 800 primes: 12.6
+    {50, {2000, 1, 50, 2, 36.0, 200, 1.8}},  // 76 ms; 2 blocks, 34: 93 ms; 2500 primes: 79; 256: 83
+    {60, {6000, 2, 60, 2, 44.0, 256, 1.8}},  // 0.60 s; 5000 primes: 0.63; 3 blocks: 0.64; one large: 0.60
+    {70, {25000, 3, 80, 2, 48.0, 256, 1.7}}, // 5.4 s; 20000 primes, 5 blocks, 2: 6.0; 1.6 and 1.9: 5.5-5.7
+    {80, {50000, 6, 100, 2, 58.0, 256, 1.75}},  // 34-36 s; 8 blocks, 2: 38.5; 4 blocks or 60000 primes: 35-39
+    {90, {90000, 10, 120, 2, 66.0, 256, 1.8}},     // 309-329 s; 80000 primes, 2: 361; 8 blocks, 64: 316-328
+    // On 15 threads: 2601 processor seconds, 855 MB; 140000 primes, 140
+    // times the base, 1.85: 2524 s and 1.06 GB.
+    {100, {130000, 12, 120, 2, 70.0, 256, 1.8}},
 };
 
 double entre(double a, double b, double t) { return a + (b - a) * t; }
 
 }  // namespace
-
-long chiffresDe(const NTL::ZZ& n) {
-  // 2^(b-1) <= n < 2^b: the digits are those of 2^(b-1), or one more.
-  const long d = static_cast<long>(std::floor(static_cast<double>(NTL::NumBits(n) - 1) * std::log10(2.0))) + 1;
-  return n >= NTL::power(NTL::ZZ(10), d) ? d + 1 : d;
-}
 
 Parametres parametresPour(long chiffres) {
   const Entree* premiere = std::begin(table);
@@ -63,70 +60,96 @@ Parametres parametresPour(long chiffres) {
   p.grands = t < 0.5 ? bas->p.grands : haut->p.grands;
   p.tolerance = entre(bas->p.tolerance, haut->p.tolerance, t);
   p.petitCrible = static_cast<uint32_t>(std::lround(entre(bas->p.petitCrible, haut->p.petitCrible, t)));
+  p.exposant = entre(bas->p.exposant, haut->p.exposant, t);
   return p;
 }
 
-uint32_t multiplicateur(const NTL::ZZ& n) {
-  // The odd primes that weigh in the choice: their contributions fall as
-  // 1/p, and past a few hundred they no longer change it.
-  constexpr uint32_t borne = 2000;
-  constexpr uint32_t plusGrandK = 100;
-  std::vector<uint32_t> impairs;
-  for (const PetitPremier& q : petitsPremiersImpairs()) {
-    if (q.p > borne) break;
-    impairs.push_back(q.p);
-  }
-  // Jacobi's symbol (a|p) for the odd p, by quadratic reciprocity: (kn|p)
-  // is (k|p) (n|p).
-  auto legendre = [](uint64_t a, uint64_t p) {
-    int signe = 1;
-    a %= p;
-    while (a != 0) {
-      while (a % 2 == 0) {
-        a /= 2;
-        if (p % 8 == 3 || p % 8 == 5) signe = -signe;
-      }
-      std::swap(a, p);
-      if (a % 4 == 3 && p % 4 == 3) signe = -signe;
-      a %= p;
+namespace {
+
+// Jacobi's symbol (a|p) for the odd p, by quadratic reciprocity.
+int jacobi(uint64_t a, uint64_t p) {
+  int signe = 1;
+  a %= p;
+  while (a != 0) {
+    while (a % 2 == 0) {
+      a /= 2;
+      if (p % 8 == 3 || p % 8 == 5) signe = -signe;
     }
-    return p == 1 ? signe : 0;
-  };
-  std::vector<int> deN(impairs.size());
-  for (size_t j = 0; j < impairs.size(); ++j)
-    deN[j] = legendre(static_cast<uint64_t>(NTL::rem(n, static_cast<long>(impairs[j]))), impairs[j]);
-  // (q|p) for the odd primes q below 100 (the rows), and each p.
-  std::vector<uint32_t> petits;
-  for (uint32_t q : impairs)
-    if (q < plusGrandK) petits.push_back(q);
-  std::vector<std::vector<int>> deQ(petits.size(), std::vector<int>(impairs.size()));
-  for (size_t a = 0; a < petits.size(); ++a)
-    for (size_t j = 0; j < impairs.size(); ++j) deQ[a][j] = legendre(petits[a], impairs[j]);
+    std::swap(a, p);
+    if (a % 4 == 3 && p % 4 == 3) signe = -signe;
+    a %= p;
+  }
+  return p == 1 ? signe : 0;
+}
+
+// What the choice of k takes from the odd primes that weigh in it alone,
+// the same for every n, made once: the primes (their contributions fall as
+// 1/p, and past a few hundred they no longer change the choice), their
+// logarithms, the squarefree k below 100 and (k|p) for each.
+struct Symboles {
+  std::vector<uint32_t> impairs;
+  std::vector<double> logs;
+  std::vector<uint32_t> ks;
+  std::vector<std::vector<int>> deK;
+};
+
+const Symboles& symboles() {
+  static const Symboles s = [] {
+    constexpr uint32_t borne = 2000;
+    constexpr uint32_t plusGrandK = 100;
+    Symboles t;
+    for (const PetitPremier& q : petitsPremiersImpairs()) {
+      if (q.p > borne) break;
+      t.impairs.push_back(q.p);
+      t.logs.push_back(std::log(static_cast<double>(q.p)));
+    }
+    for (uint32_t k = 1; k < plusGrandK; ++k) {
+      bool sansCarre = true;
+      for (uint32_t d = 2; d * d <= k; ++d)
+        if (k % (d * d) == 0) sansCarre = false;
+      if (!sansCarre) continue;
+      // (k|p): the product of (q|p) over the odd q of k; a factor 2 of k
+      // gives (2|p), +1 when p = +-1 mod 8.
+      std::vector<int> deK(t.impairs.size());
+      for (size_t j = 0; j < t.impairs.size(); ++j) {
+        const uint32_t p = t.impairs[j];
+        int signe = k % 2 == 0 && (p % 8 == 3 || p % 8 == 5) ? -1 : 1;
+        for (uint32_t q : t.impairs) {
+          if (q >= plusGrandK) break;
+          if (k % q == 0) signe *= jacobi(q, p);
+        }
+        deK[j] = signe;
+      }
+      t.ks.push_back(k);
+      t.deK.push_back(std::move(deK));
+    }
+    return t;
+  }();
+  return s;
+}
+
+}  // namespace
+
+uint32_t multiplicateur(const NTL::ZZ& n) {
+  const Symboles& t = symboles();
+  // (kn|p) is (k|p) (n|p).
+  std::vector<int> deN(t.impairs.size());
+  for (size_t j = 0; j < t.impairs.size(); ++j)
+    deN[j] = jacobi(static_cast<uint64_t>(NTL::rem(n, static_cast<long>(t.impairs[j]))), t.impairs[j]);
   const long n8 = NTL::rem(n, 8);
   uint32_t meilleur = 1;
   double meilleure = -1e300;
-  std::vector<int> deK(impairs.size());
-  for (uint32_t k = 1; k < plusGrandK; ++k) {
-    bool sansCarre = true;
-    for (uint32_t d = 2; d * d <= k; ++d)
-      if (k % (d * d) == 0) sansCarre = false;
-    if (!sansCarre) continue;
-    // (k|p): the product of (q|p) over the odd q of k; a factor 2 of k
-    // gives (2|p), +1 when p = +-1 mod 8.
-    for (size_t j = 0; j < impairs.size(); ++j)
-      deK[j] = k % 2 == 0 && (impairs[j] % 8 == 3 || impairs[j] % 8 == 5) ? -1 : 1;
-    for (size_t a = 0; a < petits.size(); ++a)
-      if (k % petits[a] == 0)
-        for (size_t j = 0; j < impairs.size(); ++j) deK[j] *= deQ[a][j];
-    // kN mod 8 decides how often 2 divides the sieve values.
+  for (size_t c = 0; c < t.ks.size(); ++c) {
+    const uint32_t k = t.ks[c];
+    // kN mod 8 decides how often 2 divides the sieve values; 1 mod 8 also
+    // gives the polynomials over 4a (polynomes.h), values one bit smaller.
     const long mod8 = (n8 * k) % 8;
     double f = -0.5 * std::log(static_cast<double>(k));
-    f += (mod8 == 1 ? 2.0 : mod8 == 5 ? 1.0 : 0.5) * std::log(2.0);
-    for (size_t j = 0; j < impairs.size(); ++j) {
-      const uint32_t p = impairs[j];
-      const double lp = std::log(static_cast<double>(p));
-      if (k % p == 0) f += lp / p;
-      else if (deK[j] * deN[j] == 1) f += 2 * lp / (p - 1);
+    f += (mod8 == 1 ? 3.0 : mod8 == 5 ? 1.0 : 0.5) * std::log(2.0);
+    for (size_t j = 0; j < t.impairs.size(); ++j) {
+      const uint32_t p = t.impairs[j];
+      if (k % p == 0) f += t.logs[j] / p;
+      else if (t.deK[c][j] * deN[j] == 1) f += 2 * t.logs[j] / (p - 1);
     }
     if (f > meilleure) {
       meilleure = f;

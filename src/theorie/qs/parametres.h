@@ -35,13 +35,15 @@ struct Parametres {
   // Primes below this bound are not sieved (the small-prime variation);
   // the candidates are divided by them all the same.
   uint32_t petitCrible = 0;
+  // Two large primes are looked for in a cofactor up to the large-prime
+  // bound to this power (at most 2): above it they are seldom both within
+  // the bound.
+  double exposant = 2;
 };
 
-// The decimal digits of n >= 1, which choose the parameters.
-long chiffresDe(const NTL::ZZ& n);
-
-// The parameters for a number of `chiffres` decimal digits, interpolated
-// between the measured entries of the table.
+// The parameters for a number of `chiffres` decimal digits
+// (decimal::chiffres), interpolated between the measured entries of the
+// table.
 Parametres parametresPour(long chiffres);
 
 // Knuth's choice of a squarefree multiplier k < 100 for the odd n: the one

@@ -1,7 +1,8 @@
 // The polynomials of the sieve (see polynomes.h).
 #include "theorie/qs/polynomes.h"
 
-#include "theorie/commun/blocs.h"
+#include "theorie/commun/melange.h"
+#include "theorie/qs/noyaux.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,9 +25,16 @@ bool utilisable(const Base& base, uint32_t i) { return i >= 2 && i < base.taille
 
 }  // namespace
 
+bool surQuatreA(const NTL::ZZ& kn) { return NTL::rem(kn, 8) == 1; }
+
+double bitsDesValeurs(const NTL::ZZ& kn, uint32_t m) {
+  const double bits = std::log2(static_cast<double>(m)) + 0.5 * (log2ZZ(kn) - 1);
+  return surQuatreA(kn) ? bits - 1 : bits;
+}
+
 ChoixA preparerChoixA(const Base& base, uint32_t m) {
   ChoixA choix;
-  choix.cible = NTL::SqrRoot(2 * base.kn) / m;
+  choix.cible = NTL::SqrRoot(2 * base.kn) / (surQuatreA(base.kn) ? 2 * m : m);
   const double bits = std::max(1.0, log2ZZ(choix.cible));
   // Primes of about 2000 (Contini): large enough that they lose little of
   // the sieve and that the a's seldom repeat, small enough for many b's.
@@ -78,6 +86,7 @@ CoefficientA choisirA(const Base& base, const ChoixA& choix, uint64_t graine, ui
     meilleur.indices = indices;
   }
   std::sort(meilleur.indices.begin(), meilleur.indices.end());
+  meilleur.quatre = surQuatreA(base.kn);
   meilleur.a = 1;
   for (uint32_t i : meilleur.indices) meilleur.a *= base.premiers[i];
   for (uint32_t i : meilleur.indices) {
@@ -89,6 +98,8 @@ CoefficientA choisirA(const Base& base, const ChoixA& choix, uint64_t graine, ui
     meilleur.B.push_back(sansQ * static_cast<long>(g));
     meilleur.g.push_back(static_cast<uint32_t>(g));
   }
+  meilleur.impair = 0;
+  if (meilleur.quatre && !NTL::IsOdd(premierB(meilleur))) meilleur.impair = meilleur.a;
   return meilleur;
 }
 
@@ -98,56 +109,44 @@ PasGray pasGray(uint32_t i) {
 }
 
 NTL::ZZ premierB(const CoefficientA& a) {
-  NTL::ZZ b(0);
+  NTL::ZZ b = a.impair;
   for (const NTL::ZZ& B : a.B) b += B;
   return b;
 }
 
 NTL::ZZ coefficientB(const CoefficientA& a, uint32_t i) {
   const uint32_t gray = i ^ (i >> 1);
-  NTL::ZZ b(0);
+  NTL::ZZ b = a.impair;
   for (uint32_t l = 0; l < a.s(); ++l) b += (gray >> l & 1) ? -a.B[l] : a.B[l];
   return b;
 }
 
 uint32_t voies(const Base& base) { return (base.taille() + 15) / 16 * 16; }
 
-PreparationA preparerA(const Base& base, CoefficientA a, uint32_t m) {
+PreparationA preparerA(const Base& base, CoefficientA a, uint32_t m, Vecteurs vecteurs) {
   PreparationA prep;
   prep.voies = voies(base);
   prep.racine1.assign(prep.voies, sansRacine);
   prep.racine2.assign(prep.voies, sansRacine);
   const uint32_t s = a.s();
   prep.deltas.assign(static_cast<size_t>(s) * prep.voies, 0);
-  // Modulo each p, from the q_l and the g_l alone, with no division of a
-  // long integer: a/q_l = the product of the other q, B_l = (a/q_l) g_l,
-  // b_0 = the sum of the B_l.
-  std::vector<uint64_t> avant(s + 1), apres(s + 1);
-  for (uint32_t i = 2; i < base.taille(); ++i) {
-    if (std::find(a.indices.begin(), a.indices.end(), i) != a.indices.end()) continue;
-    const uint32_t p = base.premiers[i];
-    avant[0] = apres[s] = 1;
-    auto q = [&](uint32_t l) { return base.modulo(base.premiers[a.indices[l]], i); };
-    for (uint32_t l = 0; l < s; ++l) avant[l + 1] = base.modulo(avant[l] * q(l), i);
-    for (uint32_t l = s; l-- > 0;) apres[l] = base.modulo(apres[l + 1] * q(l), i);
-    const uint64_t inverse = inverseModulaire(static_cast<uint32_t>(avant[s]), p);
-    uint64_t bp = 0;
-    for (uint32_t l = 0; l < s; ++l) {
-      const uint64_t Bl = base.modulo(base.modulo(avant[l] * apres[l + 1], i) * base.modulo(a.g[l], i), i);
-      bp += Bl;
-      prep.deltas[static_cast<size_t>(l) * prep.voies + i] = base.modulo(base.modulo(2 * Bl, i) * inverse, i);
-    }
-    bp = base.modulo(bp, i);
-    const uint64_t t = base.racines[i], decalage = base.modulo(m, i);
-    prep.racine1[i] = base.modulo(base.modulo(inverse * base.modulo(t + p - bp, i), i) + decalage, i);
-    if (t != 0) prep.racine2[i] = base.modulo(base.modulo(inverse * base.modulo(2 * p - t - bp, i), i) + decalage, i);
+  std::vector<uint32_t> q(s);
+  for (uint32_t l = 0; l < s; ++l) q[l] = base.premiers[a.indices[l]];
+  // The vector path in doubles holds products of two residues below 2^52.
+  const Noyaux& noyaux = noyauxDe(base.plusGrand() < (1u << 26) ? vecteurs : Vecteurs::portable);
+  noyaux.racines(base.premiers.data(), base.barrett.data(), base.racines.data(), 2, base.taille(), q.data(),
+                 a.g.data(), s, a.quatre ? 2 : 1, a.impair != 0, m, prep.voies, prep.racine1.data(),
+                 prep.racine2.data(), prep.deltas.data());
+  for (uint32_t i : a.indices) {
+    prep.racine1[i] = prep.racine2[i] = sansRacine;
+    for (uint32_t l = 0; l < s; ++l) prep.deltas[static_cast<size_t>(l) * prep.voies + i] = 0;
   }
   prep.a = std::move(a);
   return prep;
 }
 
 NTL::ZZ coefficientC(const Base& base, const CoefficientA& a, const NTL::ZZ& b) {
-  return (b * b - base.kn) / a.a;
+  return (b * b - base.kn) / (a.quatre ? 4 * a.a : a.a);
 }
 
 }  // namespace qs

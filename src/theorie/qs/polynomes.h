@@ -2,17 +2,24 @@
 // q_s, a product of primes of the base, and b with b^2 = kN mod a, the
 // values g(x) = ((a x + b)^2 - kN) / a = a x^2 + 2 b x + c are sieved over
 // x in [-M, M); a is chosen near sqrt(2 kN) / M, so that |g| stays below
-// about M sqrt(kN / 2). Each a serves 2^(s-1) values of b, the sums
-// B_1 +- B_2 +- ... +- B_s, taken in Gray-code order: each b differs from the
-// one before by 2 B_l for one l, and the sieve's roots move by one addition
-// a prime.
+// about M sqrt(kN / 2). When kN = 1 mod 8 they are g(x) = ((2 a x + b)^2 -
+// kN) / 4a = a x^2 + b x + c instead, for an odd b (b^2 = kN mod 8 then),
+// and a near sqrt(2 kN) / 2M: values half as large, one bit less to find
+// in the base. Each a serves 2^(s-1) values of b, the sums B_1 +- B_2 +-
+// ... +- B_s (plus a when they are even and kN = 1 mod 8), taken in
+// Gray-code order: each b differs from the one before by 2 B_l for one l,
+// and the sieve's roots move by one addition a prime.
 //
 // Sources: S. Contini, "Factoring integers with the self-initializing
 // quadratic sieve" (thesis, 1997), sections 2.2-2.4 (the B_l, the Gray
-// code, the choice of the q_l in the middle of the base).
+// code, the choice of the q_l in the middle of the base); the polynomials
+// over 4a as P. L. Montgomery proposed them for kN = 1 mod 8 (R. D.
+// Silverman, "The multiple polynomial quadratic sieve", Math. Comp. 48,
+// 1987, section 4) and B. Buhrow's YAFU takes them.
 #pragma once
 
 #include "theorie/qs/base.h"
+#include "theorie/qs/vecteurs.h"
 
 #include <NTL/ZZ.h>
 
@@ -23,8 +30,22 @@
 
 namespace qs {
 
+// Whether kN = 1 mod 8: the polynomials over 4a.
+bool surQuatreA(const NTL::ZZ& kn);
+
+// log2 of the largest |g(x)| over [-M, M), m = M: M sqrt(kN / 2), half of
+// it over 4a.
+double bitsDesValeurs(const NTL::ZZ& kn, uint32_t m);
+inline double bitsDesValeurs(const Base& base, uint32_t m) { return bitsDesValeurs(base.kn, m); }
+
 struct CoefficientA {
   NTL::ZZ a;
+  // kN = 1 mod 8: u = 2 a x + b and g(x) = (u^2 - kN) / 4a, every b odd;
+  // else u = a x + b and g(x) = (u^2 - kN) / a.
+  bool quatre = false;
+  // What every b adds to its sum of the B_l: a when `quatre` and that sum
+  // is even, else 0.
+  NTL::ZZ impair;
   // The indices in the base of q_1 < ... < q_s.
   std::vector<uint32_t> indices;
   // B_l = (a / q_l) g_l, with g_l = t_l (a / q_l)^-1 mod q_l taken at most
@@ -40,7 +61,7 @@ struct CoefficientA {
 
 // Where the a's primes are drawn from, for a base and a target size of a.
 struct ChoixA {
-  NTL::ZZ cible;     // about sqrt(2 kN) / M
+  NTL::ZZ cible;     // about sqrt(2 kN) / M, or sqrt(2 kN) / 2M over 4a
   uint32_t s = 0;    // primes in a
   uint32_t bas = 0;  // the s - 1 first primes are drawn from the base's
   uint32_t haut = 0; // indices [bas, haut); the last one makes up the size
@@ -63,10 +84,11 @@ struct PasGray {
 };
 PasGray pasGray(uint32_t i);
 
-// b_0 = B_1 + ... + B_s.
+// b_0 = B_1 + ... + B_s (+ a, see `impair`).
 NTL::ZZ premierB(const CoefficientA& a);
 
-// b_i, the sum of the B_l with a minus for each bit l of i ^ (i >> 1).
+// b_i, the sum of the B_l with a minus for each bit l of i ^ (i >> 1) (+ a,
+// see `impair`).
 NTL::ZZ coefficientB(const CoefficientA& a, uint32_t i);
 
 // A root that never hits: above every interval. The primes of a have it,
@@ -99,7 +121,8 @@ using Voies = std::vector<uint32_t, SurLignes<uint32_t>>;
 // What all the polynomials of one a share, computed once for all the
 // threads that sieve them: the roots of b_0 as positions in the interval
 // [-M, M) (position 0 is x = -M), a^-1 (+-t - b_0) + M mod p, and the move
-// 2 B_l a^-1 mod p that b - 2 B_l gives them, lane by lane.
+// 2 B_l a^-1 mod p that b - 2 B_l gives them, lane by lane (with 2a in
+// place of a over 4a).
 struct PreparationA {
   CoefficientA a;
   uint32_t voies = 0;
@@ -109,9 +132,11 @@ struct PreparationA {
   const uint32_t* delta(uint32_t l) const { return deltas.data() + static_cast<size_t>(l) * voies; }
 };
 
-PreparationA preparerA(const Base& base, CoefficientA a, uint32_t m);
+// On the processor's vector path unless told otherwise: the same values
+// on every path.
+PreparationA preparerA(const Base& base, CoefficientA a, uint32_t m, Vecteurs vecteurs = vecteursDisponibles());
 
-// c = (b^2 - kN) / a, exact when b^2 = kN mod a.
+// c = (b^2 - kN) / a, or / 4a, exact when b is one of a's.
 NTL::ZZ coefficientC(const Base& base, const CoefficientA& a, const NTL::ZZ& b);
 
 }  // namespace qs

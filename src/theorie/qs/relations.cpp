@@ -2,9 +2,9 @@
 #include "theorie/qs/relations.h"
 
 #include "console/interruption.h"
-#include "theorie/commun/blocs.h"
+#include "theorie/commun/cofacteur64.h"
+#include "theorie/commun/melange.h"
 #include "theorie/primalite.h"
-#include "theorie/rho.h"
 
 #include <NTL/ZZ_limbs.h>
 
@@ -44,21 +44,23 @@ bool verifierRelation(const Base& base, const Relation& r) {
   return produit == r.u * r.u - base.kn;
 }
 
-bool grandsPremiers(uint64_t c, uint64_t borne, uint64_t borneCarre, bool deux, uint64_t& l1, uint64_t& l2) {
+bool grandsPremiers(uint64_t c, const BornesCofacteur& bornes, uint64_t& l1, uint64_t& l2) {
   l1 = l2 = 1;
   if (c == 1) return true;
-  if (c <= borne) {
+  if (c <= bornes.grand) {
     // No prime of the base divides c, which is below the square of the
     // largest: c is prime.
     l2 = c;
     return true;
   }
-  if (!deux || c > borneCarre || estPremier64(c)) return false;
-  const uint64_t d = diviseurRho64(c);
+  // Below that square c is prime, and too large; a probable prime is
+  // given up with the primes (a composite passes base 2 once in millions).
+  if (c < bornes.premier || c > bornes.deux || premierProbable64(c)) return false;
+  const uint64_t d = diviseurECM64(c);
   if (d == 0) return false;
   l1 = std::min(d, c / d);
   l2 = std::max(d, c / d);
-  return l2 <= borne;
+  return l2 <= bornes.grand;
 }
 
 namespace {
@@ -67,7 +69,7 @@ size_t place(uint64_t cle, size_t masque) { return static_cast<size_t>((cle * 0x
 
 }  // namespace
 
-uint32_t Table::obtenir(uint64_t cle, uint32_t nouvelle, bool& ajoutee) {
+uint32_t Dictionnaire::obtenir(uint64_t cle, uint32_t nouvelle, bool& ajoutee) {
   if (2 * (taille_ + 1) > cles_.size()) agrandir();
   const size_t masque = cles_.size() - 1;
   size_t i = place(cle, masque);
@@ -81,14 +83,14 @@ uint32_t Table::obtenir(uint64_t cle, uint32_t nouvelle, bool& ajoutee) {
   return valeurs_[i];
 }
 
-uint32_t Table::valeur(uint64_t cle) const {
+uint32_t Dictionnaire::valeur(uint64_t cle) const {
   const size_t masque = cles_.size() - 1;
   size_t i = place(cle, masque);
   while (cles_[i] != cle) i = (i + 1) & masque;
   return valeurs_[i];
 }
 
-void Table::agrandir() {
+void Dictionnaire::agrandir() {
   std::vector<uint64_t> cles(std::max<size_t>(64, 2 * cles_.size()), 0);
   std::vector<uint32_t> valeurs(cles.size());
   const size_t masque = cles.size() - 1;

@@ -8,9 +8,7 @@
 //
 // Sources: A. K. Lenstra and M. S. Manasse, "Factoring with two large
 // primes" (Eurocrypt 1990): the graph, and its cycles counted as
-// edges - vertices + components, here with a union-find as the edges come;
-// the cofactor of two large primes split by Pollard-Brent rho on a word
-// (theorie/rho.h).
+// edges - vertices + components, here with a union-find as the edges come.
 #pragma once
 
 #include "theorie/qs/base.h"
@@ -40,10 +38,20 @@ struct Relation {
 // prime.
 bool verifierRelation(const Base& base, const Relation& r);
 
+// What the cofactor of a sieve value may be: 1, a large prime, or the
+// product of two.
+struct BornesCofacteur {
+  uint64_t grand = 0;     // a large prime is at most this, below `premier`
+  uint64_t premier = 0;   // a cofactor below this (the square of the base's largest prime) is prime
+  uint64_t deux = 0;      // two large primes: their product at most this; 0 for one at most
+};
+
 // Splits the cofactor c of a sieve value, which has no prime of the base:
-// true when c is 1, a prime up to `borne`, or (with `deux`) the product of
-// two such primes, given in l1 <= l2 (1 where there is none).
-bool grandsPremiers(uint64_t c, uint64_t borne, uint64_t borneCarre, bool deux, uint64_t& l1, uint64_t& l2);
+// true when c is 1, a prime up to bornes.grand, or the product of two such
+// primes within bornes.deux, given in l1 <= l2 (1 where there is none).
+// Two are looked for only in a c that is no base-2 probable prime, by
+// micro-ECM (theorie/commun/cofacteur64.h).
+bool grandsPremiers(uint64_t c, const BornesCofacteur& bornes, uint64_t& l1, uint64_t& l2);
 
 // Values kept by runs in chunks that never move, so that the store grows
 // without copying what it holds (a vector's doubling would want twice the
@@ -73,7 +81,7 @@ private:
 
 // A table of 64-bit keys (never 0) to 32-bit values, by open addressing:
 // 12 bytes a slot, half of them free at most.
-class Table {
+class Dictionnaire {
 public:
   // The value of `cle`, given `nouvelle` when it had none; `ajoutee` says.
   uint32_t obtenir(uint64_t cle, uint32_t nouvelle, bool& ajoutee);
@@ -136,10 +144,10 @@ private:
   std::deque<Fiche> fiches_;
   Reserve<uint8_t> facteurs_;
   Reserve<uint64_t> limbes_;
-  Table vus_;  // a hash of each u
+  Dictionnaire vus_;  // a hash of each u
   uint64_t pleines_ = 0, cycles_ = 0;
   // The union-find of the large primes; vertex 0 is 1.
-  Table sommets_;
+  Dictionnaire sommets_;
   std::vector<uint32_t> parents_;
 };
 

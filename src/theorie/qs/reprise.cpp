@@ -45,8 +45,8 @@ bool lireNombres(std::string_view texte, std::vector<uint64_t>& nombres) {
 }
 
 // What u gains from one place to the next on a polynomial of a: the sieve
-// makes u = a x + b (crible.cpp), up to its sign.
-const NTL::ZZ& pasDeU(const CoefficientA& a) { return a.a; }
+// makes u = a x + b, or 2 a x + b over 4a (polynomes.h), up to its sign.
+NTL::ZZ pasDeU(const CoefficientA& a) { return a.quatre ? 2 * a.a : a.a; }
 
 bool estGrandPremier(uint64_t l, const Base& base) {
   return l == 1 || (l > base.plusGrand() && l <= UINT32_MAX && estPremier64(l));
@@ -55,14 +55,18 @@ bool estGrandPremier(uint64_t l, const Base& base) {
 }  // namespace
 
 std::string enteteDesRelations(const NTL::ZZ& n, uint32_t k, const Parametres& p, uint64_t graine) {
-  char tolerance[32];
-  const auto [fin, erreur] = std::to_chars(tolerance, tolerance + sizeof tolerance, p.tolerance);
-  static_cast<void>(erreur);
+  // The shortest decimal writing that reads back as x.
+  auto texteDe = [](double x) {
+    char chiffres[32];
+    const auto [fin, erreur] = std::to_chars(chiffres, chiffres + sizeof chiffres, x);
+    static_cast<void>(erreur);
+    return std::string(chiffres, fin);
+  };
   return "crible quadratique, relations 1 : n " + decimal::texte(n) + " k " + std::to_string(k) + " premiers " +
          std::to_string(p.premiers) + " blocs " + std::to_string(p.blocs) + " multiple " +
          std::to_string(p.multipleGrand) + " grands " + std::to_string(p.grands) + " tolerance " +
-         std::string(tolerance, fin) + " petit " + std::to_string(p.petitCrible) + " graine " +
-         std::to_string(graine);
+         texteDe(p.tolerance) + " petit " + std::to_string(p.petitCrible) + " exposant " + texteDe(p.exposant) +
+         " graine " + std::to_string(graine);
 }
 
 std::string nomDesRelations(const std::string& entete) {

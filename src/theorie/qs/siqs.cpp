@@ -1,6 +1,7 @@
 // The quadratic sieve, whole (see siqs.h).
 #include "theorie/qs/siqs.h"
 
+#include "console/decimal.h"
 #include "console/disque.h"
 #include "console/erreur.h"
 #include "console/fils.h"
@@ -9,11 +10,10 @@
 #include "console/progres.h"
 #include "theorie/commun/algebre.h"
 #include "theorie/commun/estimation.h"
-#include "theorie/ecm.h"
 #include "theorie/primalite.h"
 #include "theorie/qs/base.h"
 #include "theorie/qs/budget.h"
-#include "theorie/qs/crible.h"
+#include "theorie/qs/cribleur.h"
 #include "theorie/qs/polynomes.h"
 #include "theorie/qs/racine.h"
 #include "theorie/qs/relations.h"
@@ -188,7 +188,7 @@ struct Contexte {
 
 void sieverJusquAuBout(Contexte& c) {
   try {
-    Crible crible(c.base, c.parametres, c.vecteurs);
+    Cribleur cribleur(c.base, c.parametres, c.vecteurs);
     while (!c.recolte.arret.load() && !interruption::demandee()) {
       const uint64_t lot = c.suivant.fetch_add(1);
       const uint64_t numeroA = lot / c.lotsParA;
@@ -199,7 +199,7 @@ void sieverJusquAuBout(Contexte& c) {
       if (rang == 0) c.preparations.obtenir(numeroA + c.avance);
       std::vector<Relation> trouvees;
       const uint32_t debut = rang * c.polynomesParLot;
-      if (!crible.cribler(*a, debut, debut + c.polynomesParLot, trouvees, c.recolte.arret)) break;
+      if (!cribleur.cribler(*a, debut, debut + c.polynomesParLot, trouvees, c.recolte.arret)) break;
       // The lines for the file are made here, on every thread.
       std::string lignes;
       size_t combien = 0;
@@ -207,7 +207,7 @@ void sieverJusquAuBout(Contexte& c) {
         lignes = c.sauvegarde->lignesDuLot(lot, a->a, trouvees, combien);
       c.recolte.deposer(lot, std::move(trouvees), c.polynomesParLot, std::move(lignes), combien);
     }
-    c.candidats += crible.candidats();
+    c.candidats += cribleur.candidats();
   } catch (...) {
     c.recolte.echouer(std::current_exception());
   }
@@ -223,14 +223,23 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
     for (std::thread& t : equipe) t.join();
     equipe.clear();
   };
-  try {
-    for (int i = 0; i < fils; ++i) {
+  // The threads come a few at a time, twice as many every two
+  // milliseconds: a small number is done before it has them all (each one
+  // more sieves lots that the result may not need, and one held up by the
+  // machine's other work holds up the lots after its own).
+  bool plusDeFils = true;
+  auto lancer = [&](size_t combien) {
+    while (plusDeFils && equipe.size() < combien) {
       try {
         equipe.push_back(lancerFilMasque([&c] { sieverJusquAuBout(c); }));
       } catch (const std::system_error&) {
-        break;  // no more threads to be had: those started do the work
+        plusDeFils = false;  // no more threads to be had: those started do the work
       }
     }
+  };
+  const auto tous = static_cast<size_t>(fils);
+  try {
+    lancer(std::min<size_t>(tous, 2));
     // Not even one: the sieve runs here, and looks at Ctrl-C between lots.
     if (equipe.empty()) {
       sieverJusquAuBout(c);
@@ -240,8 +249,10 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
     }
     Progression suivi("Crible quadratique, relations");
     commun::Estimation estimation;
-    for (long tour = 1; !c.recolte.attendre(std::chrono::milliseconds(20)); ++tour) {
+    auto attente = [&] { return std::chrono::milliseconds(plusDeFils && equipe.size() < tous ? 2 : 20); };
+    for (long tour = 1; !c.recolte.attendre(attente()); ++tour) {
       if (interruption::demandee()) break;
+      if (plusDeFils && equipe.size() < tous) lancer(std::min(tous, 2 * equipe.size()));
       // Relations beyond their estimate: given up, once a second at most,
       // while the margins of the memory budget are still whole.
       if (tour % 50 == 0 && memoire::disponible() == 0) throw std::bad_alloc();
@@ -339,7 +350,7 @@ void reprendre(Sauvegarde& sauvegarde, Recolte& recolte, uint32_t polynomesParLo
 }
 
 Parametres parametresDe(const NTL::ZZ& n, const Reglages& reglages) {
-  return reglages.parametres ? *reglages.parametres : parametresPour(chiffresDe(n));
+  return reglages.parametres ? *reglages.parametres : parametresPour(decimal::chiffres(n));
 }
 
 }  // namespace
@@ -370,7 +381,7 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   b.octetsEstimes = octetsDuCrible(p.premiers, p.blocs, bitsKN, fils);
   const uint32_t m = p.blocs * octetsBloc;
   // The threshold in bits, which sets the scale of the logarithms.
-  const double bits = std::log2(static_cast<double>(m)) + 0.5 * (bitsKN - 1);
+  const double bits = bitsDesValeurs(n * k, m);
   const double echelle = std::min(1.0, 120.0 / std::max(1.0, bits - p.tolerance));
   const Base base = construireBase(n, k, p.premiers, echelle);
   if (base.diviseur != 0) return {NTL::conv<NTL::ZZ>(base.diviseur), n / base.diviseur};

@@ -14,10 +14,10 @@
 // result as one that was never stopped. The file goes once n is factored.
 //
 // Sources: those of each stage, in its header (parametres.h, base.h,
-// polynomes.h, crible.h, relations.h, reprise.h, algebre.h, racine.h).
+// polynomes.h, cribleur.h, relations.h, reprise.h, algebre.h, racine.h).
 #pragma once
 
-#include "theorie/qs/crible.h"
+#include "theorie/qs/cribleur.h"
 #include "theorie/qs/parametres.h"
 
 #include <NTL/ZZ.h>

@@ -243,7 +243,7 @@ TEST(AlgebreGF2, ArretDemande) {
   for (const MatriceCreuse& m : {commeUnCrible(200, 300, 4), commeUnCrible(2000, 2100, 5)})
     for (int apres : {0, 3}) {
       int questions = 0;
-      const commun::Arret arreter = [&] { return ++questions > apres; };
+      const commun::DoitSArreter arreter = [&] { return ++questions > apres; };
       EXPECT_TRUE(commun::dependances(m, 1, arreter).empty());
       EXPECT_TRUE(commun::dependancesDenses(m, 1, arreter).empty());
       EXPECT_TRUE(commun::dependancesLanczos(m, 1, arreter).empty());

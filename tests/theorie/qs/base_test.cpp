@@ -76,7 +76,8 @@ TEST(BaseDuCrible, RacinesEtInversesModulairesSurDesPremiersDeToutesFormes) {
 }
 
 // Knuth's function, literally: the Jacobi symbol of kN itself modulo each
-// odd prime up to 2000.
+// odd prime up to 2000; kN = 1 mod 8 counts the bit that the polynomials
+// over 4a save besides the factors 2.
 uint32_t multiplicateurLitteral(const ZZ& n) {
   uint32_t meilleur = 1;
   double meilleure = -1e300;
@@ -86,7 +87,7 @@ uint32_t multiplicateurLitteral(const ZZ& n) {
     if (!sansCarre) continue;
     const ZZ kn = n * k;
     const long mod8 = NTL::rem(kn, 8);
-    double f = -0.5 * std::log(k) + (mod8 == 1 ? 2.0 : mod8 == 5 ? 1.0 : 0.5) * std::log(2.0);
+    double f = -0.5 * std::log(k) + (mod8 == 1 ? 2.0 + 1.0 : mod8 == 5 ? 1.0 : 0.5) * std::log(2.0);
     for (int64_t p : oracle::premiersJusqua(2000)) {
       if (p == 2) continue;
       if (k % p == 0) f += std::log(p) / p;

@@ -75,11 +75,16 @@ TEST(PolynomesDuCrible, ChaqueBEstUneRacineDeKNModuloA) {
           b += pas.moins ? -2 * a.B[pas.l] : 2 * a.B[pas.l];
         }
         ASSERT_EQ((b * b - base.kn) % a.a, 0) << c.n << " i = " << i;
-        EXPECT_EQ(qs::coefficientC(base, a, b) * a.a, b * b - base.kn);
+        // Over 4a (kN = 1 mod 8), b odd: b^2 = kN mod 8 as well.
+        EXPECT_EQ(a.quatre, NTL::rem(base.kn, 8) == 1) << c.n;
+        if (a.quatre) {
+          EXPECT_TRUE(NTL::IsOdd(b)) << c.n << " i = " << i;
+        }
+        EXPECT_EQ(qs::coefficientC(base, a, b) * (a.quatre ? 4 * a.a : a.a), b * b - base.kn);
         EXPECT_TRUE(vus.insert(texte(b)).second) << i;
         // b_i is the sum with the signs of the reflected Gray code of i:
         // bit l of i ^ (i >> 1) set for -B_l.
-        ZZ somme = a.B.back();
+        ZZ somme = a.B.back() + a.impair;
         for (uint32_t l = 0; l + 1 < a.s(); ++l) somme += ((i ^ (i >> 1)) >> l & 1) ? -a.B[l] : a.B[l];
         EXPECT_EQ(b, somme) << i;
         EXPECT_EQ(qs::coefficientB(a, i), b) << i;
@@ -103,13 +108,36 @@ TEST(PolynomesDuCrible, UnAParNumeroLeMemeAChaqueFois) {
   EXPECT_GE(differents.size(), 195u);
 }
 
+// Every vector path the processor has prepares an a as the portable path
+// does: the same roots and moves, lane by lane, on bases of 400 to 20000
+// primes and a's of every size they draw.
+TEST(PolynomesDuCrible, ChaqueCheminPrepareLesMemesRacines) {
+  for (const Cas& c : cas) {
+    const ZZ n = zz(c.n);
+    const qs::Base base = qs::construireBase(n, qs::multiplicateur(n), c.premiers, 1.0);
+    const qs::ChoixA choix = qs::preparerChoixA(base, c.m);
+    for (uint64_t numero : {0u, 5u}) {
+      const qs::CoefficientA a = qs::choisirA(base, choix, 1, numero);
+      const qs::PreparationA attendue = qs::preparerA(base, a, c.m, qs::Vecteurs::portable);
+      for (qs::Vecteurs v : {qs::Vecteurs::avx2, qs::Vecteurs::avx512}) {
+        if (v > qs::vecteursDisponibles()) continue;
+        const qs::PreparationA prep = qs::preparerA(base, a, c.m, v);
+        EXPECT_EQ(prep.racine1, attendue.racine1) << c.n << " path " << static_cast<int>(v);
+        EXPECT_EQ(prep.racine2, attendue.racine2) << c.n << " path " << static_cast<int>(v);
+        EXPECT_EQ(prep.deltas, attendue.deltas) << c.n << " path " << static_cast<int>(v);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
 
 // The roots that the sieve starts from, for every prime of the base: g(x)
 // is a multiple of p at x = r - M, for each root r of b_0 and of the b
-// reached by a move of 2 B_l a^-1; the primes of a have none, those of k one.
+// reached by a move of 2 B_l a^-1 (2 B_l (2a)^-1 over 4a); the primes of a
+// have none, those of k one.
 TEST(PolynomesDuCrible, LesRacinesAnnulentGModuloChaquePremier) {
   for (const Cas& c : cas) {
     const ZZ n = zz(c.n);
@@ -135,10 +163,12 @@ TEST(PolynomesDuCrible, LesRacinesAnnulentGModuloChaquePremier) {
           continue;
         }
         ASSERT_LT(r, p);
+        // g(x) = a x^2 + 2 b x + c, or a x^2 + b x + c over 4a.
+        const long e = a.quatre ? 1 : 2;
         const ZZ x = NTL::conv<ZZ>(r) - c.m;
-        EXPECT_EQ((a.a * x * x + 2 * b0 * x + c0) % p, 0) << "p = " << p;
+        EXPECT_EQ((a.a * x * x + e * b0 * x + c0) % p, 0) << "p = " << p;
         const ZZ x1 = NTL::conv<ZZ>((r + prep.delta(0)[i]) % p) - c.m;
-        EXPECT_EQ((a.a * x1 * x1 + 2 * b1 * x1 + c1) % p, 0) << "p = " << p;
+        EXPECT_EQ((a.a * x1 * x1 + e * b1 * x1 + c1) % p, 0) << "p = " << p;
       }
     }
   }

@@ -7,7 +7,7 @@
 
 #include "support/nombres.h"
 
-#include "theorie/qs/crible.h"
+#include "theorie/qs/cribleur.h"
 #include "theorie/qs/racine.h"
 
 #include <gtest/gtest.h>
@@ -23,23 +23,32 @@ using nombres::zz;
 
 TEST(GrandsPremiers, UnOuDeuxDansLeursBornes) {
   uint64_t l1, l2;
-  const uint64_t borne = 1000000, carre = borne * borne;
-  EXPECT_TRUE(qs::grandsPremiers(1, borne, carre, true, l1, l2));
+  // A base up to 50000, large primes up to 10^6.
+  const qs::BornesCofacteur deux{1000000, 50000ULL * 50000, 1000000ULL * 1000000};
+  qs::BornesCofacteur un = deux;
+  un.deux = 0;
+  EXPECT_TRUE(qs::grandsPremiers(1, deux, l1, l2));
   EXPECT_EQ(l1, 1u);
   EXPECT_EQ(l2, 1u);
-  EXPECT_TRUE(qs::grandsPremiers(999983, borne, carre, false, l1, l2));
+  EXPECT_TRUE(qs::grandsPremiers(999983, un, l1, l2));
   EXPECT_EQ(l1, 1u);
   EXPECT_EQ(l2, 999983u);
-  EXPECT_TRUE(qs::grandsPremiers(999983ULL * 999979, borne, carre, true, l1, l2));
+  EXPECT_TRUE(qs::grandsPremiers(999983ULL * 999979, deux, l1, l2));
   EXPECT_EQ(l1, 999979u);
   EXPECT_EQ(l2, 999983u);
-  EXPECT_TRUE(qs::grandsPremiers(999983ULL * 999983, borne, carre, true, l1, l2));  // a square
+  EXPECT_TRUE(qs::grandsPremiers(50021ULL * 999979, deux, l1, l2));  // one just above the base
+  EXPECT_EQ(l1, 50021u);
+  EXPECT_EQ(l2, 999979u);
+  EXPECT_TRUE(qs::grandsPremiers(999983ULL * 999983, deux, l1, l2));  // a square
   EXPECT_EQ(l1, 999983u);
   EXPECT_EQ(l2, 999983u);
-  EXPECT_FALSE(qs::grandsPremiers(999983ULL * 999979, borne, carre, false, l1, l2));  // one allowed
-  EXPECT_FALSE(qs::grandsPremiers(1000003ULL * 999979, borne, carre, true, l1, l2));  // one too large
-  EXPECT_FALSE(qs::grandsPremiers(1000000000039ULL, borne, carre, true, l1, l2));     // a large prime
-  EXPECT_FALSE(qs::grandsPremiers(999983ULL * 999979, borne, carre / 2, true, l1, l2));  // past the bound
+  EXPECT_FALSE(qs::grandsPremiers(999983ULL * 999979, un, l1, l2));  // one allowed
+  EXPECT_FALSE(qs::grandsPremiers(1000003ULL * 999979, deux, l1, l2));  // one too large
+  EXPECT_FALSE(qs::grandsPremiers(1000000000039ULL, deux, l1, l2));     // a large prime
+  EXPECT_FALSE(qs::grandsPremiers(1000003, deux, l1, l2));              // a prime below the base's square
+  qs::BornesCofacteur serre = deux;
+  serre.deux /= 2;
+  EXPECT_FALSE(qs::grandsPremiers(999983ULL * 999979, serre, l1, l2));  // past the bound
 }
 
 // Partial relations on random edges among `sommets` large primes, u
@@ -145,7 +154,7 @@ TEST(CyclesDesGrandsPremiers, LesRelationsPartiellesCombineesSeRemultiplient) {
   p.tolerance += 20;
   const qs::Base base = qs::construireBase(n, qs::multiplicateur(n), p.premiers, 1.0);
   const qs::ChoixA choix = qs::preparerChoixA(base, p.blocs * qs::octetsBloc);
-  qs::Crible crible(base, p);
+  qs::Cribleur cribleur(base, p);
   const std::atomic<bool> jamais{false};
   qs::Collection c;
   std::vector<qs::Relation> toutes;
@@ -157,7 +166,7 @@ TEST(CyclesDesGrandsPremiers, LesRelationsPartiellesCombineesSeRemultiplient) {
   for (uint64_t numero = 0; numero < nombreDeA; ++numero) {
     std::vector<qs::Relation> trouvees;
     const qs::PreparationA a = qs::preparerA(base, qs::choisirA(base, choix, 1, numero), p.blocs * qs::octetsBloc);
-    ASSERT_TRUE(crible.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
+    ASSERT_TRUE(cribleur.cribler(a, 0, a.a.polynomes(), trouvees, jamais));
     for (const qs::Relation& r : trouvees) c.ajouter(r);
     toutes.insert(toutes.end(), trouvees.begin(), trouvees.end());
   }

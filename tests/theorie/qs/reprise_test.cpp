@@ -8,10 +8,11 @@
 // or taken as nothing, the divisors right.
 #include "theorie/qs/reprise.h"
 
+#include "console/decimal.h"
 #include "console/interruption.h"
 #include "support/harness.h"
 #include "support/nombres.h"
-#include "theorie/qs/crible.h"
+#include "theorie/qs/cribleur.h"
 #include "theorie/qs/siqs.h"
 
 #include <gtest/gtest.h>
@@ -51,14 +52,14 @@ ZZ semipremier(int chiffres, uint64_t graine) {
 // of its polynomials and the store of its relations.
 struct Banc {
   DossierTemporaire dossier;
-  const ZZ n = semipremier(40, 11);
+  const ZZ n;
   const qs::Parametres p = qs::parametresPour(40);
   const uint32_t m = p.blocs * qs::octetsBloc;
   qs::Base base;
   qs::ChoixA choix;
   qs::Lots lots;
 
-  Banc() {
+  explicit Banc(const ZZ& nombre = semipremier(40, 11)) : n(nombre) {
     const uint32_t k = qs::multiplicateur(n);
     const double bits = std::log2(static_cast<double>(m)) + 0.5 * (NTL::log(n * k) / std::log(2.0) - 1);
     base = qs::construireBase(n, k, p.premiers, std::min(1.0, 120.0 / std::max(1.0, bits - p.tolerance)));
@@ -69,28 +70,36 @@ struct Banc {
   }
 
   // The relations of lot `lot`, as a thread of the sieve finds them.
-  std::vector<qs::Relation> sieverLot(qs::Crible& crible, uint64_t lot, qs::PreparationA& a) const {
+  std::vector<qs::Relation> sieverLot(qs::Cribleur& cribleur, uint64_t lot, qs::PreparationA& a) const {
     const std::atomic<bool> jamais{false};
     std::vector<qs::Relation> trouvees;
     const uint32_t debut = static_cast<uint32_t>(lot % lots.lotsParA) * lots.parLot;
-    EXPECT_TRUE(crible.cribler(a, debut, debut + lots.parLot, trouvees, jamais));
+    EXPECT_TRUE(cribleur.cribler(a, debut, debut + lots.parLot, trouvees, jamais));
     return trouvees;
   }
 };
 
+class LignesDuCrible : public ::testing::TestWithParam<const char*> {};
+
 // Every relation the sieve finds, in lots over several a's, comes back from
-// its line as it was: the same u, primes and large primes.
-TEST(LignesDuCrible, ChaqueRelationRefaiteDeSaLigne) {
-  Banc banc;
+// its line as it was: the same u, primes and large primes; for a number of
+// 40 digits, and one of 38 whose kN = 1 mod 8 (k = 43) gives the
+// polynomials over 4a, u = 2 a x + b.
+TEST_P(LignesDuCrible, ChaqueRelationRefaiteDeSaLigne) {
+  const std::string texte = GetParam();
+  const Banc banc = texte.empty() ? Banc() : Banc(nombres::zz(texte.c_str()));
   ASSERT_GT(banc.base.taille(), qs::petits);
+  if (!texte.empty()) {
+    EXPECT_TRUE(qs::surQuatreA(banc.base.kn));
+  }
   qs::Sauvegarde s(banc.dossier.chemin(), banc.base, banc.choix, banc.p, 1, banc.m, banc.lots);
-  qs::Crible crible(banc.base, banc.p);
+  qs::Cribleur cribleur(banc.base, banc.p);
   size_t vues = 0, partielles = 0;
   for (uint64_t lot = 0; lot < 3 * banc.lots.lotsParA + 2; ++lot) {
     SCOPED_TRACE(lot);
     qs::PreparationA a = qs::preparerA(
         banc.base, qs::choisirA(banc.base, banc.choix, 1, lot / banc.lots.lotsParA), banc.m);
-    const std::vector<qs::Relation> trouvees = banc.sieverLot(crible, lot, a);
+    const std::vector<qs::Relation> trouvees = banc.sieverLot(cribleur, lot, a);
     size_t combien = 0;
     const std::vector<std::string> lignes = lignesDe(s.lignesDuLot(lot, a.a, trouvees, combien));
     ASSERT_EQ(lignes.size(), trouvees.size() + 1);
@@ -115,6 +124,8 @@ TEST(LignesDuCrible, ChaqueRelationRefaiteDeSaLigne) {
   EXPECT_GT(vues, 100u);
   EXPECT_GT(partielles, 10u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Reprise, LignesDuCrible, ::testing::Values("", "85070602471838789696608415445743299963"));
 
 // A line of a true relation altered in one of its numbers, or in its form:
 // no relation of this calculation.
@@ -208,13 +219,13 @@ class LigneFausse : public ::testing::TestWithParam<Alteration> {};
 TEST_P(LigneFausse, NEstPasUneRelation) {
   Banc banc;
   qs::Sauvegarde s(banc.dossier.chemin(), banc.base, banc.choix, banc.p, 1, banc.m, banc.lots);
-  qs::Crible crible(banc.base, banc.p);
+  qs::Cribleur cribleur(banc.base, banc.p);
   int essayees = 0;
   // The partial relations of the first lots with a listed prime.
   for (uint64_t lot = 0; lot < 4 && essayees < 5; ++lot) {
     qs::PreparationA a = qs::preparerA(
         banc.base, qs::choisirA(banc.base, banc.choix, 1, lot / banc.lots.lotsParA), banc.m);
-    const std::vector<qs::Relation> trouvees = banc.sieverLot(crible, lot, a);
+    const std::vector<qs::Relation> trouvees = banc.sieverLot(cribleur, lot, a);
     size_t combien = 0;
     for (const std::string& l : lignesDe(s.lignesDuLot(lot, a.a, trouvees, combien))) {
       const std::string contenu(*commun::contenuDe(l));
@@ -276,7 +287,7 @@ void memesRelations(const qs::Bilan& a, const qs::Bilan& b) {
 
 std::string nomDe(const ZZ& n) {
   return qs::nomDesRelations(
-      qs::enteteDesRelations(n, qs::multiplicateur(n), qs::parametresPour(qs::chiffresDe(n)), 1));
+      qs::enteteDesRelations(n, qs::multiplicateur(n), qs::parametresPour(decimal::chiffres(n)), 1));
 }
 
 // The files of a directory.

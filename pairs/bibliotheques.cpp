@@ -1,5 +1,5 @@
-// The quadratic sieve in a child process (see crible.h).
-#include "theorie/crible.h"
+// The libraries' factorizations in a child process (see bibliotheques.h).
+#include "pairs/bibliotheques.h"
 
 #include "console/apart.h"
 #include "console/decimal.h"
@@ -7,9 +7,8 @@
 #include "console/fils.h"
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "theorie/ecm.h"
+#include "pairs/pari.h"
 #include "theorie/zz_gmp.h"
-#include "theorie/pari.h"
 
 #include <flint/flint.h>
 #include <flint/fmpz_factor.h>
@@ -101,7 +100,7 @@ void finirEnfant(int) {
   sortie = apart::preparerEnfant(parent, sortie, SIGTERM);
   if (chdir(dossier.c_str()) != 0) _exit(1);
   try {
-    const std::string texte = chiffresDecimaux(n) <= chiffresMaxPari ? factorisationPari(n) : qsieveFlint(n);
+    const std::string texte = decimal::chiffres(n) <= chiffresMaxPari ? factorisationPari(n) : qsieveFlint(n);
     _exit(ecrireTout(sortie, texte) ? 0 : 1);
   } catch (...) {
     _exit(2);
@@ -118,8 +117,6 @@ std::vector<NTL::ZZ> lire(const std::string& texte) {
 }
 
 }  // namespace
-
-long chiffresDecimaux(const NTL::ZZ& n) { return decimal::chiffres(n); }
 
 // A directory of its own for the child: FLINT's sieve keeps its relations
 // in a file of the working directory, which a child ended halfway would
@@ -143,7 +140,7 @@ private:
   std::string chemin_;
 };
 
-std::vector<NTL::ZZ> diviseursCrible(const NTL::ZZ& n) {
+std::vector<NTL::ZZ> diviseursBibliotheques(const NTL::ZZ& n) {
   const DossierDuCrible dossier;
   if (dossier.chemin().empty()) return {};
   apart::Enfant enfant([&](int tube, pid_t parent) { cribler(n, tube, parent, dossier.chemin()); });

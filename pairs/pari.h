@@ -1,6 +1,6 @@
 // PARI's factorization, for the sieve's child process: below about 55
 // digits PARI's MPQS, single-threaded, ends before FLINT's qsieve on any
-// number of threads (see crible.h).
+// number of threads (see bibliotheques.h).
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // PARI's factorization (see pari.h). PARI's header defines many short
 // macros: it stays in this file alone.
-#include "theorie/pari.h"
+#include "pairs/pari.h"
 
 #include <pari/pari.h>
 
