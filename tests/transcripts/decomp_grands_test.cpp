@@ -156,10 +156,12 @@ TEST(DecompositionAbandon, CtrlCPendantLeCrible) {
 
 // 60 digits, two primes of 30, the number field sieve asked for: it shows
 // the relations found against those needed and stops at Ctrl-C, its
-// relations kept on disk.
+// relations kept on disk (pressed once the time left is shown, when the
+// first lots are taken: before them there is nothing to keep, as on a slow
+// build).
 TEST(DecompositionAbandon, CtrlCPendantLeCribleAlgebrique) {
   setenv("PREMIERS_METHODE", "nfs", 1);
-  abandonner("199353993684295411722286832516692615316995431065655086821627", "Crible algebrique, relations : ", "",
+  abandonner("199353993684295411722286832516692615316995431065655086821627", "Crible algebrique, relations : ", " s",
              "relations_nfs_");
   unsetenv("PREMIERS_METHODE");
 }
