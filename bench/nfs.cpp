@@ -8,20 +8,39 @@
 //         [--candidats K] [--points P] [--lim0 B0] [--lim1 B1]
 //         [--lpb0 L0] [--lpb1 L1] [--mfb0 M0] [--mfb1 M1]
 //         [--seuil0 S0] [--seuil1 S1] [--I logI] [--qmin Q]
-//         [--fraction F] [--fusion R]
+//         [--fraction F] [--fusion R] [--echantillon K [--pas S]]
 //
 // The parameters given replace those of the table for the number's size.
+//
+// With --echantillon, the sieve alone, to tune it: the polynomials and the
+// bases as the factorization makes them, then K special ideals, every S-th
+// from the first (S = 1 when not given), sieved on the threads; one line
+// with the relations found, the seconds, the relations a second and a
+// special ideal, the relations the factorization first asks for, and what
+// they would take: the special ideals and the seconds at this rate. The
+// estimate holds when the sample spans about the special ideals it needs
+// (K S near them).
+#include "theorie/nfs/base.h"
+#include "theorie/nfs/crible.h"
 #include "theorie/nfs/gnfs.h"
+#include "theorie/nfs/selection.h"
 
 #include <NTL/ZZ.h>
 
 #include <sys/resource.h>
 
+#include <primesieve.hpp>
+
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <map>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 // Processor seconds of the whole process so far, every thread's.
 double processeur() {
@@ -37,6 +56,56 @@ double memoireMo() {
   return static_cast<double>(u.ru_maxrss) / 1024;
 }
 
+double secondesDepuis(std::chrono::steady_clock::time_point debut) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - debut).count();
+}
+
+// The primes below 2^bits, about, as the factorization counts them.
+double premiersSous(int bits) { return std::ldexp(1.0, bits) / (bits * std::log(2.0)); }
+
+// The sieve alone on a sample of the special ideals (see the head of the file).
+void echantillon(const NTL::ZZ& n, const nfs::Parametres& p, int fils, uint64_t combien, uint64_t pas) {
+  const auto debut = std::chrono::steady_clock::now();
+  const nfs::Polynomes polynomes = nfs::choisirPolynomes(n, p.selection);
+  const double secondesPolynome = secondesDepuis(debut);
+  const nfs::Base baseR = nfs::baseRationnelle(polynomes, p.bornes[nfs::rationnel]);
+  const nfs::Base baseA = nfs::baseAlgebrique(polynomes, p.bornes[nfs::algebrique]);
+  nfs::ReglagesCrible rc = p.crible;
+  if (rc.qMax == 0) rc.qMax = 4 * std::max<uint32_t>(p.qMin, 1000);
+  std::vector<std::pair<uint32_t, uint32_t>> speciaux;
+  uint32_t q = p.qMin > 2 ? p.qMin - 1 : 1;
+  for (uint64_t rang = 0; speciaux.size() < combien;) {
+    q = static_cast<uint32_t>(primesieve::nth_prime(1, q));
+    for (uint32_t r : nfs::racinesAlgebriques(polynomes.f, q))
+      if (rang++ % pas == 0 && speciaux.size() < combien) speciaux.emplace_back(q, r);
+  }
+  std::atomic<size_t> suivant{0};
+  std::atomic<uint64_t> relations{0};
+  const std::atomic<bool> arret{false};
+  const auto debutCrible = std::chrono::steady_clock::now();
+  std::vector<std::thread> equipe;
+  for (int i = 0; i < fils; ++i)
+    equipe.emplace_back([&] {
+      nfs::Crible crible(polynomes, baseR, baseA, rc);
+      std::vector<nfs::Relation> trouvees;
+      for (size_t k; (k = suivant.fetch_add(1)) < speciaux.size();) {
+        trouvees.clear();
+        crible.cribler(speciaux[k].first, speciaux[k].second, trouvees, arret);
+        relations += trouvees.size();
+      }
+    });
+  for (std::thread& t : equipe) t.join();
+  const double secondes = secondesDepuis(debutCrible);
+  const double trouvees = static_cast<double>(relations.load());
+  const double besoin = p.fractionRelations * (premiersSous(rc.bornes.grands[nfs::rationnel]) +
+                                               premiersSous(rc.bornes.grands[nfs::algebrique]));
+  std::cout << "echantillon polynome " << secondesPolynome << " speciaux " << combien << " pas " << pas
+            << " dernier " << q << " relations " << relations.load() << " secondes " << secondes
+            << " par_seconde " << trouvees / secondes << " par_special " << trouvees / static_cast<double>(combien)
+            << " besoin " << besoin << " speciaux_voulus " << besoin * static_cast<double>(combien) / trouvees
+            << " secondes_voulues " << besoin * secondes / trouvees << " memoire " << memoireMo() << std::endl;
+}
+
 int main(int argc, char** argv) {
   nfs::Reglages reglages;
   std::map<std::string, double> options;
@@ -49,9 +118,10 @@ int main(int argc, char** argv) {
     options[nom.substr(2)] = std::atof(argv[i + 1]);
   }
   for (const char* connue : {"fils", "graine", "degre", "coefficients", "candidats", "points", "lim0", "lim1",
-                             "lpb0", "lpb1", "mfb0", "mfb1", "seuil0", "seuil1", "I", "qmin", "fraction", "fusion"})
+                             "lpb0", "lpb1", "mfb0", "mfb1", "seuil0", "seuil1", "I", "qmin", "fraction", "fusion",
+                             "echantillon", "pas"})
     options.emplace(connue, -1);
-  if (options.size() != 18) {
+  if (options.size() != 20) {
     std::cerr << "option inconnue\n";
     return 2;
   }
@@ -82,6 +152,12 @@ int main(int argc, char** argv) {
     mettre("qmin", p.qMin);
     mettre("fraction", p.fractionRelations);
     mettre("fusion", p.relationsParColonne);
+    if (donne("echantillon")) {
+      const int fils = reglages.fils > 0 ? reglages.fils : static_cast<int>(std::thread::hardware_concurrency());
+      echantillon(n, p, fils, static_cast<uint64_t>(options["echantillon"]),
+                  donne("pas") ? std::max<uint64_t>(static_cast<uint64_t>(options["pas"]), 1) : 1);
+      continue;
+    }
     nfs::Reglages r = reglages;
     r.parametres = p;
     nfs::Bilan b;

@@ -1,6 +1,7 @@
 // The cofactorisation (see cofacteurs.h).
 #include "theorie/nfs/cofacteurs.h"
 
+#include "theorie/commun/cofacteur64.h"
 #include "theorie/primalite.h"
 #include "theorie/rho.h"
 #include "theorie/zz_gmp.h"
@@ -9,9 +10,35 @@
 
 namespace nfs {
 
+namespace {
+
+// The word-sized methods of theorie/commun ask an odd number with no
+// factor below this bound.
+constexpr uint32_t baseDesMots = 50;
+
+// A proper divisor of the composite c: by micro-ECM where c has no factor
+// below baseDesMots, by rho where it may have, or where the curves all
+// failed (seldom), so that no cofactor rho would split is lost.
+uint64_t diviseur(uint64_t c, uint32_t base) {
+  const uint64_t d = base >= baseDesMots ? diviseurECM64(c) : 0;
+  return d != 0 ? d : diviseurRho64(c);
+}
+
+}  // namespace
+
 bool scinderCofacteur(uint64_t c, uint64_t borne, std::vector<uint32_t>& premiers, uint32_t base) {
   if (c == 1) return true;
-  if ((base > 1 && c / base < base) || estPremier64(c)) {
+  bool premier = base > 1 && c / base < base;
+  if (!premier && base >= baseDesMots && premierProbable64(c)) {
+    // Prime but for a base-2 pseudoprime: given up when too large for a
+    // large prime (one exponentiation where the exact test takes seven),
+    // told apart from a pseudoprime by the exact test when it would be one.
+    if (c >= borne) return false;
+    premier = estPremier64(c);
+  } else if (!premier && base < baseDesMots) {
+    premier = estPremier64(c);
+  }
+  if (premier) {
     if (c >= borne) return false;
     premiers.push_back(static_cast<uint32_t>(c));
     return true;
@@ -19,7 +46,7 @@ bool scinderCofacteur(uint64_t c, uint64_t borne, std::vector<uint32_t>& premier
   // Composite: its factors are below the bound only if it is below the
   // bound's square, and each must be.
   if (c / borne >= borne) return false;
-  const uint64_t d = diviseurRho64(c);
+  const uint64_t d = diviseur(c, base);
   if (d == 0) return false;
   return scinderCofacteur(d, borne, premiers, base) && scinderCofacteur(c / d, borne, premiers, base);
 }

@@ -6,8 +6,12 @@
 //
 // A cofactor of more bits than the side's bound for it is not tried: its
 // chance of splitting into large primes is too small for the time it would
-// take. Those that fit are split by the word-sized methods: a primality
-// test exact below 2^64, then Pollard-Brent rho (theorie/rho.h).
+// take. Those that fit are split by the word-sized methods of the sieves
+// (theorie/commun/cofacteur64.h): a base-2 probable-prime test gives up a
+// prime too large at the cost of one exponentiation (the exact test below
+// 2^64 confirms a prime kept), then micro-ECM splits a composite, faster
+// than rho from 40 bits on; rho splits what the curves leave, so that the
+// splits are those of the exact test and rho.
 //
 // Sources: A. K. Lenstra, M. S. Manasse, "Factoring with two large
 // primes" (Eurocrypt 1990), for the cofactor bound; J. M. Pollard, "The

@@ -1,11 +1,15 @@
 // The relations of the number field sieve: a relation's line read back as
 // it was written; lines of other forms refused; the check against the
 // norms refuses every way a relation can be false; the cofactors split
-// into their primes within the bound, and only then.
+// into their primes within the bound, and only then, by the word-sized
+// methods as by the exact test and rho on thousands of them.
 #include "theorie/nfs/relations.h"
 
+#include "theorie/commun/cofacteur64.h"
 #include "theorie/nfs/cofacteurs.h"
 #include "theorie/nfs/selection.h"
+#include "theorie/primalite.h"
+#include "theorie/rho.h"
 #include "support/nombres.h"
 
 #include <gtest/gtest.h>
@@ -175,3 +179,114 @@ TEST(CofacteursNFS, ScinderDansLaBorne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cofactor split the literal way: the exact primality test, then rho,
+// each divisor split again.
+bool scinderParRho(uint64_t c, uint64_t borne, std::vector<uint32_t>& premiers) {
+  if (c == 1) return true;
+  if (estPremier64(c)) {
+    if (c >= borne) return false;
+    premiers.push_back(static_cast<uint32_t>(c));
+    return true;
+  }
+  if (c / borne >= borne) return false;
+  const uint64_t d = diviseurRho64(c);
+  return d != 0 && scinderParRho(d, borne, premiers) && scinderParRho(c / d, borne, premiers);
+}
+
+// Whether the product of some of `premiers` (two or more) is a base-2
+// strong pseudoprime at or above the bound: the word-sized path gives it up
+// as the primes there, where rho would split it.
+bool pseudopremierAuDessus(const std::vector<uint32_t>& premiers, uint64_t borne) {
+  for (uint32_t choix = 1; choix < (1u << premiers.size()); ++choix) {
+    if (__builtin_popcount(choix) < 2) continue;
+    uint64_t produit = 1;
+    for (size_t k = 0; k < premiers.size(); ++k)
+      if (choix >> k & 1) produit *= premiers[k];
+    if (produit >= borne && premierProbable64(produit)) return true;
+  }
+  return false;
+}
+
+// A prime of [bas, haut), about uniform.
+uint64_t premierEntre(std::mt19937_64& alea, uint64_t bas, uint64_t haut) {
+  for (;;) {
+    uint64_t x = bas + alea() % (haut - bas);
+    x |= 1;
+    while (x < haut && !estPremier64(x)) x += 2;
+    if (x < haut) return x;
+  }
+}
+
+}  // namespace
+
+TEST(CofacteursNFS, ParLesMotsCommeParRho) {
+  // The sides' bounds of the table from 90 digits on, and small ones where
+  // three large primes fit: the base, the large primes' bits and the
+  // cofactors' bits.
+  struct Bornes {
+    uint32_t base;
+    int grands, cofacteur;
+  };
+  const Bornes cotes[] = {{1000, 17, 34}, {404000, 23, 46}, {550000, 25, 48}, {800000, 26, 51}, {2000000, 27, 52}};
+  // The cofactors as the sieve leaves them: primes of the large primes'
+  // range and beyond, products of two of them, balanced or not, squares,
+  // products of three, and what is left of random words once every prime
+  // below the base is divided out.
+  enum Forme { premier, deuxGrands, unTropGrand, carre, troisPremiers, reste };
+  std::mt19937_64 alea(32);
+  for (const Bornes& cote : cotes) {
+    SCOPED_TRACE(cote.base);
+    const uint64_t base = cote.base, borne = uint64_t{1} << cote.grands;
+    std::vector<uint32_t> petits;
+    for (uint32_t p = 2; p < base; ++p)
+      if (estPremier64(p)) petits.push_back(p);
+    size_t scindes = 0, essais = 0, pseudopremiers = 0;
+    for (Forme forme : {premier, deuxGrands, unTropGrand, carre, troisPremiers, reste}) {
+      for (int i = 0; i < (forme == reste ? 400 : 1500); ++i) {
+        uint64_t c = 0;
+        switch (forme) {
+          case premier: c = premierEntre(alea, base, borne << 8); break;
+          case deuxGrands: c = premierEntre(alea, base, borne) * premierEntre(alea, base, borne); break;
+          case unTropGrand: c = premierEntre(alea, base, borne) * premierEntre(alea, borne, borne << 6); break;
+          case carre: c = premierEntre(alea, base, borne); c *= c; break;
+          case troisPremiers: {
+            // Only where three primes above the base fit in the cofactor.
+            const uint64_t haut = std::min<uint64_t>(borne, uint64_t{1} << (cote.cofacteur / 3));
+            if (haut < 2 * base) continue;
+            c = premierEntre(alea, base, haut) * premierEntre(alea, base, haut) * premierEntre(alea, base, haut);
+            break;
+          }
+          case reste:
+            c = alea() >> (64 - cote.cofacteur);
+            for (uint32_t p : petits)
+              while (c % p == 0) c /= p;
+            break;
+        }
+        if (c == 0 || c >= uint64_t{1} << cote.cofacteur) continue;
+        std::vector<uint32_t> attendus, obtenus;
+        const bool attendu = scinderParRho(c, borne, attendus);
+        const bool obtenu = nfs::scinderCofacteur(c, borne, obtenus, cote.base);
+        std::sort(attendus.begin(), attendus.end());
+        std::sort(obtenus.begin(), obtenus.end());
+        if (attendu && !obtenu && pseudopremierAuDessus(attendus, borne)) {
+          ++pseudopremiers;
+        } else {
+          ASSERT_EQ(obtenu, attendu) << c;
+          if (attendu) {
+            ASSERT_EQ(obtenus, attendus) << c;
+          }
+        }
+        scindes += attendu;
+        ++essais;
+      }
+    }
+    // Both outcomes met often, so that the comparison says something; the
+    // pseudoprimes seldom.
+    EXPECT_GT(scindes, essais / 4);
+    EXPECT_LT(scindes, 3 * essais / 4);
+    EXPECT_LT(pseudopremiers, essais / 100);
+  }
+}
