@@ -14,7 +14,7 @@ through [1] on all cores and on one, beside gp and FLINT: siqs --chiffres
 quadratic sieve at 90, 95 and 100 digits, or the sizes of --chiffres, with
 each stage's time: an hour or more); reprise ([1] at 95 digits, or
 --chiffres, fresh, then killed with kill -9 at half its relations and
-started again: minutes); table, the prime table's own
+started again: minutes; --methode nfs, the number field sieve); table, the prime table's own
 figures side by side in one run (computing and reading 10^7 and 10^8
 primes against primesieve and wc -w, the peak memory of 10^8, the browser's
 runs at a fixed gap over 10^8 primes and prem in the concatenation search
@@ -1433,14 +1433,18 @@ def banc_nfs(build, tailles):
 # reprise: the quadratic sieve killed at half its relations, then started again
 # ---------------------------------------------------------------------------
 
-def relations_du_dossier(d):
-    """The size in bytes of the relation file of `d`, 0 when there is none."""
+def relations_du_dossier(d, methode="qs"):
+    """The size in bytes of the relation file of `d` of the sieve `methode`
+    (qs, nfs), 0 when there is none."""
     import glob
-    return sum(os.path.getsize(f) for f in glob.glob(os.path.join(d, "relations_qs_*.txt")) if os.path.isfile(f))
+    return sum(os.path.getsize(f) for f in glob.glob(os.path.join(d, f"relations_{methode}_*.txt"))
+               if os.path.isfile(f))
 
 
-def surveiller(prog, n, d, tuer_a=None):
-    """[1] on n in `d`, the relation file watched every 20 ms: (seconds,
+def surveiller(prog, n, d, tuer_a=None, methode="qs"):
+    """[1] on n in `d` with the sieve `methode` (qs: the program's own
+    choice; nfs: asked for by PREMIERS_METHODE, whose line on standard error
+    is left out), the relation file watched every 20 ms: (seconds,
     processor seconds, seconds until the file first changed (the sieve's
     start, or the end of reading the file of an earlier run), largest size
     of the file, standard error, primes printed); with
@@ -1450,13 +1454,14 @@ def surveiller(prog, n, d, tuer_a=None):
     with tempfile.TemporaryFile(mode="w+") as sortie, tempfile.TemporaryFile(mode="w+") as erreurs:
         avant = resource.getrusage(resource.RUSAGE_CHILDREN)
         debut = time.perf_counter()
-        p = subprocess.Popen([prog], stdin=subprocess.PIPE, stdout=sortie, stderr=erreurs, cwd=d)
+        commande = [prog] if methode == "qs" else ["env", f"PREMIERS_METHODE={methode}", prog]
+        p = subprocess.Popen(commande, stdin=subprocess.PIPE, stdout=sortie, stderr=erreurs, cwd=d)
         p.stdin.write(f"1\n{n}\n0\n0\n".encode())
         p.stdin.close()
-        plus_grand, avant_crible, taille_avant = 0, None, relations_du_dossier(d)
+        plus_grand, avant_crible, taille_avant = 0, None, relations_du_dossier(d, methode)
         while p.poll() is None:
-            plus_grand = max(plus_grand, relations_du_dossier(d))
-            if avant_crible is None and relations_du_dossier(d) != taille_avant:
+            plus_grand = max(plus_grand, relations_du_dossier(d, methode))
+            if avant_crible is None and relations_du_dossier(d, methode) != taille_avant:
                 avant_crible = time.perf_counter() - debut
             if tuer_a is not None and plus_grand >= tuer_a:
                 p.send_signal(signal.SIGKILL)
@@ -1468,37 +1473,38 @@ def surveiller(prog, n, d, tuer_a=None):
         processeur = apres.ru_utime + apres.ru_stime - avant.ru_utime - avant.ru_stime
         sortie.seek(0)
         erreurs.seek(0)
-        return (secondes, processeur, avant_crible or 0, plus_grand, erreurs.read(),
-                premiers_affiches(sortie.read(), n))
+        dit = "".join(l for l in erreurs.readlines() if not l.startswith("PREMIERS_METHODE="))
+        return (secondes, processeur, avant_crible or 0, plus_grand, dit, premiers_affiches(sortie.read(), n))
 
 
-def banc_reprise(prog, tailles):
+def banc_reprise(prog, tailles, methode="qs"):
     """At each size, a balanced semiprime (fixed seed, the siqs set's): a
     fresh run of [1] on all cores; in another directory, a run killed with
     kill -9 once its relation file holds half the bytes that the fresh run's
     reached (about half its relations); that run started again, which takes
     them back. Every answer checked against n's construction; the resumed
-    run's time against the fresh one's (goal: at most 0.6)."""
-    print("the machine is shared: one run of each, side by side")
+    run's time against the fresh one's (goal: at most 0.6). `methode` nfs
+    asks for the number field sieve (PREMIERS_METHODE) and watches its file."""
+    print(f"the machine is shared: one run of each, side by side ({methode})")
     for chiffres in tailles:
         n = cas_siqs(chiffres, 1)[0]
         d = dossier_neuf()
-        frais, cpu_frais, crible_frais, taille, dit, premiers = surveiller(prog, n, d)
+        frais, cpu_frais, crible_frais, taille, dit, premiers = surveiller(prog, n, d, methode=methode)
         shutil.rmtree(d)
         if len(premiers) != 2 or premiers[0] * premiers[1] != n or taille == 0 or dit:
             sys.exit(f"reprise: the fresh run of {n} gives {premiers}, file {taille} bytes, said {dit!r}")
         d = dossier_neuf()
-        tue, cpu_tue, _, vu, _, premiers = surveiller(prog, n, d, tuer_a=taille // 2)
+        tue, cpu_tue, _, vu, _, premiers = surveiller(prog, n, d, tuer_a=taille // 2, methode=methode)
         if premiers:
             sys.exit(f"reprise: {n} factored before the kill")
-        reste = relations_du_dossier(d)
-        suite, cpu_suite, crible_suite, _, dit, premiers = surveiller(prog, n, d)
+        reste = relations_du_dossier(d, methode)
+        suite, cpu_suite, crible_suite, _, dit, premiers = surveiller(prog, n, d, methode=methode)
         repris = [l for l in dit.splitlines() if l.startswith("reprise : ") and l.endswith(" relations")]
-        if len(premiers) != 2 or premiers[0] * premiers[1] != n or not repris or relations_du_dossier(d):
+        if len(premiers) != 2 or premiers[0] * premiers[1] != n or not repris or relations_du_dossier(d, methode):
             sys.exit(f"reprise: the resumed run of {n} gives {premiers}, said {dit!r}")
         shutil.rmtree(d)
         ratio = suite / frais
-        print(f"reprise: [1] {chiffres} digits   fresh {frais:7.1f} s ({cpu_frais:.0f} s cpu, sieve from "
+        print(f"reprise: [1] {methode} {chiffres} digits   fresh {frais:7.1f} s ({cpu_frais:.0f} s cpu, sieve from "
               f"{crible_frais:.1f} s, file {taille / 1e6:.1f} MB)   killed at {tue:7.1f} s ({cpu_tue:.0f} s cpu, "
               f"{vu / 1e6:.1f} MB, {reste / 1e6:.1f} MB kept)   resumed {suite:7.1f} s ({cpu_suite:.0f} s cpu, "
               f"file read by {crible_suite:.1f} s, {repris[0][len('reprise : '):]})   ratio {ratio:.2f} "
@@ -1530,6 +1536,8 @@ def main():
     a.add_argument("--chiffres", type=int, nargs="+", default=None,
                    help="sizes of siqs (default 40 to 80; 90 and 100 digits take minutes), of nfs (default 90,"
                         " 95 and 100: an hour or more) and of reprise (default 95: minutes)")
+    a.add_argument("--methode", choices=["qs", "nfs"], default="qs",
+                   help="reprise: the sieve killed and resumed (nfs: asked for by PREMIERS_METHODE)")
     a.add_argument("--combien", type=int, default=2, help="numbers of each size for siqs, up to 80 digits")
     a.add_argument("--pairs", type=int, default=80, help="siqs: gp and FLINT up to this many digits")
     a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp",
@@ -1596,7 +1604,7 @@ def main():
         elif nom == "nfs":
             banc_nfs(os.path.abspath(args.build), args.chiffres or [90, 95, 100])
         elif nom == "reprise":
-            banc_reprise(prog, args.chiffres or [95])
+            banc_reprise(prog, args.chiffres or [95], args.methode)
         elif nom == "decoupe":
             avant = args.avant
             if avant and not os.path.isfile(avant):
