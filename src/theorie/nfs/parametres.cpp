@@ -32,6 +32,18 @@ struct Entree {
 // digits, the multiples of 60 up to 5 x 10^6 give a pair of Murphy's E 1.8
 // x 10^-9 (9 s), those up to 10^6 1.3 x 10^-9 (2 s), 1 to 2000 6.3 x
 // 10^-10 (3 s).
+//
+// At 95 digits (bench/banc.py nfs, 15 threads, the machine shared, a load
+// of 40 to 55): 777 s, of which the sieve 669 s over 179,328 special
+// ideals, the filtering 30, the algebra 69, the square root 7; 3,018,108
+// relations (2,026,788 unique), a matrix of 243,303 x 243,509, 1550 MB at
+// the peak. At 100 digits, the sieve alone on one core (bench/nfs
+// --echantillon 400 --pas 320, eight variants side by side on eight cores):
+// 4890 s for the relations asked for with the entry's values, 4880 with
+// the first special prime at 90,000, 4790 with algebraic cofactors of 52
+// bits (threshold 51: within the noise, not taken), 5320 with bases of
+// 1,000,000 / 1,200,000, 5350 with 400,000 / 500,000, 5530 with 26
+// rational large-prime bits, 5840 with 26 / 27, 6940 with I = 2^12.
 const Entree table[] = {
     // digits, degree, bases, large primes, cofactors, thresholds, logI, q0, relations,
     // leading coefficients up to and their step, candidates made better, root sieve's points
