@@ -3,13 +3,13 @@
 
 #include "console/decimal.h"
 #include "console/disque.h"
-#include "console/erreur.h"
 #include "console/fils.h"
 #include "console/interruption.h"
 #include "console/memoire.h"
 #include "console/progres.h"
 #include "theorie/commun/algebre.h"
 #include "theorie/commun/estimation.h"
+#include "theorie/commun/recolte.h"
 #include "theorie/primalite.h"
 #include "theorie/qs/base.h"
 #include "theorie/qs/budget.h"
@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <exception>
 #include <future>
 #include <map>
@@ -43,91 +42,10 @@ double secondesDepuis(Horloge::time_point debut) {
   return std::chrono::duration<double>(Horloge::now() - debut).count();
 }
 
-// The relations the threads bring, taken in the order of the a's numbers,
-// and written to the file of `sauvegarde` (when not null) in that order.
-class Recolte {
-public:
-  Recolte(uint64_t besoin, Sauvegarde* sauvegarde) : besoin_(besoin), sauvegarde_(sauvegarde) {}
-
-  // The relations of lot `numero`, found by some thread, with their
-  // `combien` lines for the file. Once the relations of the lots up to one
-  // make enough columns, the sieve stops and the later ones are dropped.
-  void deposer(uint64_t numero, std::vector<Relation> relations, uint64_t polynomes, std::string lignes = {},
-               size_t combien = 0) {
-    std::lock_guard<std::mutex> g(verrou_);
-    if (assez_ || numero < prochain_) return;
-    enAttente_.emplace(numero, Lot{std::move(relations), polynomes, std::move(lignes), combien});
-    while (!assez_ && !enAttente_.empty() && enAttente_.begin()->first == prochain_) {
-      Lot& lot = enAttente_.begin()->second;
-      for (const Relation& r : lot.relations) collection_.ajouter(r);
-      if (sauvegarde_) sauvegarde_->ajouter(prochain_, std::move(lot.lignes), lot.combien);
-      polynomes_ += lot.polynomes;
-      ++prochain_;
-      enAttente_.erase(enAttente_.begin());
-      if (collection_.colonnes() >= besoin_) assez_ = true;
-    }
-    if (assez_) {
-      arret.store(true);
-      fin_.notify_all();
-    }
-  }
-
-  // The sieve is to go on until `besoin` columns, from the first number
-  // not taken yet.
-  uint64_t reprendre(uint64_t besoin) {
-    std::lock_guard<std::mutex> g(verrou_);
-    besoin_ = besoin;
-    assez_ = collection_.colonnes() >= besoin_;
-    enAttente_.clear();
-    arret.store(assez_);
-    return prochain_;
-  }
-
-  void echouer(std::exception_ptr e) {
-    std::lock_guard<std::mutex> g(verrou_);
-    if (!erreur_) erreur_ = e;
-    arret.store(true);
-    fin_.notify_all();
-  }
-
-  // Waits at most `duree` for the end; true when there are enough.
-  bool attendre(std::chrono::milliseconds duree) {
-    std::unique_lock<std::mutex> g(verrou_);
-    fin_.wait_for(g, duree, [&] { return assez_ || erreur_; });
-    if (erreur_) std::rethrow_exception(erreur_);
-    return assez_;
-  }
-
-  uint64_t colonnes() {
-    std::lock_guard<std::mutex> g(verrou_);
-    return collection_.colonnes();
-  }
-
-  // After the threads are joined.
-  const Collection& collection() const { return collection_; }
-  uint64_t polynomes() const { return polynomes_; }
-  uint64_t lots() const { return prochain_; }
-
-  std::atomic<bool> arret{false};
-
-private:
-  struct Lot {
-    std::vector<Relation> relations;
-    uint64_t polynomes;
-    std::string lignes;
-    size_t combien;
-  };
-
-  std::mutex verrou_;
-  std::condition_variable fin_;
-  uint64_t besoin_;
-  Sauvegarde* const sauvegarde_;
-  bool assez_ = false;
-  std::exception_ptr erreur_;
-  uint64_t prochain_ = 0, polynomes_ = 0;
-  std::map<uint64_t, Lot> enAttente_;
-  Collection collection_;
-};
+// The relations the threads bring, taken in the order of the a's numbers
+// (the lots of polynomials), and written to the file of the sieve in that
+// order; enough once they make `besoin` columns.
+using Recolte = commun::Recolte<Relation, Collection, Sauvegarde, &Collection::colonnes>;
 
 // The preparations of the a's, each made once by the first thread that
 // asks for it while the others that need it wait; the a's well behind the
@@ -257,7 +175,7 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
       // while the margins of the memory budget are still whole.
       if (tour % 50 == 0 && memoire::disponible() == 0) throw std::bad_alloc();
       if (!Progression::due()) continue;
-      const uint64_t faites = c.recolte.colonnes();
+      const uint64_t faites = c.recolte.compte();
       suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), estimation.detail(faites, besoin));
     }
   } catch (...) {
@@ -343,10 +261,7 @@ void reprendre(Sauvegarde& sauvegarde, Recolte& recolte, uint32_t polynomesParLo
   });
   b.reprises = r.relations;
   b.ecartees = r.ecartees;
-  if (r.fichier)
-    erreur::ligne("reprise : " + std::to_string(r.relations) + (r.relations > 1 ? " relations" : " relation"));
-  if (r.ecartees > 0)
-    erreur::ligne("reprise : " + std::to_string(r.ecartees) + (r.ecartees > 1 ? " lignes ecartees" : " ligne ecartee"));
+  commun::annoncerReprise(r.fichier, r.relations, r.ecartees);
 }
 
 Parametres parametresDe(const NTL::ZZ& n, const Reglages& reglages) {
@@ -408,13 +323,13 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
     sieverJusqua(c, besoin, fils);
     b.secondesCrible += secondesDepuis(debut);
     const Horloge::time_point algebre = Horloge::now();
-    const std::vector<NTL::ZZ> pieces = carres(base, recolte.collection(), reglages.graine + essai, b);
+    const std::vector<NTL::ZZ> pieces = carres(base, recolte.releve(), reglages.graine + essai, b);
     b.secondesAlgebre += secondesDepuis(algebre);
     b.coefficientsA = (recolte.lots() + c.lotsParA - 1) / c.lotsParA;
-    b.polynomes = recolte.polynomes();
-    b.pleines = recolte.collection().pleines();
-    b.partielles = recolte.collection().partielles();
-    b.cycles = recolte.collection().cycles();
+    b.polynomes = recolte.travail();
+    b.pleines = recolte.releve().pleines();
+    b.partielles = recolte.releve().partielles();
+    b.cycles = recolte.releve().cycles();
     b.candidats = c.candidats.load();
     if (pieces.size() >= 2) {
       if (sauvegarde && reglages.effacer) sauvegarde->effacer();
