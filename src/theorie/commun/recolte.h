@@ -7,9 +7,17 @@
 // short holds the first lots whole.
 //
 // The sieve stops once the relations taken reach its need; what a thread
-// brings after that, or brings again, is dropped.
+// brings after that, or brings again, is dropped. `sieverJusqua` runs the
+// threads that bring them.
 #pragma once
 
+#include "console/fils.h"
+#include "console/interruption.h"
+#include "console/memoire.h"
+#include "console/progres.h"
+#include "theorie/commun/estimation.h"
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -18,7 +26,11 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <new>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -115,5 +127,66 @@ private:
   std::map<uint64_t, Lot> enAttente_;
   Releve releve_;
 };
+
+// Sieves on up to `fils` threads, each running `sieverJusquAuBout` (which
+// takes its lots from `suivant` and hands them to `recolte` until it says
+// stop), until the harvest reaches `besoin`; shows the progress under
+// `titre`. Ctrl-C, a thread's failure or relations beyond what memory
+// holds end it, the threads joined first.
+template <class Recolte, class Travail>
+void sieverJusqua(Recolte& recolte, std::atomic<uint64_t>& suivant, uint64_t besoin, int fils,
+                  std::string_view titre, Travail sieverJusquAuBout) {
+  suivant.store(recolte.reprendre(besoin));
+  if (recolte.arret.load()) return;
+  std::vector<std::thread> equipe;
+  auto joindre = [&] {
+    recolte.arret.store(true);
+    for (std::thread& t : equipe) t.join();
+    equipe.clear();
+  };
+  // The threads come a few at a time, twice as many every two
+  // milliseconds: a small number is done before it has them all (each one
+  // more sieves lots that the result may not need, and one held up by the
+  // machine's other work holds up the lots after its own).
+  bool plusDeFils = true;
+  auto lancer = [&](size_t combien) {
+    while (plusDeFils && equipe.size() < combien) {
+      try {
+        equipe.push_back(lancerFilMasque(sieverJusquAuBout));
+      } catch (const std::system_error&) {
+        plusDeFils = false;  // no more threads to be had: those started do the work
+      }
+    }
+  };
+  const auto tous = static_cast<size_t>(fils);
+  try {
+    lancer(std::min<size_t>(tous, 2));
+    // Not even one: the sieve runs here, and looks at Ctrl-C between lots.
+    if (equipe.empty()) {
+      sieverJusquAuBout();
+      interruption::verifier();
+      recolte.attendre(std::chrono::milliseconds(0));
+      return;
+    }
+    Progression suivi(titre);
+    Estimation estimation;
+    auto attente = [&] { return std::chrono::milliseconds(plusDeFils && equipe.size() < tous ? 2 : 20); };
+    for (long tour = 1; !recolte.attendre(attente()); ++tour) {
+      if (interruption::demandee()) break;
+      if (plusDeFils && equipe.size() < tous) lancer(std::min(tous, 2 * equipe.size()));
+      // Relations beyond what memory holds: given up, once a second at
+      // most, while the margins of the memory budget are still whole.
+      if (tour % 50 == 0 && memoire::disponible() == 0) throw std::bad_alloc();
+      if (!Progression::due()) continue;
+      const uint64_t faites = recolte.compte();
+      suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), estimation.detail(faites, besoin));
+    }
+  } catch (...) {
+    joindre();
+    throw;
+  }
+  joindre();
+  interruption::verifier();
+}
 
 }  // namespace commun

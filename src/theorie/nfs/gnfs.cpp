@@ -6,8 +6,6 @@
 #include "console/fils.h"
 #include "console/interruption.h"
 #include "console/memoire.h"
-#include "console/progres.h"
-#include "theorie/commun/estimation.h"
 #include "theorie/commun/recolte.h"
 #include "theorie/nfs/algebre.h"
 #include "theorie/nfs/base.h"
@@ -29,7 +27,6 @@
 #include <string>
 #include <new>
 #include <system_error>
-#include <thread>
 
 namespace nfs {
 
@@ -118,45 +115,8 @@ void sieverJusquAuBout(Contexte& c) {
 
 // Sieves on `fils` threads until there are `besoin` relations.
 void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
-  c.suivant.store(c.recolte.reprendre(besoin));
-  if (c.recolte.arret.load()) return;
-  std::vector<std::thread> equipe;
-  auto joindre = [&] {
-    c.recolte.arret.store(true);
-    for (std::thread& t : equipe) t.join();
-    equipe.clear();
-  };
-  try {
-    for (int i = 0; i < fils; ++i) {
-      try {
-        equipe.push_back(lancerFilMasque([&c] { sieverJusquAuBout(c); }));
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-    if (equipe.empty()) {
-      sieverJusquAuBout(c);
-      interruption::verifier();
-      c.recolte.attendre(std::chrono::milliseconds(0));
-      return;
-    }
-    Progression suivi("Crible algebrique, relations");
-    commun::Estimation estimation;
-    for (long tour = 1; !c.recolte.attendre(std::chrono::milliseconds(20)); ++tour) {
-      if (interruption::demandee()) break;
-      // Relations beyond what memory holds: given up, once a second at
-      // most, while the margins of the memory budget are still whole.
-      if (tour % 50 == 0 && memoire::disponible() == 0) throw std::bad_alloc();
-      if (!Progression::due()) continue;
-      const uint64_t faites = c.recolte.compte();
-      suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), estimation.detail(faites, besoin));
-    }
-  } catch (...) {
-    joindre();
-    throw;
-  }
-  joindre();
-  interruption::verifier();
+  commun::sieverJusqua(c.recolte, c.suivant, besoin, fils, "Crible algebrique, relations",
+                       [&c] { sieverJusquAuBout(c); });
 }
 
 void raffiner(std::vector<NTL::ZZ>& pieces, const NTL::ZZ& d) {

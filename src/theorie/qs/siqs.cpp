@@ -6,9 +6,7 @@
 #include "console/fils.h"
 #include "console/interruption.h"
 #include "console/memoire.h"
-#include "console/progres.h"
 #include "theorie/commun/algebre.h"
-#include "theorie/commun/estimation.h"
 #include "theorie/commun/recolte.h"
 #include "theorie/primalite.h"
 #include "theorie/qs/base.h"
@@ -30,7 +28,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 
 namespace qs {
 
@@ -133,57 +130,8 @@ void sieverJusquAuBout(Contexte& c) {
 
 // Sieves on `fils` threads until the relations make `besoin` columns.
 void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
-  c.suivant.store(c.recolte.reprendre(besoin));
-  if (c.recolte.arret.load()) return;
-  std::vector<std::thread> equipe;
-  auto joindre = [&] {
-    c.recolte.arret.store(true);
-    for (std::thread& t : equipe) t.join();
-    equipe.clear();
-  };
-  // The threads come a few at a time, twice as many every two
-  // milliseconds: a small number is done before it has them all (each one
-  // more sieves lots that the result may not need, and one held up by the
-  // machine's other work holds up the lots after its own).
-  bool plusDeFils = true;
-  auto lancer = [&](size_t combien) {
-    while (plusDeFils && equipe.size() < combien) {
-      try {
-        equipe.push_back(lancerFilMasque([&c] { sieverJusquAuBout(c); }));
-      } catch (const std::system_error&) {
-        plusDeFils = false;  // no more threads to be had: those started do the work
-      }
-    }
-  };
-  const auto tous = static_cast<size_t>(fils);
-  try {
-    lancer(std::min<size_t>(tous, 2));
-    // Not even one: the sieve runs here, and looks at Ctrl-C between lots.
-    if (equipe.empty()) {
-      sieverJusquAuBout(c);
-      interruption::verifier();
-      c.recolte.attendre(std::chrono::milliseconds(0));
-      return;
-    }
-    Progression suivi("Crible quadratique, relations");
-    commun::Estimation estimation;
-    auto attente = [&] { return std::chrono::milliseconds(plusDeFils && equipe.size() < tous ? 2 : 20); };
-    for (long tour = 1; !c.recolte.attendre(attente()); ++tour) {
-      if (interruption::demandee()) break;
-      if (plusDeFils && equipe.size() < tous) lancer(std::min(tous, 2 * equipe.size()));
-      // Relations beyond their estimate: given up, once a second at most,
-      // while the margins of the memory budget are still whole.
-      if (tour % 50 == 0 && memoire::disponible() == 0) throw std::bad_alloc();
-      if (!Progression::due()) continue;
-      const uint64_t faites = c.recolte.compte();
-      suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), estimation.detail(faites, besoin));
-    }
-  } catch (...) {
-    joindre();
-    throw;
-  }
-  joindre();
-  interruption::verifier();
+  commun::sieverJusqua(c.recolte, c.suivant, besoin, fils, "Crible quadratique, relations",
+                       [&c] { sieverJusquAuBout(c); });
 }
 
 // The matrix of the columns: column j has a 1 in row i when prime i of the
