@@ -15,7 +15,9 @@
 #include "console/interruption.h"
 #include "console/memoire.h"
 #include "console/progres.h"
+#include "theorie/commun/depot.h"
 #include "theorie/commun/estimation.h"
+#include "theorie/commun/relecture.h"
 
 #include <algorithm>
 #include <atomic>
@@ -66,6 +68,17 @@ public:
       arret.store(true);
       fin_.notify_all();
     }
+  }
+
+  // The relations of the file of an earlier run (the sauvegarde's), taken
+  // as the sieve would have brought them, `travailParLot` units of work a
+  // lot, and said on standard error.
+  Reprise reprendreLeFichier(uint64_t travailParLot) {
+    const Reprise r = sauvegarde_->reprendre([&](uint64_t lot, std::vector<Relation> relations) {
+      deposer(lot, std::move(relations), travailParLot);
+    });
+    annoncerReprise(r.fichier, r.relations, r.ecartees);
+    return r;
   }
 
   // The sieve is to go on until `besoin`, from the first lot not taken

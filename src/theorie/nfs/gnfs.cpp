@@ -6,6 +6,7 @@
 #include "console/fils.h"
 #include "console/interruption.h"
 #include "console/memoire.h"
+#include "theorie/commun/pieces.h"
 #include "theorie/commun/recolte.h"
 #include "theorie/nfs/algebre.h"
 #include "theorie/nfs/base.h"
@@ -119,31 +120,6 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
                        [&c] { sieverJusquAuBout(c); });
 }
 
-void raffiner(std::vector<NTL::ZZ>& pieces, const NTL::ZZ& d) {
-  std::vector<NTL::ZZ> suite;
-  for (const NTL::ZZ& m : pieces) {
-    const NTL::ZZ g = NTL::GCD(m, d);
-    if (g == 1 || g == m) {
-      suite.push_back(m);
-    } else {
-      suite.push_back(g);
-      suite.push_back(m / g);
-    }
-  }
-  pieces = std::move(suite);
-}
-
-// The relations of the file of an earlier run, given to the harvest as the
-// sieve would have given them, and said on standard error.
-void reprendre(Sauvegarde& sauvegarde, Recolte& recolte, uint32_t parLot, Bilan& b) {
-  const Sauvegarde::Reprise r = sauvegarde.reprendre([&](uint64_t lot, std::vector<Relation> relations) {
-    recolte.deposer(lot, std::move(relations), parLot);
-  });
-  b.reprises = r.relations;
-  b.ecartees = r.ecartees;
-  commun::annoncerReprise(r.fichier, r.relations, r.ecartees);
-}
-
 // The primes below 2^bits, about.
 double premiersSous(int bits) { return std::ldexp(1.0, bits) / (bits * std::log(2.0)); }
 
@@ -184,7 +160,11 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
                        [&](uint64_t lot) { return speciaux.lot(lot, parLot); });
   Recolte recolte(UINT64_MAX, sauvegarde ? &*sauvegarde : nullptr);
   Contexte c{p, baseR, baseA, rc, speciaux, recolte, sauvegarde ? &*sauvegarde : nullptr, parLot};
-  if (sauvegarde) reprendre(*sauvegarde, recolte, parLot, b);
+  if (sauvegarde) {
+    const commun::Reprise r = recolte.reprendreLeFichier(parLot);
+    b.reprises = r.relations;
+    b.ecartees = r.ecartees;
+  }
   // As many threads as the memory holds sieves: the command is given up
   // when not even one fits.
   const size_t parFil = Crible::octetsEstimes(baseR, baseA, rc);
@@ -231,7 +211,7 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
       interruption::verifier();
       ++b.dependances;
       const NTL::ZZ g = diviseurDeDependance(p, uniques, d);
-      if (g > 1 && g < n) raffiner(pieces, g);
+      if (g > 1 && g < n) commun::raffiner(pieces, g);
       if (pieces.size() >= 2 &&
           std::all_of(pieces.begin(), pieces.end(), [](const NTL::ZZ& x) { return estPremier(x); }))
         break;

@@ -7,6 +7,7 @@
 #include "console/interruption.h"
 #include "console/memoire.h"
 #include "theorie/commun/algebre.h"
+#include "theorie/commun/pieces.h"
 #include "theorie/commun/recolte.h"
 #include "theorie/primalite.h"
 #include "theorie/qs/base.h"
@@ -159,22 +160,6 @@ commun::MatriceCreuse matrice(const Base& base, const Collection& relations,
   return m;
 }
 
-// The pieces of n, refined by the divisor d: each piece that d splits is
-// replaced by its two parts.
-void raffiner(std::vector<NTL::ZZ>& pieces, const NTL::ZZ& d) {
-  std::vector<NTL::ZZ> suite;
-  for (const NTL::ZZ& m : pieces) {
-    const NTL::ZZ g = NTL::GCD(m, d);
-    if (g == 1 || g == m) {
-      suite.push_back(m);
-    } else {
-      suite.push_back(g);
-      suite.push_back(m / g);
-    }
-  }
-  pieces = std::move(suite);
-}
-
 // The pieces that the dependencies split n into.
 std::vector<NTL::ZZ> carres(const Base& base, const Collection& collection, uint64_t graine, Bilan& bilan) {
   const std::vector<std::vector<uint32_t>> colonnes = collection.combiner();
@@ -193,23 +178,12 @@ std::vector<NTL::ZZ> carres(const Base& base, const Collection& collection, uint
     if (indices.empty()) continue;
     ++bilan.dependances;
     const NTL::ZZ g = diviseurDeDependance(base, collection, indices);
-    if (g > 1 && g < base.n) raffiner(pieces, g);
+    if (g > 1 && g < base.n) commun::raffiner(pieces, g);
     // Pieces all prime: the others can split nothing more.
     if (pieces.size() >= 2 && std::all_of(pieces.begin(), pieces.end(), [](const NTL::ZZ& x) { return estPremier(x); }))
       break;
   }
   return pieces;
-}
-
-// The relations of the file of an earlier run, given to the harvest as the
-// sieve would have given them, and said on standard error.
-void reprendre(Sauvegarde& sauvegarde, Recolte& recolte, uint32_t polynomesParLot, Bilan& b) {
-  const Sauvegarde::Reprise r = sauvegarde.reprendre([&](uint64_t lot, std::vector<Relation> relations) {
-    recolte.deposer(lot, std::move(relations), polynomesParLot);
-  });
-  b.reprises = r.relations;
-  b.ecartees = r.ecartees;
-  commun::annoncerReprise(r.fichier, r.relations, r.ecartees);
 }
 
 Parametres parametresDe(const NTL::ZZ& n, const Reglages& reglages) {
@@ -265,7 +239,11 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   Preparations preparations(base, choix, reglages.graine, m, 2 * avance + 4);
   Contexte c{base, p, reglages.vecteurs.value_or(vecteursDisponibles()), preparations, recolte,
              sauvegarde ? &*sauvegarde : nullptr, parLot, polynomes / parLot, avance};
-  if (sauvegarde) reprendre(*sauvegarde, recolte, parLot, b);
+  if (sauvegarde) {
+    const commun::Reprise r = recolte.reprendreLeFichier(parLot);
+    b.reprises = r.relations;
+    b.ecartees = r.ecartees;
+  }
   for (int essai = 0; essai < 4; ++essai) {
     const Horloge::time_point debut = Horloge::now();
     sieverJusqua(c, besoin, fils);
