@@ -27,7 +27,9 @@ const Entree table[] = {
     // premiers, blocs, multipleGrand, grands, tolerance, petitCrible, exposant
     {20, {80, 1, 20, 0, 12.0, 1}},      // 2 ms; 100 primes, one large: 2.5 ms
     {30, {200, 1, 30, 1, 14.0, 30}},    // 4 ms; 250 primes, two large: the same
-    {40, {650, 1, 40, 2, 28.0, 120}},   // 11.4 ms; below 50 not sieved: 14.4 ms; 30: 18.4; 800 primes: 12.6
+    // 9.1 ms (the mean of six numbers, the relations in memory alone); the
+    // primes below 120 not sieved: 10.3 ms; below 160: 10.4; 256: 9.7; 800 primes: 9.3
+    {40, {650, 1, 40, 2, 28.0, 200}},
     {50, {2000, 1, 50, 2, 36.0, 200, 1.8}},  // 76 ms; 2 blocks, 34: 93 ms; 2500 primes: 79; 256: 83
     {60, {6000, 2, 60, 2, 44.0, 256, 1.8}},  // 0.60 s; 5000 primes: 0.63; 3 blocks: 0.64; one large: 0.60
     {70, {25000, 3, 80, 2, 48.0, 256, 1.7}}, // 5.4 s; 20000 primes, 5 blocks, 2: 6.0; 1.6 and 1.9: 5.5-5.7
