@@ -4,9 +4,9 @@
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "theorie/arith64.h"
+#include "theorie/flint.h"
 #include "theorie/zz_gmp.h"
 
-#include <flint/fmpz.h>
 #include <primesieve.hpp>
 
 #include <string_view>
@@ -228,8 +228,8 @@ bool estPremier(const NTL::ZZ& n, Progression* suivi) {
   if (NTL::NumBits(n) <= 64) return estPremier64(NTL::conv<unsigned long>(n));
   if (!NTL::IsOdd(n) || aUnPetitFacteur(n)) return false;
   if (NTL::NumBits(n) <= bitsParEtapes) {
-    const Fmpz f(n);
-    return fmpz_is_probabprime_BPSW(f.get()) == 1;
+    const Mpz m(n);
+    return flint::premierBpsw(m.get());
   }
   thread_local NTL::ZZ dernierPremierLong;
   if (n == dernierPremierLong) return true;
@@ -247,8 +247,8 @@ Certitude certitude(const NTL::ZZ& n) {
 bool estPremierCertifie(const NTL::ZZ& n, Progression* suivi) {
   if (certitude(n) != Certitude::preuve) return estPremier(n, suivi);
   if (!estPremier(n)) return false;
-  const Fmpz f(n);
-  return fmpz_is_prime(f.get()) == 1;
+  const Mpz m(n);
+  return flint::premierProuve(m.get());
 }
 
 int64_t premierApres(int64_t x) {

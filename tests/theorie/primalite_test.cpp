@@ -1,6 +1,7 @@
 // The table-free primality tests against trial division, and the helpers
 // that place the stopping points of trial divisions.
 #include "console/interruption.h"
+#include "pairs/fmpz.h"
 #include "theorie/arith64.h"
 #include "theorie/zz_gmp.h"
 #include "theorie/primalite.h"
