@@ -6,6 +6,7 @@
 
 #include "console/epuisement.h"
 #include "console/erreur.h"
+#include "console/fils.h"
 
 #include <flint/fmpz.h>
 
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <system_error>
 
 namespace flint {
 
@@ -78,6 +80,26 @@ void charger() {
   f.fixerMemoire(a.allouer, a.allouerZeros, a.reallouer, a.liberer);
   fonctions = f;
   chargee.store(true, std::memory_order_release);
+}
+
+void chargerEnFond() {
+  // The thread of the load; joined at exit, when it may still be loading.
+  static std::mutex verrouDuFil;
+  static FilLeger fil;
+  if (chargee.load(std::memory_order_acquire) || filsDeCalcul() < 2) return;
+  std::lock_guard<std::mutex> garde(verrouDuFil);
+  if (fil.joinable()) return;
+  try {
+    fil = FilLeger([] {
+      try {
+        charger();
+      } catch (const std::bad_alloc&) {
+        // The first use loads it again, and says so if it still cannot.
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread: the first use loads it.
+  }
 }
 
 bool premierProuve(mpz_srcptr n) {

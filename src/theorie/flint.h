@@ -17,6 +17,12 @@ namespace flint {
 // and tries again at the next call.
 void charger();
 
+// FLINT loaded on a light thread of its own (console/fils.h), when it is
+// not yet and the machine has more than one core, for work that will ask
+// it later: a factorization above 64 bits proves its factors, and the
+// load (0.7 ms) then runs beside the search for them.
+void chargerEnFond();
+
 // n > 0 is prime, proved: FLINT's fmpz_is_prime.
 bool premierProuve(mpz_srcptr n);
 

@@ -197,6 +197,11 @@ bool lucasFort(const NTL::ZZ& n, Progression* suivi) {
   return false;
 }
 
+// mpz_probab_prime_p makes a Baillie-PSW test (strong base 2, then strong
+// Lucas) and as many Miller-Rabin rounds as its count passes 24: none here.
+static_assert(__GNU_MP_RELEASE >= 60200, "GMP's Baillie-PSW came with GMP 6.2");
+constexpr int bpswSeulDeGmp = 24;
+
 bool bpswParEtapes(const NTL::ZZ& n, Progression* suivi) { return fortEnBase2(n, suivi) && lucasFort(n, suivi); }
 
 bool estPremier64(uint64_t n) {
@@ -229,6 +234,9 @@ bool estPremier(const NTL::ZZ& n, Progression* suivi) {
   if (!NTL::IsOdd(n) || aUnPetitFacteur(n)) return false;
   if (NTL::NumBits(n) <= bitsParEtapes) {
     const Mpz m(n);
+    // Up to the proofs' size, GMP's Baillie-PSW: a factorization then needs
+    // FLINT only to prove its factors, and loads it meanwhile (flint.h).
+    if (NTL::NumBits(n) <= bitsDePreuve) return mpz_probab_prime_p(m.get(), bpswSeulDeGmp) != 0;
     return flint::premierBpsw(m.get());
   }
   thread_local NTL::ZZ dernierPremierLong;

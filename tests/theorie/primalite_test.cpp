@@ -146,6 +146,8 @@ TEST(Primalite, ParEtapesEgaleFLINT) {
     ASSERT_EQ(fortEnBase2(n), fmpz_is_strong_probabprime(f.get(), deux) == 1) << n;
     ASSERT_EQ(lucasFort(n), fmpz_is_probabprime_lucas(f.get()) == 1) << n;
     ASSERT_EQ(bpswParEtapes(n), fmpz_is_probabprime_BPSW(f.get()) == 1) << n;
+    // GMP's below the proofs' size, FLINT's above, the room's own beyond.
+    ASSERT_EQ(estPremier(n), bpswParEtapes(n)) << n;
     premiers += bpswParEtapes(n);
   }
   fmpz_clear(deux);
