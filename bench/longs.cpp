@@ -4,7 +4,6 @@
 // division by every prime below 2^32 extrapolated from word-sized products)
 // and the division by the primes below 2^16. Run by bench/banc.py longs.
 #include "litteral/rho.h"
-#include "pairs/fmpz.h"
 #include "theorie/zz_gmp.h"
 #include "theorie/petits.h"
 #include "theorie/rho.h"

@@ -7,8 +7,8 @@
 #include "console/fils.h"
 #include "console/interruption.h"
 #include "console/progres.h"
-#include "pairs/fmpz.h"
 #include "pairs/pari.h"
+#include "theorie/zz_gmp.h"
 
 #include <flint/flint.h>
 #include <flint/fmpz_factor.h>

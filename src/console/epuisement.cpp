@@ -5,6 +5,7 @@
 #include "console/interruption.h"
 
 #include <NTL/tools.h>
+#include <flint/flint.h>
 #include <gmp.h>
 
 #include <malloc.h>
@@ -62,10 +63,9 @@ void installer() {
   // computing anything. They share the main heap then.
   if (plafonne) mallopt(M_ARENA_MAX, 1);
   mp_set_memory_functions(allouer, reallouerGmp, libererGmp);
+  __flint_set_memory_functions(allouer, allouerZeros, reallouer, liberer);
   surCeFil();
 }
-
-Allocateurs allocateurs() { return {allouer, allouerZeros, reallouer, liberer}; }
 
 void surCeFil() { NTL::ErrorMsgCallback = erreurNtl; }
 

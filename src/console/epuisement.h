@@ -16,19 +16,9 @@
 
 namespace epuisement {
 
-// At start-up: the allocation functions of GMP, and NTL's handler on this
-// thread. FLINT, loaded later (theorie/flint.h), takes `allocateurs()`.
+// At start-up: the allocation functions of GMP and FLINT, and NTL's handler
+// on this thread.
 void installer();
-
-// The allocation functions that throw std::bad_alloc where malloc, calloc
-// and realloc fail, with the signatures of malloc, calloc, realloc and free.
-struct Allocateurs {
-  void* (*allouer)(size_t);
-  void* (*allouerZeros)(size_t, size_t);
-  void* (*reallouer)(void*, size_t);
-  void (*liberer)(void*);
-};
-Allocateurs allocateurs();
 
 // NTL's handler on the calling thread.
 void surCeFil();

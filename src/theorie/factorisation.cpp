@@ -7,7 +7,6 @@
 #include "console/progres.h"
 #include "theorie/arith64.h"
 #include "theorie/ecm.h"
-#include "theorie/flint.h"
 #include "theorie/petits.h"
 #include "theorie/primalite.h"
 #include "theorie/puissance.h"
@@ -172,8 +171,6 @@ void decomposer(const ZZ& n, std::vector<Facteur>& facteurs) {
     return;
   }
   const ZZ reste = retirerPetits(n, bornePetits, facteurs);
-  // Its factors above 64 bits will be proved by FLINT, loaded meanwhile.
-  if (NTL::NumBits(reste) > 64) flint::chargerEnFond();
   // What is left may fit a word now: its division only went to borneEssais64.
   decomposerSansPetits(reste, 1, facteurs);
 }

@@ -4,9 +4,9 @@
 #include "console/interruption.h"
 #include "console/progres.h"
 #include "theorie/arith64.h"
-#include "theorie/flint.h"
 #include "theorie/zz_gmp.h"
 
+#include <flint/fmpz.h>
 #include <primesieve.hpp>
 
 #include <string_view>
@@ -197,11 +197,6 @@ bool lucasFort(const NTL::ZZ& n, Progression* suivi) {
   return false;
 }
 
-// mpz_probab_prime_p makes a Baillie-PSW test (strong base 2, then strong
-// Lucas) and as many Miller-Rabin rounds as its count passes 24: none here.
-static_assert(__GNU_MP_RELEASE >= 60200, "GMP's Baillie-PSW came with GMP 6.2");
-constexpr int bpswSeulDeGmp = 24;
-
 bool bpswParEtapes(const NTL::ZZ& n, Progression* suivi) { return fortEnBase2(n, suivi) && lucasFort(n, suivi); }
 
 bool estPremier64(uint64_t n) {
@@ -233,11 +228,8 @@ bool estPremier(const NTL::ZZ& n, Progression* suivi) {
   if (NTL::NumBits(n) <= 64) return estPremier64(NTL::conv<unsigned long>(n));
   if (!NTL::IsOdd(n) || aUnPetitFacteur(n)) return false;
   if (NTL::NumBits(n) <= bitsParEtapes) {
-    const Mpz m(n);
-    // Up to the proofs' size, GMP's Baillie-PSW: a factorization then needs
-    // FLINT only to prove its factors, and loads it meanwhile (flint.h).
-    if (NTL::NumBits(n) <= bitsDePreuve) return mpz_probab_prime_p(m.get(), bpswSeulDeGmp) != 0;
-    return flint::premierBpsw(m.get());
+    const Fmpz f(n);
+    return fmpz_is_probabprime_BPSW(f.get()) == 1;
   }
   thread_local NTL::ZZ dernierPremierLong;
   if (n == dernierPremierLong) return true;
@@ -255,8 +247,8 @@ Certitude certitude(const NTL::ZZ& n) {
 bool estPremierCertifie(const NTL::ZZ& n, Progression* suivi) {
   if (certitude(n) != Certitude::preuve) return estPremier(n, suivi);
   if (!estPremier(n)) return false;
-  const Mpz m(n);
-  return flint::premierProuve(m.get());
+  const Fmpz f(n);
+  return fmpz_is_prime(f.get()) == 1;
 }
 
 int64_t premierApres(int64_t x) {

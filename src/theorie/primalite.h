@@ -43,8 +43,7 @@ bool estPremier64(uint64_t n);
 // thread that shows it).
 bool estPremier(const NTL::ZZ& n, Progression* suivi = nullptr);
 
-// One library call of Baillie-PSW up to this many bits, 0.03 s at most:
-// GMP's (mpz_probab_prime_p) up to bitsDePreuve, FLINT's beyond.
+// FLINT's Baillie-PSW up to this many bits, one call of 0.03 s at most.
 inline constexpr long bitsParEtapes = 3300;
 
 // Baillie-PSW by steps, for odd n > 2^64 without a factor below 50, whatever

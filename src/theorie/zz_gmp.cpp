@@ -1,4 +1,4 @@
-// Conversions between NTL and GMP integers (see zz_gmp.h).
+// Conversions between NTL, GMP and FLINT integers (see zz_gmp.h).
 #include "theorie/zz_gmp.h"
 
 #include <NTL/ZZ_limbs.h>
@@ -25,7 +25,23 @@ NTL::ZZ depuisMpz(mpz_srcptr a) {
   return r;
 }
 
+NTL::ZZ depuisFmpz(const fmpz* a) {
+  Mpz m;
+  fmpz_get_mpz(m.get(), a);
+  return depuisMpz(m.get());
+}
+
 Mpz::Mpz(const NTL::ZZ& a) {
   mpz_init(v_);
   versMpz(v_, a);
+}
+
+Fmpz::Fmpz(const NTL::ZZ& a) {
+  fmpz_init(v_);
+  if (NTL::NumBits(a) < 63) {
+    fmpz_set_si(v_, NTL::conv<long>(a));
+    return;
+  }
+  Mpz m(a);
+  fmpz_set_mpz(v_, m.get());
 }

@@ -3,7 +3,6 @@
 // and the process goes on computing: in a child process whose address space
 // is capped, so that the failures are real ones.
 #include "console/epuisement.h"
-#include "theorie/flint.h"
 
 #include <NTL/ZZ.h>
 #include <flint/flint.h>
@@ -48,8 +47,6 @@ constexpr size_t giga = size_t{1} << 30;
 // it maps: 0 when every one passed.
 int verifierDansUnEnfant() {
   epuisement::installer();
-  // FLINT allocates through the same functions once the program loads it.
-  flint::charger();
   const rlimit r{espaceUtilise() + (256u << 20), espaceUtilise() + (256u << 20)};
   if (setrlimit(RLIMIT_AS, &r) != 0) return 255;
   int fautes = 0;

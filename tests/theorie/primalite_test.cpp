@@ -1,7 +1,6 @@
 // The table-free primality tests against trial division, and the helpers
 // that place the stopping points of trial divisions.
 #include "console/interruption.h"
-#include "pairs/fmpz.h"
 #include "theorie/arith64.h"
 #include "theorie/zz_gmp.h"
 #include "theorie/primalite.h"
@@ -146,8 +145,6 @@ TEST(Primalite, ParEtapesEgaleFLINT) {
     ASSERT_EQ(fortEnBase2(n), fmpz_is_strong_probabprime(f.get(), deux) == 1) << n;
     ASSERT_EQ(lucasFort(n), fmpz_is_probabprime_lucas(f.get()) == 1) << n;
     ASSERT_EQ(bpswParEtapes(n), fmpz_is_probabprime_BPSW(f.get()) == 1) << n;
-    // GMP's below the proofs' size, FLINT's above, the room's own beyond.
-    ASSERT_EQ(estPremier(n), bpswParEtapes(n)) << n;
     premiers += bpswParEtapes(n);
   }
   fmpz_clear(deux);

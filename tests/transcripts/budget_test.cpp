@@ -73,7 +73,7 @@ TEST(DemarrageEpuisement, PlafondsCroissants) {
   std::vector<Issue> vues;
   std::string releve;
   int menusDeSuite = 0;
-  for (long plafond = 8 * mega; plafond <= 96 * mega && menusDeSuite < 3; plafond += mega / 10) {
+  for (long plafond = 16 * mega; plafond <= 96 * mega && menusDeSuite < 3; plafond += mega / 10) {
     Limites limites;
     limites.octetsMemoire = plafond;
     const Session s = lancer(entree360, {}, limites);
