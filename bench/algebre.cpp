@@ -3,10 +3,10 @@
 // dense elimination, block Lanczos on one thread and on every core. Every
 // result is multiplied back. Usage: algebre COLUMNS [DENSE_UP_TO] [THREADS]
 // (the dense elimination only up to DENSE_UP_TO columns, default 20000).
-#include "theorie/qs/algebre.h"
-#include "theorie/qs/filtrage.h"
-#include "theorie/qs/gauss.h"
-#include "theorie/qs/lanczos.h"
+#include "theorie/commun/algebre.h"
+#include "theorie/commun/filtrage.h"
+#include "theorie/commun/gauss.h"
+#include "theorie/commun/lanczos.h"
 
 #include <chrono>
 #include <cmath>
@@ -25,10 +25,10 @@ double maintenant() {
 // 2 / (i + 3) among the first 200 (the small primes); the rest of a
 // column's weight, 12 to 30 entries, falls on the other rows as the larger
 // primes do, the row of p about as often as 1 / p.
-qs::MatriceCreuse commeUnCrible(size_t colonnes, uint64_t graine) {
+commun::MatriceCreuse commeUnCrible(size_t colonnes, uint64_t graine) {
   std::mt19937_64 hasard(graine);
   std::uniform_real_distribution<double> u(0.0, 1.0);
-  qs::MatriceCreuse m;
+  commun::MatriceCreuse m;
   m.lignes = static_cast<uint32_t>(colonnes - 100);
   m.colonnes.resize(colonnes);
   const double lmin = std::log(200.0), lmax = std::log(double(m.lignes));
@@ -45,7 +45,7 @@ qs::MatriceCreuse commeUnCrible(size_t colonnes, uint64_t graine) {
 }
 
 // The number of dependencies in deps, after checking that each sums to zero.
-int verifier(const qs::MatriceCreuse& m, const std::vector<uint64_t>& deps) {
+int verifier(const commun::MatriceCreuse& m, const std::vector<uint64_t>& deps) {
   if (deps.empty()) return 0;
   std::vector<uint64_t> somme(m.lignes, 0);
   uint64_t present = 0;
@@ -64,7 +64,7 @@ int verifier(const qs::MatriceCreuse& m, const std::vector<uint64_t>& deps) {
 // The best of a few runs (of 20 up to a tenth of a second each), in
 // milliseconds.
 template <class F>
-void mesurer(const char* nom, const qs::MatriceCreuse& m, F&& f) {
+void mesurer(const char* nom, const commun::MatriceCreuse& m, F&& f) {
   double meilleur = 1e300, total = 0;
   std::vector<uint64_t> deps;
   for (int essai = 0; essai < 20 && (essai < 2 || total < 0.1); ++essai) {
@@ -88,23 +88,23 @@ int main(int argc, char** argv) {
   const size_t colonnes = std::strtoul(argv[1], nullptr, 10);
   const size_t denseJusqua = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 20000;
   const unsigned fils = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
-  const qs::MatriceCreuse brute = commeUnCrible(colonnes, 1);
+  const commun::MatriceCreuse brute = commeUnCrible(colonnes, 1);
   size_t poids = 0;
   for (const auto& c : brute.colonnes) poids += c.size();
   std::printf("%u x %zu, %.1f entries a column\n", brute.lignes, colonnes,
               double(poids) / colonnes);
   const double t0 = maintenant();
-  const qs::MatriceFiltree f = qs::filtrer(brute, 128);
+  const commun::MatriceFiltree f = commun::filtrer(brute, 128);
   const double filtrage = maintenant() - t0;
   poids = 0;
   for (const auto& c : f.m.colonnes) poids += c.size();
   std::printf("  filtering              %10.3f ms  left %u x %zu, %.1f entries a column\n", 1000 * filtrage,
               f.m.lignes, f.m.colonnes.size(), double(poids) / f.m.colonnes.size());
-  const qs::MatriceCreuse& m = f.m;
+  const commun::MatriceCreuse& m = f.m;
   if (m.colonnes.size() <= denseJusqua)
-    mesurer("dense elimination", m, [&] { return qs::dependancesDenses(m, 1, {}); });
-  mesurer("Lanczos, 1 thread", m, [&] { return qs::dependancesLanczos(m, 1, {}, 1); });
-  mesurer("Lanczos, every core", m, [&] { return qs::dependancesLanczos(m, 1, {}, fils); });
-  mesurer("whole (dependances)", brute, [&] { return qs::dependances(brute, 1); });
+    mesurer("dense elimination", m, [&] { return commun::dependancesDenses(m, 1, {}); });
+  mesurer("Lanczos, 1 thread", m, [&] { return commun::dependancesLanczos(m, 1, {}, 1); });
+  mesurer("Lanczos, every core", m, [&] { return commun::dependancesLanczos(m, 1, {}, fils); });
+  mesurer("whole (dependances)", brute, [&] { return commun::dependances(brute, 1); });
   return 0;
 }

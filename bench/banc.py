@@ -10,9 +10,11 @@ run by hand:
 concat (the literal reference takes minutes); crible (the two quadratic
 sieves at hand, FLINT's and PARI's, side by side); siqs (our quadratic sieve
 through [1] on all cores and on one, beside gp and FLINT: siqs --chiffres
-40 ... 100, the names first); reprise ([1] at 95 digits, or --chiffres,
-fresh, then killed with kill -9 at half its relations and started again:
-minutes); table, the prime table's own
+40 ... 100, the names first); nfs (the number field sieve beside the
+quadratic sieve at 90, 95 and 100 digits, or the sizes of --chiffres, with
+each stage's time: an hour or more); reprise ([1] at 95 digits, or
+--chiffres, fresh, then killed with kill -9 at half its relations and
+started again: minutes); table, the prime table's own
 figures side by side in one run (computing and reading 10^7 and 10^8
 primes against primesieve and wc -w, the peak memory of 10^8, the browser's
 runs at a fixed gap over 10^8 primes and prem in the concatenation search
@@ -1358,6 +1360,76 @@ def banc_siqs(build, repeat, tailles, combien, pairs_jusqua):
 
 
 # ---------------------------------------------------------------------------
+# nfs: the number field sieve against the quadratic sieve, both our own
+# ---------------------------------------------------------------------------
+
+def qs_premiers(prog, n):
+    """[1] on n from a fresh directory with PREMIERS_METHODE=qs: (seconds,
+    peak MB, processor seconds), the answer checked by multiplying back."""
+    d = dossier_neuf()
+    with tempfile.TemporaryFile(mode="w+") as sortie:
+        commande = ["env", "PREMIERS_METHODE=qs", prog]
+        secondes, memoire, cpu = mesurer(commande, entree=f"1\n{n}\n0\n0\n", cwd=d, sortie=sortie, avec_cpu=True)
+        sortie.seek(0)
+        premiers = premiers_affiches(sortie.read(), n)
+    shutil.rmtree(d)
+    produit = 1
+    for p in premiers:
+        produit *= p
+    if len(premiers) != 2 or produit != n:
+        sys.exit(f"nfs: the quadratic sieve gives {premiers} for {n}")
+    return secondes, memoire, cpu
+
+
+def nfs_figures(outil, n):
+    """The number field sieve alone on n (bench/nfs, all cores): (seconds,
+    peak MB, processor seconds, its line of figures), the answer checked."""
+    with tempfile.TemporaryFile(mode="w+") as sortie:
+        secondes, memoire, cpu = mesurer([outil], entree=f"{n}\n", sortie=sortie, avec_cpu=True)
+        sortie.seek(0)
+        mots = sortie.read().split()
+    produit = 1
+    for m in mots[:mots.index("ok")] if "ok" in mots else []:
+        produit *= int(m)
+    if "ok" not in mots or produit != n:
+        sys.exit(f"nfs: the number field sieve fails on {n}: {' '.join(mots)}")
+    valeur = lambda cle: mots[mots.index(cle) + 1]
+    figures = (f"degree {valeur('degre')}, bases {valeur('base')}, {valeur('speciaux')} special ideals, "
+               f"{valeur('relations')} relations ({valeur('uniques')} unique), matrix {valeur('matrice')}, "
+               f"{valeur('dependances')} dependencies tried; "
+               f"seconds: polynomials {float(valeur('polynome')):.1f}, sieve {float(valeur('crible')):.1f}, "
+               f"filtering {float(valeur('filtrage')):.1f}, algebra {float(valeur('algebre')):.1f}, "
+               f"square root {float(valeur('racine')):.1f}")
+    return secondes, memoire, cpu, figures
+
+
+def banc_nfs(build, tailles):
+    """Both sieves of [1] on the balanced semiprime of each size that siqs
+    factors (fixed seeds, answers checked), on all cores: the quadratic sieve
+    through [1] with PREMIERS_METHODE=qs, the number field sieve through
+    bench/nfs, which gives each stage's time; one run each (90 to 100 digits
+    take minutes to an hour). The goal: the number field sieve at most the
+    quadratic sieve's time from 100 digits on (the aim: from 95)."""
+    subprocess.run(["cmake", "--build", build, "--target", "nfs", "-j", TRAVAUX], check=True,
+                   stdout=subprocess.DEVNULL)
+    prog, outil = os.path.join(build, "premiers"), os.path.join(build, "nfs")
+    print(f"the machine is shared; {os.cpu_count()} threads, one run each")
+    print(f"{'digits':>6s} {'QS':>24s} {'NFS':>24s}   NFS / QS")
+    for chiffres in tailles:
+        n = cas_siqs(chiffres, 1)[0]
+        tq, mq, cq = qs_premiers(prog, n) if chiffres <= 105 else (None, None, None)
+        tn, mn, cn, figures = nfs_figures(outil, n)
+        montrer = lambda t, m, c: f"{t:8.1f}s {c:7.0f} cpu {m:5.0f} MB" if t is not None else f"{'-':>24s}"
+        ligne_ = f"{chiffres:6d} {montrer(tq, mq, cq)} {montrer(tn, mn, cn)}"
+        if tq is not None:
+            ligne_ += f"   {tn / tq:6.2f}"
+            if chiffres >= 95:
+                ligne_ += f"   goal (from {100 if chiffres >= 100 else 95}): at most 1: " + ("met" if tn <= tq else "NOT met")
+        print(ligne_, flush=True)
+        print(f"       {figures}", flush=True)
+
+
+# ---------------------------------------------------------------------------
 # reprise: the quadratic sieve killed at half its relations, then started again
 # ---------------------------------------------------------------------------
 
@@ -1456,8 +1528,8 @@ def main():
     a.add_argument("--decoupes", type=int, default=5, help="numbers of each size for decoupe")
     a.add_argument("--limite", type=float, default=120, help="seconds given to one [4][1] of decoupe")
     a.add_argument("--chiffres", type=int, nargs="+", default=None,
-                   help="sizes of siqs (default 40 to 80; 90 and 100 digits take minutes) and of reprise"
-                        " (default 95: minutes)")
+                   help="sizes of siqs (default 40 to 80; 90 and 100 digits take minutes), of nfs (default 90,"
+                        " 95 and 100: an hour or more) and of reprise (default 95: minutes)")
     a.add_argument("--combien", type=int, default=2, help="numbers of each size for siqs, up to 80 digits")
     a.add_argument("--pairs", type=int, default=80, help="siqs: gp and FLINT up to this many digits")
     a.add_argument("noms", nargs="*", default=["calcul", "lecture", "factor", "listing", "liste", "decomp",
@@ -1521,6 +1593,8 @@ def main():
         elif nom == "siqs":
             banc_siqs(os.path.abspath(args.build), args.repeat, args.chiffres or [40, 50, 60, 70, 80], args.combien,
                       args.pairs)
+        elif nom == "nfs":
+            banc_nfs(os.path.abspath(args.build), args.chiffres or [90, 95, 100])
         elif nom == "reprise":
             banc_reprise(prog, args.chiffres or [95])
         elif nom == "decoupe":

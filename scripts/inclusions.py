@@ -7,9 +7,10 @@ primality test); theorie (the number theory, when present); console at the
 bottom. A folder inside a room is a room of its own within it: its files
 follow the rules of the room that holds it, and it may not include the
 files of that room that stand above it (theorie/qs, the quadratic sieve,
-is asked by theorie/factorisation and never asks it; theorie/commun, what
-the sieves share, stands below every sieve and asks none). Prints each
-include that runs up or sideways and exits 1 if any.
+and theorie/nfs, the number field sieve, are asked by
+theorie/factorisation and never ask it, nor one another; theorie/commun,
+what both sieves share, asks neither). Prints each include that runs up
+or sideways and exits 1 if any.
 """
 import os
 import re
@@ -20,8 +21,9 @@ ETAGES = {"shell": 4, "listing": 3, "factor": 3, "concat": 3, "table": 2, "theor
 # The files of its own room that a room within a room may not include; a
 # path that ends with "/" stands for every file below it.
 AU_DESSUS = {
-    "theorie/qs": ("theorie/factorisation.h",),
-    "theorie/commun": ("theorie/factorisation.h", "theorie/qs/"),
+    "theorie/qs": ("theorie/factorisation.h", "theorie/nfs/"),
+    "theorie/nfs": ("theorie/factorisation.h", "theorie/qs/"),
+    "theorie/commun": ("theorie/factorisation.h", "theorie/qs/", "theorie/nfs/"),
 }
 
 

@@ -40,4 +40,17 @@ std::optional<uint64_t> octets(const char* nom, std::string_view parDefaut) {
   return deborde ? UINT64_MAX : valeur;
 }
 
+std::optional<std::string> mot(const char* nom, std::initializer_list<std::string_view> permis,
+                               std::string_view parDefaut) {
+  const char* texte = std::getenv(nom);
+  if (texte == nullptr || *texte == '\0') return std::nullopt;
+  for (std::string_view p : permis)
+    if (p == texte) return std::string(p);
+  std::string noms;
+  for (std::string_view p : permis) noms += (noms.empty() ? "" : ", ") + std::string(p);
+  erreur::ligne(std::string(nom) + "=" + visible(texte) + " n'est pas l'un de " + noms + " : " + std::string(parDefaut) +
+                ".");
+  return std::nullopt;
+}
+
 }  // namespace environnement

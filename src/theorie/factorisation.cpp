@@ -2,6 +2,8 @@
 #include "theorie/factorisation.h"
 
 #include "console/decimal.h"
+#include "console/environnement.h"
+#include "console/erreur.h"
 #include "console/fils.h"
 #include "console/interruption.h"
 #include "console/progres.h"
@@ -10,12 +12,17 @@
 #include "theorie/petits.h"
 #include "theorie/primalite.h"
 #include "theorie/puissance.h"
+#include "theorie/nfs/gnfs.h"
+#include "theorie/nfs/parametres.h"
 #include "theorie/qs/parametres.h"
 #include "theorie/qs/siqs.h"
 #include "theorie/rho.h"
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -52,6 +59,36 @@ double secondesNiveau(const NiveauECM& niveau, long D) {
   return secondesCourbe(niveau, D) * static_cast<double>(niveau.courbes) / filsDeCalcul();
 }
 
+// The number field sieve's time, from its measures on this machine
+// (bench/banc.py nfs): about 3 processor hours at 100 digits, 3.5 times as
+// many every 10 digits, shared among the computing threads.
+double secondesNFS(long D) {
+  return 3 * 3600.0 * std::pow(3.5, static_cast<double>(D - 100) / 10) / filsDeCalcul();
+}
+
+// The sieve that takes a cofactor of D digits.
+struct Crible {
+  bool algebrique;  // the number field sieve, else the quadratic one
+  bool demande;     // asked for by PREMIERS_METHODE
+};
+
+// The quadratic sieve below the crossover, the number field sieve from it
+// on; PREMIERS_METHODE=qs or nfs asks for one (the quadratic sieve beyond
+// 100 digits, the number field sieve from 30 digits), said once on standard
+// error the first time it is used. Read once.
+Crible cribleDe(long D) {
+  static const std::optional<std::string> force =
+      environnement::mot("PREMIERS_METHODE", {"qs", "nfs"}, "le crible suit la taille du nombre");
+  if (!force || (*force == "nfs" && D < nfs::chiffresMinNFS)) return {D >= nfs::chiffresCroisement, false};
+  static std::once_flag dit;
+  std::call_once(dit, [] {
+    erreur::ligne("PREMIERS_METHODE=" + *force + " : " +
+                  (*force == "nfs" ? "crible algebrique (NFS)" : "crible quadratique (QS)") +
+                  " pour toute factorisation qui demande un crible.");
+  });
+  return {*force == "nfs", true};
+}
+
 // A proper divisor of the composite n (no perfect power, no factor below
 // 2^16), by the method that suits its size; runs until it has one.
 ZZ diviseur(const ZZ& n) {
@@ -63,24 +100,28 @@ ZZ diviseur(const ZZ& n) {
   const double pas = std::clamp(secondesCrible(D) / 5 / secondesParPasRho, 1024.0, static_cast<double>(pasRhoCourt));
   ZZ d = diviseurRho(n, static_cast<long>(pas));
   if (d != 0) return d;
-  const bool crible = D <= qs::chiffresMaxCrible;
+  // Every size has a sieve: the number field sieve beyond the quadratic's
+  // reach.
+  const Crible crible = cribleDe(D);
   int combien = 0;
   const NiveauECM* niveaux = niveauxECM(combien);
   // A sieve of an earlier run, cut short, left its relations: ECM's levels
   // before the sieve ran then and found nothing; the sieve goes on at once.
-  const bool reprise = crible && qs::relationsEnAttente(n);
+  const bool reprise = crible.algebrique ? nfs::relationsEnAttente(n) : qs::relationsEnAttente(n);
   // Before the sieve, ECM runs the levels whose curves all together cost a
   // fraction of what the sieve would: a tenth up to 75 digits, where the
   // sieve takes seconds, half beyond, where it takes minutes to hours and a
   // factor of 25 to 35 digits is the likelier way out; and of the next
-  // level, the curves that the rest of that fraction pays for.
-  const double budget = (D <= 75 ? 0.1 : 0.5) * secondesCrible(D);
+  // level, the curves that the rest of that fraction pays for. A sieve asked
+  // for (to time it, to test it) has none before it.
+  const double budget = crible.demande ? 0
+                                       : (D <= 75 ? 0.1 : 0.5) * (crible.algebrique ? secondesNFS(D) : secondesCrible(D));
   double depense = 0;
   for (int i = 0; i < combien && !reprise; ++i) {
     const double niveau = secondesNiveau(niveaux[i], D);
     long courbes = niveaux[i].courbes;
     // The curves run a round on every thread at a time.
-    if (crible && depense + niveau > budget)
+    if (depense + niveau > budget)
       courbes = static_cast<long>((budget - depense) / secondesCourbe(niveaux[i], D)) * filsDeCalcul();
     if (courbes < 1) break;
     depense += niveau;
@@ -88,12 +129,10 @@ ZZ diviseur(const ZZ& n) {
     if (d != 0) return d;
     if (courbes < niveaux[i].courbes) break;
   }
-  if (crible) {
-    const std::vector<ZZ> parts = qs::diviseurs(n);
-    if (!parts.empty()) return *std::min_element(parts.begin(), parts.end());
-  }
-  // Beyond the sieve's reach, or where it failed: ECM at ever larger
-  // bounds, until a factor comes or the command is abandoned.
+  const std::vector<ZZ> parts = crible.algebrique ? nfs::diviseurs(n) : qs::diviseurs(n);
+  if (!parts.empty()) return *std::min_element(parts.begin(), parts.end());
+  // Where the sieve failed: ECM at ever larger bounds, until a factor comes
+  // or the command is abandoned.
   for (int i = 0;; i = std::min(i + 1, combien - 1)) {
     d = diviseurECM(n, niveaux[i].B1, niveaux[i].courbes);
     if (d != 0) return d;

@@ -4,8 +4,11 @@
 // The full factorization takes, in turn: the small primes; below 2^64,
 // Pollard-Brent rho in Montgomery arithmetic; above, the perfect powers by
 // an integer root test, a short rho, ECM with a rising B1 on several
-// threads, and our own quadratic sieve on every core for a cofactor of up to
-// 100 digits that ECM did not split quickly (see qs/siqs.h). Every factor it
+// threads, and a sieve of our own on every core for a cofactor that ECM did
+// not split quickly: the quadratic sieve up to 100 digits (see qs/siqs.h),
+// the number field sieve beyond (nfs/gnfs.h; nfs/parametres.h holds the
+// crossover); PREMIERS_METHODE=qs or nfs asks for one of them whatever the
+// size, and is said once on standard error when it serves. Every factor it
 // gives is prime (proven up to
 // bitsDePreuve bits, Baillie-PSW beyond: see primalite.h), and their product
 // is checked against n before they are given.

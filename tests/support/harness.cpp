@@ -139,6 +139,7 @@ std::string scriptDeMontage(const Limites& limites) {
 std::vector<std::string> environnement(const Limites& limites) {
   const auto remplace = [&](std::string_view ligne) {
     return ligne.rfind("PREMIERS_RESERVE_DISQUE=", 0) == 0 || ligne.rfind("PREMIERS_RESERVE_MEMOIRE=", 0) == 0 ||
+           ligne.rfind("PREMIERS_METHODE=", 0) == 0 ||
            (!limites.dossierTemporaire.empty() && ligne.rfind("TMPDIR=", 0) == 0);
   };
   std::vector<std::string> env;
@@ -147,6 +148,7 @@ std::vector<std::string> environnement(const Limites& limites) {
   if (limites.reserveDisque) env.push_back("PREMIERS_RESERVE_DISQUE=" + *limites.reserveDisque);
   if (limites.reserveMemoire) env.push_back("PREMIERS_RESERVE_MEMOIRE=" + *limites.reserveMemoire);
   if (!limites.dossierTemporaire.empty()) env.push_back("TMPDIR=" + limites.dossierTemporaire);
+  if (limites.methode) env.push_back("PREMIERS_METHODE=" + *limites.methode);
   return env;
 }
 

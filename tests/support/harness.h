@@ -67,6 +67,9 @@ struct Limites {
   // machine that runs the tests has left (the margin the program keeps for
   // its own work stays).
   std::optional<std::string> reserveMemoire = "0";
+  // PREMIERS_METHODE as the program sees it, unset when empty (the test's
+  // own is never passed on).
+  std::optional<std::string> methode = {};
   // What the memory measure reads, faked for the program alone in a mount
   // namespace of its own (with Montage::aucun or lectureSeule), 0 where the
   // machine's own is read: /proc/meminfo's MemTotal and MemAvailable, and

@@ -67,15 +67,41 @@ const CasGrand casGrands[] = {
 
 INSTANTIATE_TEST_SUITE_P(Decomp, DecompositionGrande, ::testing::ValuesIn(casGrands), NomDuCas());
 
+// PREMIERS_METHODE=nfs: two semiprimes of 40 and 44 digits split by the
+// number field sieve (ECM is not tried before a sieve asked for), the
+// choice said once on standard error for both; a value of another word is
+// said and left, the factors the same.
+TEST(DecompositionMethode, CribleAlgebriqueDemande) {
+  const std::string n1 = "5811006229713879578528747212405879867463",
+                    r1 = " =  (58327375795720611533) X (99627424523018298211)";
+  const std::string n2 = "13951122399782327054131781945787729703979767",
+                    r2 = " =  (1535160431281668833287) X (9087729279300709745041)";
+  const std::string attendue = ecrans::accueil + entete + demandeN + " \n \n \t " + n1 + r1 + encore + demandeN +
+                               " \n \n \t " + n2 + r2 + encore + ecrans::accueil;
+  Limites nfs;
+  nfs.methode = "nfs";
+  const Session s = lancer(lignes({"1", n1, "1", n2, "0", "0"}), fichiersNeufs(), nfs);
+  EXPECT_TRUE(memesOctets(attendue, s.sortie));
+  EXPECT_EQ(s.statut, 1);
+  EXPECT_EQ(s.erreurs, "PREMIERS_METHODE=nfs : crible algebrique (NFS) pour toute factorisation qui demande un crible.\n");
+  Limites autre;
+  autre.methode = "gnfs";
+  const Session t = lancer(lignes({"1", n1, "0", "0"}), fichiersNeufs(), autre);
+  EXPECT_TRUE(memesOctets(ecrans::accueil + entete + demandeN + " \n \n \t " + n1 + r1 + encore + ecrans::accueil,
+                          t.sortie));
+  EXPECT_EQ(t.erreurs, "PREMIERS_METHODE=gnfs n'est pas l'un de qs, nfs : le crible suit la taille du nombre.\n");
+}
+
 bool finiAvec1(int statut) { return statut != -1 && WIFEXITED(statut) && WEXITSTATUS(statut) == 1; }
 
 // Starts [1] on n at a terminal, waits for the phase `phase` on standard
 // error (and then for `puis`), presses Ctrl-C: the command is abandoned,
 // the repeat question asked, nothing printed of a result, the data files as
-// they were and no other file but, after the sieve (`relations`), the file
-// of the relations it found, for the next factorization of n to go on from.
+// they were and no other file but, after a sieve, the file of the relations
+// it found (named from `relations`), for the next factorization of n to go
+// on from.
 void abandonner(const std::string& n, const std::string& phase, const std::string& puis = "",
-                bool relations = false) {
+                const std::string& relations = "") {
   DossierTemporaire dossier;
   dossier.ecrire(fichiersNeufs());
   SessionTerminal t(dossier.chemin());
@@ -102,17 +128,18 @@ void abandonner(const std::string& n, const std::string& phase, const std::strin
   for (const auto& f : std::filesystem::directory_iterator(dossier.chemin())) {
     const std::string nom = f.path().filename().string();
     if (nom == "liste2.txt" || nom == "NN2.txt") continue;
-    EXPECT_TRUE(relations && nom.rfind("relations_qs_", 0) == 0) << nom;
+    EXPECT_TRUE(!relations.empty() && nom.rfind(relations, 0) == 0) << nom;
     std::ifstream fichier(f.path());
     std::string premiere;
     std::getline(fichier, premiere);
     EXPECT_NE(premiere.find(" n " + n + " "), std::string::npos) << premiere;
     ++fichiersDeRelations;
   }
-  EXPECT_EQ(fichiersDeRelations, relations ? 1 : 0);
+  EXPECT_EQ(fichiersDeRelations, relations.empty() ? 0 : 1);
 }
 
-// 120 digits, two 60-digit primes: beyond the sieve, ECM runs on.
+// 120 digits, two 60-digit primes: ECM, for half the time the number
+// field sieve would take, before it.
 TEST(DecompositionAbandon, CtrlCPendantECM) {
   abandonner("373253324043157447241411833973401661647156511624765050897994536969725986245450970489630022225181"
              "210004989523869833664481",
@@ -124,7 +151,19 @@ TEST(DecompositionAbandon, CtrlCPendantECM) {
 // and stops at Ctrl-C, its relations kept on disk.
 TEST(DecompositionAbandon, CtrlCPendantLeCrible) {
   abandonner("568354539030985603829578785214651897196945996706332535521978141046646809289",
-             "Crible quadratique, relations : ", " s", true);  // "... (12,5 %)  reste 9 s"
+             "Crible quadratique, relations : ", " s", "relations_qs_");  // "... (12,5 %)  reste 9 s"
+}
+
+// 60 digits, two primes of 30, the number field sieve asked for: it shows
+// the relations found against those needed and stops at Ctrl-C, its
+// relations kept on disk (pressed once the time left is shown, when the
+// first lots are taken: before them there is nothing to keep, as on a slow
+// build).
+TEST(DecompositionAbandon, CtrlCPendantLeCribleAlgebrique) {
+  setenv("PREMIERS_METHODE", "nfs", 1);
+  abandonner("199353993684295411722286832516692615316995431065655086821627", "Crible algebrique, relations : ", " s",
+             "relations_nfs_");
+  unsetenv("PREMIERS_METHODE");
 }
 
 // 20,001 digits and no factor below 2^16: Baillie-PSW, one product modulo N

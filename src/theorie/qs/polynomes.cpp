@@ -1,7 +1,7 @@
 // The polynomials of the sieve (see polynomes.h).
 #include "theorie/qs/polynomes.h"
 
-#include "theorie/qs/melange.h"
+#include "theorie/commun/melange.h"
 #include "theorie/qs/noyaux.h"
 
 #include <algorithm>
@@ -62,7 +62,7 @@ CoefficientA choisirA(const Base& base, const ChoixA& choix, uint64_t graine, ui
     double bits = 0;
     const uint32_t largeur = choix.haut - choix.bas;
     for (int tirage = 0; indices.size() + 1 < choix.s && tirage < 1000; ++tirage) {
-      const uint32_t i = choix.bas + static_cast<uint32_t>(melange(etat) % largeur);
+      const uint32_t i = choix.bas + static_cast<uint32_t>(commun::melange(etat) % largeur);
       if (!utilisable(base, i) || std::find(indices.begin(), indices.end(), i) != indices.end()) continue;
       indices.push_back(i);
       bits += std::log2(static_cast<double>(base.premiers[i]));

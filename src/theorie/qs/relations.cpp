@@ -3,8 +3,8 @@
 
 #include "console/interruption.h"
 #include "theorie/commun/cofacteur64.h"
+#include "theorie/commun/melange.h"
 #include "theorie/primalite.h"
-#include "theorie/qs/melange.h"
 
 #include <NTL/ZZ_limbs.h>
 
@@ -18,10 +18,10 @@ namespace {
 // those of random words.
 uint64_t empreinte(const NTL::ZZ& u) {
   uint64_t etat = static_cast<uint64_t>(NTL::NumBits(u));
-  etat = melange(etat);
+  etat = commun::melange(etat);
   for (NTL::ZZ reste = u; reste != 0; reste >>= 64) {
     etat ^= static_cast<uint64_t>(NTL::trunc_long(reste, 64));
-    etat = melange(etat);
+    etat = commun::melange(etat);
   }
   return etat;
 }

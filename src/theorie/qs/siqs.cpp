@@ -8,8 +8,9 @@
 #include "console/interruption.h"
 #include "console/memoire.h"
 #include "console/progres.h"
+#include "theorie/commun/algebre.h"
+#include "theorie/commun/estimation.h"
 #include "theorie/primalite.h"
-#include "theorie/qs/algebre.h"
 #include "theorie/qs/base.h"
 #include "theorie/qs/budget.h"
 #include "theorie/qs/cribleur.h"
@@ -22,7 +23,6 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <future>
 #include <map>
@@ -213,27 +213,6 @@ void sieverJusquAuBout(Contexte& c) {
   }
 }
 
-// The time left, from the columns made over the last ten seconds or so:
-// the cycles of the partial relations come faster and faster, so that the
-// rate since the start would overstate it.
-class Estimation {
-public:
-  std::string detail(uint64_t faites, uint64_t besoin) {
-    const double t = secondesDepuis(debut_);
-    releves_.emplace_back(t, faites);
-    while (releves_.size() > 2 && t - releves_[1].first >= 10) releves_.pop_front();
-    const auto& [t0, f0] = releves_.front();
-    if (faites <= f0 || t <= t0) return "";
-    const double rythme = static_cast<double>(faites - f0) / (t - t0);
-    return "reste " + std::to_string(static_cast<long long>(
-                          std::ceil(static_cast<double>(besoin - std::min(besoin, faites)) / rythme))) + " s";
-  }
-
-private:
-  const Horloge::time_point debut_ = Horloge::now();
-  std::deque<std::pair<double, uint64_t>> releves_;
-};
-
 // Sieves on `fils` threads until the relations make `besoin` columns.
 void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
   c.suivant.store(c.recolte.reprendre(besoin));
@@ -269,7 +248,7 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
       return;
     }
     Progression suivi("Crible quadratique, relations");
-    Estimation estimation;
+    commun::Estimation estimation;
     auto attente = [&] { return std::chrono::milliseconds(plusDeFils && equipe.size() < tous ? 2 : 20); };
     for (long tour = 1; !c.recolte.attendre(attente()); ++tour) {
       if (interruption::demandee()) break;
@@ -291,9 +270,9 @@ void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
 
 // The matrix of the columns: column j has a 1 in row i when prime i of the
 // base divides the product of its relations to an odd power.
-MatriceCreuse matrice(const Base& base, const Collection& relations,
+commun::MatriceCreuse matrice(const Base& base, const Collection& relations,
                       const std::vector<std::vector<uint32_t>>& colonnes) {
-  MatriceCreuse m;
+  commun::MatriceCreuse m;
   m.lignes = base.taille();
   m.colonnes.reserve(colonnes.size());
   std::vector<uint32_t> tous;
@@ -333,10 +312,10 @@ void raffiner(std::vector<NTL::ZZ>& pieces, const NTL::ZZ& d) {
 // The pieces that the dependencies split n into.
 std::vector<NTL::ZZ> carres(const Base& base, const Collection& collection, uint64_t graine, Bilan& bilan) {
   const std::vector<std::vector<uint32_t>> colonnes = collection.combiner();
-  const MatriceCreuse m = matrice(base, collection, colonnes);
+  const commun::MatriceCreuse m = matrice(base, collection, colonnes);
   bilan.lignes = m.lignes;
   bilan.colonnes = static_cast<uint32_t>(m.colonnes.size());
-  const std::vector<uint64_t> mots = dependances(m, graine, [] { return interruption::demandee(); });
+  const std::vector<uint64_t> mots = commun::dependances(m, graine, [] { return interruption::demandee(); });
   interruption::verifier();
   std::vector<NTL::ZZ> pieces{base.n};
   if (mots.size() != colonnes.size()) return pieces;

@@ -29,9 +29,6 @@
 
 namespace qs {
 
-// Beyond this many digits the sieve would run for hours: it is not tried.
-inline constexpr long chiffresMaxCrible = 100;
-
 // The figures of one factorization, for the bench and the tests.
 struct Bilan {
   uint32_t k = 0;             // the multiplier

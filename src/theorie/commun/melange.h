@@ -1,5 +1,5 @@
-// The quadratic sieve's random stream: the a's drawn from their number, the
-// hash of a relation, the algebra's random blocks. The same seed gives the
+// The sieves' random stream: the quadratic sieve's a's drawn from their
+// number, the hash of a relation, the algebra's random blocks. The same seed gives the
 // same stream on every compiler, so that a seed names one result everywhere
 // and the factorization depends on the number alone.
 //
@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-namespace qs {
+namespace commun {
 
 // The next word of the stream whose state is `etat`, which it advances.
 inline uint64_t melange(uint64_t& etat) {
@@ -19,4 +19,4 @@ inline uint64_t melange(uint64_t& etat) {
   return z ^ (z >> 31);
 }
 
-}  // namespace qs
+}  // namespace commun

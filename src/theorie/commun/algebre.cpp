@@ -1,15 +1,15 @@
-// The dependencies among the relations of the quadratic sieve: the matrix
-// checked and filtered, then handed to the dense elimination when it is
+// The dependencies among the relations of a sieve: the matrix checked and
+// filtered, then handed to the dense elimination when it is
 // small, to block Lanczos when it is not.
-#include "theorie/qs/algebre.h"
+#include "theorie/commun/algebre.h"
 
-#include "theorie/qs/filtrage.h"
-#include "theorie/qs/gauss.h"
-#include "theorie/qs/lanczos.h"
+#include "theorie/commun/filtrage.h"
+#include "theorie/commun/gauss.h"
+#include "theorie/commun/lanczos.h"
 
 #include <stdexcept>
 
-namespace qs {
+namespace commun {
 namespace {
 
 // The excess of columns over rows the filtering keeps: 64 dependencies and
@@ -48,7 +48,7 @@ std::vector<uint64_t> versOrigine(const MatriceFiltree& f, const std::vector<uin
 std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine, const DoitSArreter& arreter) {
   for (const auto& colonne : m.colonnes)
     for (uint32_t i : colonne)
-      if (i >= m.lignes) throw std::invalid_argument("qs::dependances: row out of range");
+      if (i >= m.lignes) throw std::invalid_argument("commun::dependances: row out of range");
   const MatriceFiltree f = filtrer(m, excesGarde, arreter);
   if (f.arrete) return {};
   return versOrigine(f, resoudre(f.m, graine, arreter), m.colonnes.size());
@@ -58,4 +58,4 @@ std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine) {
   return dependances(m, graine, DoitSArreter{});
 }
 
-}  // namespace qs
+}  // namespace commun

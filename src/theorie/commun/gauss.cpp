@@ -1,12 +1,13 @@
 // Gauss-Jordan elimination over GF(2) of a matrix held as rows of bits: the
 // rows are the primes, the bits the relations, 64 to a word.
-#include "theorie/qs/gauss.h"
+#include "theorie/commun/gauss.h"
 
-#include "theorie/qs/melange.h"
+#include "theorie/commun/blocs.h"
+#include "theorie/commun/melange.h"
 
 #include <algorithm>
 
-namespace qs {
+namespace commun {
 namespace {
 
 // The matrix as rows of bits; a row index listed twice in a column cancels.
@@ -101,4 +102,4 @@ std::vector<uint64_t> dependancesDenses(const MatriceCreuse& m, uint64_t graine,
   return resultat;
 }
 
-}  // namespace qs
+}  // namespace commun

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace qs {
+namespace commun {
 
 // 64 vectors of n coordinates over GF(2), word j holding coordinate j of
 // each.
@@ -106,4 +106,4 @@ class ProduitScalaire {
   uint64_t s_[8][256] = {};
 };
 
-}  // namespace qs
+}  // namespace commun

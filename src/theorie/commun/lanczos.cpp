@@ -7,11 +7,11 @@
 // V_m^T A V_m vanishes, X = sum of V_i W_i^inv V_i^T V_0 solves A X = A Y
 // but for a part in V_m, and the combinations of X - Y and V_m that B takes
 // to zero are the dependencies.
-#include "theorie/qs/lanczos.h"
+#include "theorie/commun/lanczos.h"
 
 #include "console/fils.h"
-#include "theorie/qs/blocs.h"
-#include "theorie/qs/melange.h"
+#include "theorie/commun/blocs.h"
+#include "theorie/commun/melange.h"
 
 #include <sched.h>
 
@@ -21,7 +21,7 @@
 #include <mutex>
 #include <thread>
 
-namespace qs {
+namespace commun {
 namespace {
 
 // A few threads that run one task together, in pieces handed out to
@@ -416,4 +416,4 @@ std::vector<uint64_t> dependancesLanczos(const MatriceCreuse& m, uint64_t graine
   return {};
 }
 
-}  // namespace qs
+}  // namespace commun

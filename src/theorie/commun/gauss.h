@@ -2,9 +2,9 @@
 // method the sparse path is checked against.
 #pragma once
 
-#include "theorie/qs/algebre.h"
+#include "theorie/commun/algebre.h"
 
-namespace qs {
+namespace commun {
 
 // Up to 64 independent dependencies among the columns of m, found by
 // Gauss-Jordan elimination of the whole matrix held as bits: one for each of
@@ -13,4 +13,4 @@ namespace qs {
 std::vector<uint64_t> dependancesDenses(const MatriceCreuse& m, uint64_t graine,
                                         const DoitSArreter& arreter);
 
-}  // namespace qs
+}  // namespace commun

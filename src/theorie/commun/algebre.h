@@ -1,12 +1,13 @@
-// Linear algebra over GF(2) for the quadratic sieve: the dependencies among
-// the relations' exponent vectors, whose products are squares.
+// Linear algebra over GF(2) for both sieves, the quadratic one and the
+// number field sieve: the dependencies among the relations' exponent
+// vectors, whose products are squares.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-namespace qs {
+namespace commun {
 
 // A matrix over GF(2) held by columns, one column a relation: column j lists
 // the distinct rows (< lignes) where it holds a 1, in any order. A row listed
@@ -31,4 +32,4 @@ using DoitSArreter = std::function<bool()>;
 std::vector<uint64_t> dependances(const MatriceCreuse& m, uint64_t graine,
                                   const DoitSArreter& arreter);
 
-}  // namespace qs
+}  // namespace commun

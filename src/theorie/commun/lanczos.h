@@ -3,9 +3,9 @@
 // size, where the dense elimination's grows with the cube of the size.
 #pragma once
 
-#include "theorie/qs/algebre.h"
+#include "theorie/commun/algebre.h"
 
-namespace qs {
+namespace commun {
 
 // Up to 64 independent dependencies among the columns of m, found by block
 // Lanczos on the symmetric B^T B of m's matrix B, then combined into vectors
@@ -16,4 +16,4 @@ namespace qs {
 std::vector<uint64_t> dependancesLanczos(const MatriceCreuse& m, uint64_t graine,
                                          const DoitSArreter& arreter, unsigned fils = 0);
 
-}  // namespace qs
+}  // namespace commun

@@ -3,9 +3,9 @@
 // dependencies do not need.
 #pragma once
 
-#include "theorie/qs/algebre.h"
+#include "theorie/commun/algebre.h"
 
-namespace qs {
+namespace commun {
 
 // The matrix left by the filtering, and the column of the original each of
 // its columns is.
@@ -23,4 +23,4 @@ struct MatriceFiltree {
 // asked between the passes.
 MatriceFiltree filtrer(const MatriceCreuse& m, size_t excesGarde, const DoitSArreter& arreter = {});
 
-}  // namespace qs
+}  // namespace commun

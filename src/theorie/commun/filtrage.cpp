@@ -3,12 +3,12 @@
 // relation is in no dependency. A clique is a group of relations joined by
 // rows of weight 2: dropping it whole spends at most one of the excess and
 // takes away as many rows as columns, less one, or more.
-#include "theorie/qs/filtrage.h"
+#include "theorie/commun/filtrage.h"
 
 #include <algorithm>
 #include <numeric>
 
-namespace qs {
+namespace commun {
 namespace {
 
 // The working state: the columns, each row's columns, and what is left.
@@ -171,4 +171,4 @@ MatriceFiltree filtrer(const MatriceCreuse& m, size_t excesGarde, const DoitSArr
   return f.resultat();
 }
 
-}  // namespace qs
+}  // namespace commun

@@ -2,11 +2,11 @@
 // multiplying back (the columns of each sum to zero), against the rank found
 // by inserting the columns one by one into a basis, on matrices shaped like
 // a sieve's (a few dense rows for the small primes, sparse elsewhere).
-#include "theorie/qs/algebre.h"
+#include "theorie/commun/algebre.h"
 
-#include "theorie/qs/filtrage.h"
-#include "theorie/qs/gauss.h"
-#include "theorie/qs/lanczos.h"
+#include "theorie/commun/filtrage.h"
+#include "theorie/commun/gauss.h"
+#include "theorie/commun/lanczos.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 
 namespace {
 
-using qs::MatriceCreuse;
+using commun::MatriceCreuse;
 
 // Row i holds a 1 with probability about 2 / (i + 3), as the small primes
 // divide the relations' values more often than the large ones.
@@ -107,17 +107,17 @@ TEST(AlgebreGF2, GaussTrouveToutLeNoyau) {
   for (const Forme& f : formes) {
     const MatriceCreuse m = commeUnCrible(f.lignes, f.colonnes, ++graine);
     const size_t attendu = std::min<size_t>(64, f.colonnes - rang(m));
-    EXPECT_EQ(verifier(m, qs::dependancesDenses(m, 1, {})), attendu)
+    EXPECT_EQ(verifier(m, commun::dependancesDenses(m, 1, {})), attendu)
         << f.lignes << " x " << f.colonnes;
-    EXPECT_EQ(verifier(m, qs::dependances(m)), attendu) << f.lignes << " x " << f.colonnes;
+    EXPECT_EQ(verifier(m, commun::dependances(m)), attendu) << f.lignes << " x " << f.colonnes;
   }
 }
 
 // The seed names the result; on a wide kernel another seed draws others.
 TEST(AlgebreGF2, LaGraineNommeLeResultat) {
   const MatriceCreuse m = commeUnCrible(200, 400, 3);
-  EXPECT_EQ(qs::dependances(m, 5), qs::dependances(m, 5));
-  EXPECT_NE(qs::dependances(m, 5), qs::dependances(m, 6));
+  EXPECT_EQ(commun::dependances(m, 5), commun::dependances(m, 5));
+  EXPECT_NE(commun::dependances(m, 5), commun::dependances(m, 6));
 }
 
 // Columns that are zero, that repeat, or that list a row twice.
@@ -126,7 +126,7 @@ TEST(AlgebreGF2, ColonnesParticulieres) {
   m.lignes = 6;
   m.colonnes = {{0, 1}, {}, {2, 3, 4}, {4, 2, 3}, {5, 5}, {1, 5}, {0, 5}};
   // Column 1 and column 4 are zero, 2 and 3 the same, 0 + 5 + 6 zero.
-  const std::vector<uint64_t> deps = qs::dependances(m);
+  const std::vector<uint64_t> deps = commun::dependances(m);
   EXPECT_EQ(verifier(m, deps), 4u);
   EXPECT_EQ(rang(m), 3u);
 }
@@ -140,7 +140,7 @@ TEST(AlgebreGF2, LeFiltrageGardeLeNoyau) {
   uint64_t graine = 40;
   for (const Forme& f : formes) {
     const MatriceCreuse m = commeUnCrible(f.lignes, f.colonnes, ++graine);
-    const qs::MatriceFiltree filtree = qs::filtrer(m, garde);
+    const commun::MatriceFiltree filtree = commun::filtrer(m, garde);
     const MatriceCreuse& r = filtree.m;
     ASSERT_EQ(filtree.origine.size(), r.colonnes.size());
     std::vector<uint32_t> poids(r.lignes, 0);
@@ -166,10 +166,10 @@ TEST(AlgebreGF2, SingletonsEnChaine) {
   // 0 alone in row 0 takes 1 with it, then 2; 3 to 5 are a dependency; row 7
   // listed twice in column 6 leaves it {6}, a singleton.
   m.colonnes = {{0}, {0, 1}, {1, 2}, {3, 4}, {4, 5}, {3, 5}, {6, 7, 7}};
-  const qs::MatriceFiltree f = qs::filtrer(m, 0);
+  const commun::MatriceFiltree f = commun::filtrer(m, 0);
   EXPECT_EQ(f.origine, (std::vector<uint32_t>{3, 4, 5}));
   EXPECT_EQ(f.m.lignes, 3u);
-  EXPECT_EQ(qs::dependances(m), (std::vector<uint64_t>{0, 0, 0, 1, 1, 1, 0}));
+  EXPECT_EQ(commun::dependances(m), (std::vector<uint64_t>{0, 0, 0, 1, 1, 1, 0}));
 }
 
 // Block Lanczos on raw matrices (rows of weight 0 and 1, columns that
@@ -185,14 +185,14 @@ TEST(AlgebreGF2, LanczosContreGauss) {
     m.colonnes[7] = m.colonnes[3];
     m.colonnes[11].clear();
     const size_t noyau = f.colonnes - rang(m);
-    for (const MatriceCreuse& forme : {m, qs::filtrer(m, 128).m}) {
-      const std::vector<uint64_t> deps = qs::dependancesLanczos(forme, 3, {}, 1);
+    for (const MatriceCreuse& forme : {m, commun::filtrer(m, 128).m}) {
+      const std::vector<uint64_t> deps = commun::dependancesLanczos(forme, 3, {}, 1);
       const size_t n = verifier(forme, deps);
       if (noyau < 40)
         EXPECT_EQ(n, noyau) << f.lignes << " x " << f.colonnes;
       else
         EXPECT_GE(n, 40u) << f.lignes << " x " << f.colonnes;
-      EXPECT_EQ(qs::dependancesLanczos(forme, 3, {}, 4), deps);
+      EXPECT_EQ(commun::dependancesLanczos(forme, 3, {}, 4), deps);
     }
   }
 }
@@ -202,9 +202,9 @@ TEST(AlgebreGF2, DependancesDeGrandesMatrices) {
   const Forme formes[] = {{2500, 2600}, {2500, 3000}};
   for (const Forme& f : formes) {
     const MatriceCreuse m = commeUnCrible(f.lignes, f.colonnes, f.colonnes);
-    const std::vector<uint64_t> deps = qs::dependances(m, 9);
+    const std::vector<uint64_t> deps = commun::dependances(m, 9);
     EXPECT_GE(verifier(m, deps), std::min<size_t>(40, f.colonnes - rang(m)));
-    EXPECT_EQ(qs::dependances(m, 9), deps);
+    EXPECT_EQ(commun::dependances(m, 9), deps);
   }
 }
 
@@ -216,8 +216,8 @@ TEST(AlgebreGF2, ToutesLesColonnesNulles) {
       MatriceCreuse m;
       m.lignes = lignes;
       m.colonnes.assign(colonnes, {});
-      EXPECT_EQ(verifier(m, qs::dependances(m)), std::min<size_t>(64, colonnes));
-      EXPECT_EQ(verifier(m, qs::dependancesLanczos(m, 1, {})), std::min<size_t>(64, colonnes));
+      EXPECT_EQ(verifier(m, commun::dependances(m)), std::min<size_t>(64, colonnes));
+      EXPECT_EQ(verifier(m, commun::dependancesLanczos(m, 1, {})), std::min<size_t>(64, colonnes));
     }
 }
 
@@ -225,17 +225,17 @@ TEST(AlgebreGF2, SansDependance) {
   MatriceCreuse identite;
   identite.lignes = 100;
   for (uint32_t i = 0; i < 100; ++i) identite.colonnes.push_back({i});
-  EXPECT_TRUE(qs::dependances(identite).empty());
-  EXPECT_TRUE(qs::dependances(MatriceCreuse{}).empty());
+  EXPECT_TRUE(commun::dependances(identite).empty());
+  EXPECT_TRUE(commun::dependances(MatriceCreuse{}).empty());
   const MatriceCreuse carre = commeUnCrible(300, 300, 11);
-  EXPECT_EQ(verifier(carre, qs::dependances(carre)), 300 - rang(carre));
+  EXPECT_EQ(verifier(carre, commun::dependances(carre)), 300 - rang(carre));
 }
 
 TEST(AlgebreGF2, LigneHorsDeLaMatrice) {
   MatriceCreuse m;
   m.lignes = 3;
   m.colonnes = {{0}, {3}};
-  EXPECT_THROW(qs::dependances(m), std::invalid_argument);
+  EXPECT_THROW(commun::dependances(m), std::invalid_argument);
 }
 
 // A stop asked at once, or after a few questions, in each method.
@@ -243,11 +243,11 @@ TEST(AlgebreGF2, ArretDemande) {
   for (const MatriceCreuse& m : {commeUnCrible(200, 300, 4), commeUnCrible(2000, 2100, 5)})
     for (int apres : {0, 3}) {
       int questions = 0;
-      const qs::DoitSArreter arreter = [&] { return ++questions > apres; };
-      EXPECT_TRUE(qs::dependances(m, 1, arreter).empty());
-      EXPECT_TRUE(qs::dependancesDenses(m, 1, arreter).empty());
-      EXPECT_TRUE(qs::dependancesLanczos(m, 1, arreter).empty());
-      EXPECT_FALSE(qs::dependances(m, 1, [] { return false; }).empty());
+      const commun::DoitSArreter arreter = [&] { return ++questions > apres; };
+      EXPECT_TRUE(commun::dependances(m, 1, arreter).empty());
+      EXPECT_TRUE(commun::dependancesDenses(m, 1, arreter).empty());
+      EXPECT_TRUE(commun::dependancesLanczos(m, 1, arreter).empty());
+      EXPECT_FALSE(commun::dependances(m, 1, [] { return false; }).empty());
     }
 }
 

@@ -1,0 +1,377 @@
+// The number field sieve, whole (see gnfs.h).
+#include "theorie/nfs/gnfs.h"
+
+#include "console/fils.h"
+#include "console/disque.h"
+#include "console/erreur.h"
+#include "console/interruption.h"
+#include "console/memoire.h"
+#include "console/progres.h"
+#include "theorie/commun/estimation.h"
+#include "theorie/nfs/algebre.h"
+#include "theorie/nfs/base.h"
+#include "theorie/nfs/crible.h"
+#include "theorie/nfs/filtrage.h"
+#include "theorie/nfs/racine.h"
+#include "theorie/nfs/reprise.h"
+#include "theorie/nfs/selection.h"
+#include "theorie/primalite.h"
+
+#include <primesieve.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <new>
+#include <system_error>
+#include <thread>
+
+namespace nfs {
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+double secondesDepuis(Horloge::time_point debut) {
+  return std::chrono::duration<double>(Horloge::now() - debut).count();
+}
+
+// The characters of the matrix: each halves the chance that a dependency
+// which is a square of ideals is no square of the field.
+constexpr int nombreCaracteres = 48;
+
+// The excess of columns over rows the filtering keeps, and the least that
+// lets the algebra go on: the characters, the sign and the count, and
+// dependencies to spare.
+constexpr size_t excesGarde = 256;
+constexpr long excesVoulu = nombreCaracteres + 2 + 96;
+
+// The special ideals (q, r) of the algebraic side in order: the primes q
+// from the first, each with its roots; a lot is a run of them.
+class Speciaux {
+public:
+  Speciaux(const Polynomes& p, uint32_t qMin) : polynomes_(p), q_(qMin > 2 ? qMin - 1 : 1) {}
+
+  std::vector<std::pair<uint32_t, uint32_t>> lot(uint64_t numero, uint32_t taille) {
+    std::lock_guard<std::mutex> g(verrou_);
+    const uint64_t fin = (numero + 1) * taille;
+    while (ideaux_.size() < fin) {
+      q_ = static_cast<uint32_t>(primesieve::nth_prime(1, q_));
+      for (uint32_t r : racinesAlgebriques(polynomes_.f, q_)) ideaux_.emplace_back(q_, r);
+    }
+    return {ideaux_.begin() + static_cast<long>(numero * taille), ideaux_.begin() + static_cast<long>(fin)};
+  }
+
+private:
+  const Polynomes& polynomes_;
+  std::mutex verrou_;
+  uint32_t q_;
+  std::vector<std::pair<uint32_t, uint32_t>> ideaux_;
+};
+
+// The relations the threads bring, taken in the order of the lots, and
+// written to the file of `sauvegarde` (when not null) in that order.
+class Recolte {
+public:
+  explicit Recolte(Sauvegarde* sauvegarde) : sauvegarde_(sauvegarde) {}
+
+  // The relations of lot `numero`, found by some thread, with their
+  // `lignes` for the file.
+  void deposer(uint64_t numero, std::vector<Relation> relations, uint32_t speciaux, std::string lignes = {},
+               size_t combien = 0) {
+    std::lock_guard<std::mutex> g(verrou_);
+    if (assez_ || numero < prochain_) return;
+    enAttente_.emplace(numero, Lot{std::move(relations), speciaux, std::move(lignes), combien});
+    while (!assez_ && !enAttente_.empty() && enAttente_.begin()->first == prochain_) {
+      Lot& lot = enAttente_.begin()->second;
+      for (const Relation& r : lot.relations) relations_.ajouter(r);
+      if (sauvegarde_) sauvegarde_->ajouter(prochain_, std::move(lot.lignes), lot.combien);
+      speciaux_ += lot.speciaux;
+      ++prochain_;
+      enAttente_.erase(enAttente_.begin());
+      if (relations_.taille() >= besoin_) assez_ = true;
+    }
+    if (assez_) {
+      arret.store(true);
+      fin_.notify_all();
+    }
+  }
+
+  // The sieve is to go on until `besoin` relations, from the first lot
+  // not taken yet.
+  uint64_t reprendre(uint64_t besoin) {
+    std::lock_guard<std::mutex> g(verrou_);
+    besoin_ = besoin;
+    assez_ = relations_.taille() >= besoin_;
+    enAttente_.clear();
+    arret.store(assez_);
+    return prochain_;
+  }
+
+  void echouer(std::exception_ptr e) {
+    std::lock_guard<std::mutex> g(verrou_);
+    if (!erreur_) erreur_ = e;
+    arret.store(true);
+    fin_.notify_all();
+  }
+
+  bool attendre(std::chrono::milliseconds duree) {
+    std::unique_lock<std::mutex> g(verrou_);
+    fin_.wait_for(g, duree, [&] { return assez_ || erreur_; });
+    if (erreur_) std::rethrow_exception(erreur_);
+    return assez_;
+  }
+
+  uint64_t taille() {
+    std::lock_guard<std::mutex> g(verrou_);
+    return relations_.taille();
+  }
+
+  // After the threads are joined.
+  const Releve& relations() const { return relations_; }
+  uint64_t speciaux() const { return speciaux_; }
+
+  std::atomic<bool> arret{false};
+
+private:
+  struct Lot {
+    std::vector<Relation> relations;
+    uint32_t speciaux;
+    std::string lignes;
+    size_t combien;
+  };
+
+  std::mutex verrou_;
+  std::condition_variable fin_;
+  uint64_t besoin_ = UINT64_MAX;  // none until the sieve says: the lots of a file all taken
+  Sauvegarde* const sauvegarde_;
+  bool assez_ = false;
+  std::exception_ptr erreur_;
+  uint64_t prochain_ = 0, speciaux_ = 0;
+  std::map<uint64_t, Lot> enAttente_;
+  Releve relations_;
+};
+
+struct Contexte {
+  const Polynomes& polynomes;
+  const Base& baseR;
+  const Base& baseA;
+  const ReglagesCrible& reglages;
+  Speciaux& speciaux;
+  Recolte& recolte;
+  Sauvegarde* sauvegarde;  // null: the relations in memory alone
+  uint32_t parLot;
+  std::atomic<uint64_t> suivant{0};
+  std::atomic<uint64_t> candidats{0};
+};
+
+void sieverJusquAuBout(Contexte& c) {
+  try {
+    Crible crible(c.polynomes, c.baseR, c.baseA, c.reglages);
+    while (!c.recolte.arret.load() && !interruption::demandee()) {
+      const uint64_t lot = c.suivant.fetch_add(1);
+      std::vector<Relation> trouvees;
+      bool complet = true;
+      for (const auto& [q, r] : c.speciaux.lot(lot, c.parLot))
+        if (!crible.cribler(q, r, trouvees, c.recolte.arret)) {
+          complet = false;
+          break;
+        }
+      if (!complet) break;
+      std::string lignes;
+      size_t combien = 0;
+      if (c.sauvegarde && c.sauvegarde->enregistre()) lignes = Sauvegarde::lignesDuLot(lot, trouvees, combien);
+      c.recolte.deposer(lot, std::move(trouvees), c.parLot, std::move(lignes), combien);
+    }
+    c.candidats += crible.candidats();
+  } catch (...) {
+    c.recolte.echouer(std::current_exception());
+  }
+}
+
+// Sieves on `fils` threads until there are `besoin` relations.
+void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
+  c.suivant.store(c.recolte.reprendre(besoin));
+  if (c.recolte.arret.load()) return;
+  std::vector<std::thread> equipe;
+  auto joindre = [&] {
+    c.recolte.arret.store(true);
+    for (std::thread& t : equipe) t.join();
+    equipe.clear();
+  };
+  try {
+    for (int i = 0; i < fils; ++i) {
+      try {
+        equipe.push_back(lancerFilMasque([&c] { sieverJusquAuBout(c); }));
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    if (equipe.empty()) {
+      sieverJusquAuBout(c);
+      interruption::verifier();
+      c.recolte.attendre(std::chrono::milliseconds(0));
+      return;
+    }
+    Progression suivi("Crible algebrique, relations");
+    commun::Estimation estimation;
+    for (long tour = 1; !c.recolte.attendre(std::chrono::milliseconds(20)); ++tour) {
+      if (interruption::demandee()) break;
+      // Relations beyond what memory holds: given up, once a second at
+      // most, while the margins of the memory budget are still whole.
+      if (tour % 50 == 0 && memoire::disponible() == 0) throw std::bad_alloc();
+      if (!Progression::due()) continue;
+      const uint64_t faites = c.recolte.taille();
+      suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), estimation.detail(faites, besoin));
+    }
+  } catch (...) {
+    joindre();
+    throw;
+  }
+  joindre();
+  interruption::verifier();
+}
+
+void raffiner(std::vector<NTL::ZZ>& pieces, const NTL::ZZ& d) {
+  std::vector<NTL::ZZ> suite;
+  for (const NTL::ZZ& m : pieces) {
+    const NTL::ZZ g = NTL::GCD(m, d);
+    if (g == 1 || g == m) {
+      suite.push_back(m);
+    } else {
+      suite.push_back(g);
+      suite.push_back(m / g);
+    }
+  }
+  pieces = std::move(suite);
+}
+
+// The relations of the file of an earlier run, given to the harvest as the
+// sieve would have given them, and said on standard error.
+void reprendre(Sauvegarde& sauvegarde, Recolte& recolte, uint32_t parLot, Bilan& b) {
+  const Sauvegarde::Reprise r = sauvegarde.reprendre([&](uint64_t lot, std::vector<Relation> relations) {
+    recolte.deposer(lot, std::move(relations), parLot);
+  });
+  b.reprises = r.relations;
+  b.ecartees = r.ecartees;
+  if (r.fichier)
+    erreur::ligne("reprise : " + std::to_string(r.relations) + (r.relations > 1 ? " relations" : " relation"));
+  if (r.ecartees > 0)
+    erreur::ligne("reprise : " + std::to_string(r.ecartees) + (r.ecartees > 1 ? " lignes ecartees" : " ligne ecartee"));
+}
+
+long chiffres(const NTL::ZZ& n) {
+  return static_cast<long>(std::floor(static_cast<double>(NTL::NumBits(n) - 1) * std::log10(2.0))) + 1;
+}
+
+// The primes below 2^bits, about.
+double premiersSous(int bits) { return std::ldexp(1.0, bits) / (bits * std::log(2.0)); }
+
+Parametres parametresDe(const NTL::ZZ& n, const Reglages& reglages) {
+  return reglages.parametres ? *reglages.parametres : parametresPour(chiffres(n));
+}
+
+}  // namespace
+
+bool relationsEnAttente(const NTL::ZZ& n, const Reglages& reglages) {
+  if (reglages.dossier.empty()) return false;
+  const std::string nom =
+      nomDesRelations(calculDesRelations(n, parametresDe(n, reglages), std::max<uint32_t>(reglages.speciauxParLot, 1)));
+  return disque::existe((reglages.dossier + "/" + nom).c_str());
+}
+
+std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan* bilan) {
+  Bilan local;
+  Bilan& b = bilan ? *bilan : local;
+  b = Bilan{};
+  const Parametres prm = parametresDe(n, reglages);
+  const uint32_t parLot = std::max<uint32_t>(reglages.speciauxParLot, 1);
+  Horloge::time_point debut = Horloge::now();
+  const Polynomes p = choisirPolynomes(n, prm.selection);
+  b.polynomes = p;
+  b.secondesPolynome = secondesDepuis(debut);
+  interruption::verifier();
+  const Base baseR = baseRationnelle(p, prm.bornes[rationnel]);
+  const Base baseA = baseAlgebrique(p, prm.bornes[algebrique]);
+  b.base[rationnel] = static_cast<uint32_t>(baseR.taille());
+  b.base[algebrique] = static_cast<uint32_t>(baseA.taille());
+  ReglagesCrible rc = prm.crible;
+  if (rc.qMax == 0) rc.qMax = 4 * std::max<uint32_t>(prm.qMin, 1000);
+  Speciaux speciaux(p, prm.qMin);
+  std::optional<Sauvegarde> sauvegarde;
+  if (!reglages.dossier.empty())
+    sauvegarde.emplace(reglages.dossier, calculDesRelations(n, prm, parLot), p,
+                       [&](uint64_t lot) { return speciaux.lot(lot, parLot); });
+  Recolte recolte(sauvegarde ? &*sauvegarde : nullptr);
+  Contexte c{p, baseR, baseA, rc, speciaux, recolte, sauvegarde ? &*sauvegarde : nullptr, parLot};
+  if (sauvegarde) reprendre(*sauvegarde, recolte, parLot, b);
+  // As many threads as the memory holds sieves: the command is given up
+  // when not even one fits.
+  const size_t parFil = Crible::octetsEstimes(baseR, baseA, rc);
+  const size_t libre = memoire::disponible();
+  if (libre < parFil) throw std::bad_alloc();
+  const int fils = static_cast<int>(
+      std::min<size_t>(static_cast<size_t>(reglages.fils > 0 ? reglages.fils : filsDeCalcul()), libre / parFil / 2 + 1));
+  const std::vector<Caractere> chars = caracteres(p, nombreCaracteres);
+  auto besoin = static_cast<uint64_t>(
+      prm.fractionRelations *
+      (premiersSous(rc.bornes.grands[rationnel]) + premiersSous(rc.bornes.grands[algebrique])));
+  for (int essai = 0; essai < 40; ++essai) {
+    debut = Horloge::now();
+    sieverJusqua(c, besoin, fils);
+    b.secondesCrible += secondesDepuis(debut);
+    b.speciaux = recolte.speciaux();
+    b.relations = recolte.relations().taille();
+    b.candidats = c.candidats.load();
+    debut = Horloge::now();
+    const Releve uniques = sansDoublons(recolte.relations());
+    b.uniques = uniques.taille();
+    const Filtrage f = filtrer(uniques, excesGarde, [] { return interruption::demandee(); },
+                               std::min(prm.bornes[rationnel], prm.bornes[algebrique]), prm.relationsParColonne);
+    b.secondesFiltrage += secondesDepuis(debut);
+    interruption::verifier();
+    if (f.exces() < excesVoulu) {
+      // Too few: a tenth more, a quarter when the ideals outnumber the
+      // relations by a fifth of them or more (each filtering of millions
+      // of relations takes seconds).
+      const bool loin = f.exces() < -static_cast<long>(besoin / 5);
+      besoin += std::max<uint64_t>(besoin / (loin ? 4 : 10), 1000);
+      continue;
+    }
+    b.lignes = f.ideaux + 2 + nombreCaracteres;
+    b.colonnes = static_cast<uint32_t>(f.ensembles.size());
+    debut = Horloge::now();
+    const std::vector<std::vector<uint32_t>> deps =
+        dependances(p, uniques, f, chars, reglages.graine + essai, [] { return interruption::demandee(); });
+    b.secondesAlgebre += secondesDepuis(debut);
+    interruption::verifier();
+    debut = Horloge::now();
+    std::vector<NTL::ZZ> pieces{n};
+    for (const std::vector<uint32_t>& d : deps) {
+      interruption::verifier();
+      ++b.dependances;
+      const NTL::ZZ g = diviseurDeDependance(p, uniques, d);
+      if (g > 1 && g < n) raffiner(pieces, g);
+      if (pieces.size() >= 2 &&
+          std::all_of(pieces.begin(), pieces.end(), [](const NTL::ZZ& x) { return estPremier(x); }))
+        break;
+    }
+    b.secondesRacine += secondesDepuis(debut);
+    if (pieces.size() >= 2) {
+      if (sauvegarde && reglages.effacer) sauvegarde->effacer();
+      return pieces;
+    }
+    besoin += std::max<uint64_t>(besoin / 20, 1000);
+  }
+  // The sieve is done with n: its relations would only fail the same way.
+  if (sauvegarde && reglages.effacer) sauvegarde->effacer();
+  return {};
+}
+
+}  // namespace nfs

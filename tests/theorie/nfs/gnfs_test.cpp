@@ -1,0 +1,93 @@
+// The number field sieve whole, on products of primes made here: the
+// divisors multiply back to n and are the primes it was made of; the same
+// relations and divisors on one thread and on several; Ctrl-C stops it.
+// The largest sizes run in optimised builds only.
+#include "theorie/nfs/gnfs.h"
+
+#include "console/interruption.h"
+#include "support/nombres.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace {
+
+using NTL::ZZ;
+
+void factoriserSemipremier(int chiffres, int fils) {
+  std::mt19937_64 alea(static_cast<uint64_t>(chiffres));
+  const ZZ p = nombres::premierDe(alea, chiffres / 2), q = nombres::premierDe(alea, chiffres - chiffres / 2);
+  nfs::Reglages r;
+  r.fils = fils;
+  r.dossier = "";  // in memory: the store has tests of its own
+  std::vector<ZZ> d = nfs::diviseurs(p * q, r);
+  std::sort(d.begin(), d.end());
+  ASSERT_EQ(d.size(), 2u) << p * q;
+  EXPECT_EQ(d[0], std::min(p, q));
+  EXPECT_EQ(d[1], std::max(p, q));
+}
+
+TEST(GNFS, SemipremierDe30Chiffres) { factoriserSemipremier(30, 0); }
+
+#ifdef NDEBUG
+TEST(GNFS, SemipremiersDe40A60Chiffres) {
+  for (int chiffres : {40, 50, 60}) {
+    SCOPED_TRACE(chiffres);
+    factoriserSemipremier(chiffres, 0);
+  }
+}
+#endif
+
+TEST(GNFS, TroisPremiers) {
+  std::mt19937_64 alea(3);
+  const ZZ a = nombres::premierDe(alea, 11), b = nombres::premierDe(alea, 12), c = nombres::premierDe(alea, 13);
+  const ZZ n = a * b * c;
+  nfs::Reglages r;
+  r.dossier = "";
+  const std::vector<ZZ> d = nfs::diviseurs(n, r);
+  ASSERT_GE(d.size(), 2u);
+  ZZ produit(1);
+  for (const ZZ& x : d) {
+    produit *= x;
+    EXPECT_TRUE(x == a || x == b || x == c || x == a * b || x == a * c || x == b * c) << x;
+  }
+  EXPECT_EQ(produit, n);
+}
+
+// The relations kept and the divisors do not depend on the threads.
+TEST(GNFS, LesMemesRelationsSurUnEtSurPlusieursFils) {
+#ifdef NDEBUG
+  const int moitie = 18;
+#else
+  const int moitie = 14;
+#endif
+  std::mt19937_64 alea(36);
+  const ZZ n = nombres::premierDe(alea, moitie) * nombres::premierDe(alea, moitie);
+  nfs::Reglages r;
+  r.fils = 1;
+  r.dossier = "";
+  nfs::Bilan un;
+  const std::vector<ZZ> d1 = nfs::diviseurs(n, r, &un);
+  ASSERT_EQ(d1.size(), 2u);
+  for (int fils : {3, 0}) {
+    nfs::Bilan plusieurs;
+    r.fils = fils;
+    EXPECT_EQ(nfs::diviseurs(n, r, &plusieurs), d1) << fils;
+    EXPECT_EQ(plusieurs.speciaux, un.speciaux);
+    EXPECT_EQ(plusieurs.relations, un.relations);
+    EXPECT_EQ(plusieurs.uniques, un.uniques);
+    EXPECT_EQ(plusieurs.colonnes, un.colonnes);
+  }
+}
+
+TEST(GNFS, CtrlCArreteLeCrible) {
+  std::mt19937_64 alea(7);
+  const ZZ n = nombres::premierDe(alea, 25) * nombres::premierDe(alea, 25);
+  interruption::etat::demande.store(true);
+  EXPECT_THROW(nfs::diviseurs(n), CommandeInterrompue);
+  interruption::effacer();
+}
+
+}  // namespace
