@@ -33,10 +33,11 @@ RegistresDecoupages& d = decoupe;
 // the next, so that a search over millions of numbers allocates none.
 NTL::ZZ pieceEnCours;
 
-size_t at(int32_t i) { return static_cast<size_t>(i); }
+// A level or a position, as an index of the registers' vectors.
+size_t indice(int32_t i) { return static_cast<size_t>(i); }
 
 int32_t longueur(int32_t niveau) {
-  return d.Nlong[at(d.Nlig[at(niveau)])][at(d.Ncol[at(niveau)])];
+  return d.Nlong[indice(d.Nlig[indice(niveau)])][indice(d.Ncol[indice(niveau)])];
 }
 
 // The digits of N that fits 64 bits, taken off from the right without a
@@ -45,7 +46,7 @@ void prendreChiffres64(uint64_t N) {
   d.n0 = static_cast<int32_t>(decimal::chiffres64(N));
   fairetables(d.n0);
   uint64_t reste = N;
-  for (int32_t p = d.n0; p >= 1; --p, reste /= 10) d.Nchif[at(p)] = static_cast<int32_t>(reste % 10);
+  for (int32_t p = d.n0; p >= 1; --p, reste /= 10) d.Nchif[indice(p)] = static_cast<int32_t>(reste % 10);
 }
 
 void prendreChiffres(const NTL::ZZ& N) {
@@ -60,7 +61,7 @@ void prendreChiffres(const NTL::ZZ& N) {
   const std::string chiffres = decimal::texte(N);
   d.n0 = static_cast<int32_t>(chiffres.size());
   fairetables(d.n0);
-  for (int32_t p = 1; p <= d.n0; ++p) d.Nchif[at(p)] = chiffres[at(p - 1)] - '0';
+  for (int32_t p = 1; p <= d.n0; ++p) d.Nchif[indice(p)] = chiffres[indice(p - 1)] - '0';
 }
 
 // Every piece of up to 19 digits fits 64 bits: its value is built in a
@@ -85,7 +86,7 @@ void rendreCompte(Progression& suivi, const Compteurs& compteurs) {
 void noterPiecePremiere(int32_t debut, int32_t longueurPiece, bool premiereIci) {
   if (premiereIci) {
     ++d.k2;
-    d.Ndeb[at(d.k2)] = debut;
+    d.Ndeb[indice(d.k2)] = debut;
     d.Nlong.ouvrirLigne();
   }
   d.Nlong.ajouter(longueurPiece);
@@ -121,7 +122,7 @@ public:
     prendreLigne(debut, longueurPiece, v);
     for (int32_t t = debut + 1; debut > 1 && t <= d.n0 - chiffres64 && !plein(); ++t) {
       v = 0;
-      for (int32_t u = 1; u <= chiffres64; ++u) v = v * 10 + d.Nchif[at(t + u - 1)];
+      for (int32_t u = 1; u <= chiffres64; ++u) v = v * 10 + d.Nchif[indice(t + u - 1)];
       prendreLigne(t, chiffres64, v);
     }
   }
@@ -132,7 +133,7 @@ private:
     if (u > chiffres64) prendre(v);
     for (++u; u <= d.n0 - t + 1 && !plein(); ++u) {
       v *= 10;
-      v += d.Nchif[at(t + u - 1)];
+      v += d.Nchif[indice(t + u - 1)];
       prendre(v);
     }
   }
@@ -164,7 +165,7 @@ void essayerPieces(int32_t debut, Progression& suivi, Compteurs& compteurs, Verd
   for (int32_t longueurPiece = 1; longueurPiece <= d.n0 - debut + 1; ++longueurPiece) {
     interruption::verifier();
     if (Progression::due()) rendreCompte(suivi, compteurs);
-    const int32_t chiffre = d.Nchif[at(debut + longueurPiece - 1)];
+    const int32_t chiffre = d.Nchif[indice(debut + longueurPiece - 1)];
     int verdict;
     if (longueurPiece <= chiffres64) {
       valeur = valeur * 10 + static_cast<uint64_t>(chiffre);
@@ -188,28 +189,28 @@ void essayerPieces(int32_t debut, Progression& suivi, Compteurs& compteurs, Verd
 // Drops the levels whose piece is already the longest at its start, then
 // lengthens the top one to its next prime piece.
 void reculer() {
-  while (d.k1 != 0 && d.Nlong[at(d.Nlig[at(d.k1)])][at(d.Ncol[at(d.k1)] + 1)] == 0) {
+  while (d.k1 != 0 && d.Nlong[indice(d.Nlig[indice(d.k1)])][indice(d.Ncol[indice(d.k1)] + 1)] == 0) {
     --d.k1;
     if (d.k1 > 0) d.L -= longueur(d.k1 + 1);
   }
   if (d.k1 > 0) {
-    const int32_t r = d.Nlig[at(d.k1)];
-    const int32_t c = d.Ncol[at(d.k1)];
-    d.L = d.L - d.Nlong[at(r)][at(c)] + d.Nlong[at(r)][at(c + 1)];
-    d.Ncol[at(d.k1)] = c + 1;
+    const int32_t r = d.Nlig[indice(d.k1)];
+    const int32_t c = d.Ncol[indice(d.k1)];
+    d.L = d.L - d.Nlong[indice(r)][indice(c)] + d.Nlong[indice(r)][indice(c + 1)];
+    d.Ncol[indice(d.k1)] = c + 1;
   }
 }
 
 // Opens a level on the shortest prime piece right after the covered digits,
 // or retreats when none starts there.
 void prolonger() {
-  int32_t r = d.Nlig[at(d.k1)] + 1;
-  while (d.Ndeb[at(r)] != 0 && d.Ndeb[at(r)] <= d.L) ++r;
-  if (d.Ndeb[at(r)] == d.L + 1) {
+  int32_t r = d.Nlig[indice(d.k1)] + 1;
+  while (d.Ndeb[indice(r)] != 0 && d.Ndeb[indice(r)] <= d.L) ++r;
+  if (d.Ndeb[indice(r)] == d.L + 1) {
     ++d.k1;
-    d.Nlig[at(d.k1)] = r;
-    d.Ncol[at(d.k1)] = 1;
-    d.L += d.Nlong[at(r)][1];
+    d.Nlig[indice(d.k1)] = r;
+    d.Ncol[indice(d.k1)] = 1;
+    d.L += d.Nlong[indice(r)][1];
   } else {
     reculer();
   }
@@ -258,7 +259,7 @@ void piecespremieres(const NTL::ZZ& N, VerdictsRetenus& retenus) {
     // No cutting can exist when no prime piece starts the number.
     if (d.Ndeb[1] == 0) break;
   }
-  d.Ndeb[at(d.k2 + 1)] = 0;
+  d.Ndeb[indice(d.k2 + 1)] = 0;
 }
 
 void decoupages(const std::function<void()>& action, const std::function<bool()>& arreter) {

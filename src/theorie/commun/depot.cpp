@@ -83,6 +83,12 @@ std::optional<std::string_view> contenuDe(std::string_view ligne) {
   return contenu;
 }
 
+void annoncerReprise(bool fichier, uint64_t relations, uint64_t ecartees) {
+  if (fichier) erreur::ligne("reprise : " + std::to_string(relations) + (relations > 1 ? " relations" : " relation"));
+  if (ecartees > 0)
+    erreur::ligne("reprise : " + std::to_string(ecartees) + (ecartees > 1 ? " lignes ecartees" : " ligne ecartee"));
+}
+
 Depot::Depot(std::string dossier, std::string nom, std::string entete)
     : nom_(std::move(nom)), chemin_(dossier.empty() ? nom_ : dossier + "/" + nom_), entete_([&] {
         std::string ligne;

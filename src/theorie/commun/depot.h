@@ -58,6 +58,10 @@ void ajouterLigne(std::string& texte, std::string_view contenu);
 // The content of `ligne` (its line feed taken away) when its checksum holds.
 std::optional<std::string_view> contenuDe(std::string_view ligne);
 
+// Says on standard error what a sieve took from the file of an earlier run
+// (when it found one): "reprise : R relations", then the lines it dropped.
+void annoncerReprise(bool fichier, uint64_t relations, uint64_t ecartees);
+
 class Depot {
 public:
   // Lines of a batch that are written at once, without waiting for the

@@ -1,13 +1,13 @@
 // The number field sieve, whole (see gnfs.h).
 #include "theorie/nfs/gnfs.h"
 
-#include "console/fils.h"
+#include "console/decimal.h"
 #include "console/disque.h"
-#include "console/erreur.h"
+#include "console/fils.h"
 #include "console/interruption.h"
 #include "console/memoire.h"
-#include "console/progres.h"
-#include "theorie/commun/estimation.h"
+#include "theorie/commun/pieces.h"
+#include "theorie/commun/recolte.h"
 #include "theorie/nfs/algebre.h"
 #include "theorie/nfs/base.h"
 #include "theorie/nfs/crible.h"
@@ -22,15 +22,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <exception>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <new>
 #include <system_error>
-#include <thread>
 
 namespace nfs {
 
@@ -75,88 +72,10 @@ private:
   std::vector<std::pair<uint32_t, uint32_t>> ideaux_;
 };
 
-// The relations the threads bring, taken in the order of the lots, and
-// written to the file of `sauvegarde` (when not null) in that order.
-class Recolte {
-public:
-  explicit Recolte(Sauvegarde* sauvegarde) : sauvegarde_(sauvegarde) {}
-
-  // The relations of lot `numero`, found by some thread, with their
-  // `lignes` for the file.
-  void deposer(uint64_t numero, std::vector<Relation> relations, uint32_t speciaux, std::string lignes = {},
-               size_t combien = 0) {
-    std::lock_guard<std::mutex> g(verrou_);
-    if (assez_ || numero < prochain_) return;
-    enAttente_.emplace(numero, Lot{std::move(relations), speciaux, std::move(lignes), combien});
-    while (!assez_ && !enAttente_.empty() && enAttente_.begin()->first == prochain_) {
-      Lot& lot = enAttente_.begin()->second;
-      for (const Relation& r : lot.relations) relations_.ajouter(r);
-      if (sauvegarde_) sauvegarde_->ajouter(prochain_, std::move(lot.lignes), lot.combien);
-      speciaux_ += lot.speciaux;
-      ++prochain_;
-      enAttente_.erase(enAttente_.begin());
-      if (relations_.taille() >= besoin_) assez_ = true;
-    }
-    if (assez_) {
-      arret.store(true);
-      fin_.notify_all();
-    }
-  }
-
-  // The sieve is to go on until `besoin` relations, from the first lot
-  // not taken yet.
-  uint64_t reprendre(uint64_t besoin) {
-    std::lock_guard<std::mutex> g(verrou_);
-    besoin_ = besoin;
-    assez_ = relations_.taille() >= besoin_;
-    enAttente_.clear();
-    arret.store(assez_);
-    return prochain_;
-  }
-
-  void echouer(std::exception_ptr e) {
-    std::lock_guard<std::mutex> g(verrou_);
-    if (!erreur_) erreur_ = e;
-    arret.store(true);
-    fin_.notify_all();
-  }
-
-  bool attendre(std::chrono::milliseconds duree) {
-    std::unique_lock<std::mutex> g(verrou_);
-    fin_.wait_for(g, duree, [&] { return assez_ || erreur_; });
-    if (erreur_) std::rethrow_exception(erreur_);
-    return assez_;
-  }
-
-  uint64_t taille() {
-    std::lock_guard<std::mutex> g(verrou_);
-    return relations_.taille();
-  }
-
-  // After the threads are joined.
-  const Releve& relations() const { return relations_; }
-  uint64_t speciaux() const { return speciaux_; }
-
-  std::atomic<bool> arret{false};
-
-private:
-  struct Lot {
-    std::vector<Relation> relations;
-    uint32_t speciaux;
-    std::string lignes;
-    size_t combien;
-  };
-
-  std::mutex verrou_;
-  std::condition_variable fin_;
-  uint64_t besoin_ = UINT64_MAX;  // none until the sieve says: the lots of a file all taken
-  Sauvegarde* const sauvegarde_;
-  bool assez_ = false;
-  std::exception_ptr erreur_;
-  uint64_t prochain_ = 0, speciaux_ = 0;
-  std::map<uint64_t, Lot> enAttente_;
-  Releve relations_;
-};
+// The relations the threads bring, taken in the order of the lots of
+// special ideals, and written to the file of the sieve in that order; the
+// need is known once the bases are (until then, none is enough).
+using Recolte = commun::Recolte<Relation, Releve, Sauvegarde, &Releve::taille>;
 
 struct Contexte {
   const Polynomes& polynomes;
@@ -197,84 +116,15 @@ void sieverJusquAuBout(Contexte& c) {
 
 // Sieves on `fils` threads until there are `besoin` relations.
 void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
-  c.suivant.store(c.recolte.reprendre(besoin));
-  if (c.recolte.arret.load()) return;
-  std::vector<std::thread> equipe;
-  auto joindre = [&] {
-    c.recolte.arret.store(true);
-    for (std::thread& t : equipe) t.join();
-    equipe.clear();
-  };
-  try {
-    for (int i = 0; i < fils; ++i) {
-      try {
-        equipe.push_back(lancerFilMasque([&c] { sieverJusquAuBout(c); }));
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-    if (equipe.empty()) {
-      sieverJusquAuBout(c);
-      interruption::verifier();
-      c.recolte.attendre(std::chrono::milliseconds(0));
-      return;
-    }
-    Progression suivi("Crible algebrique, relations");
-    commun::Estimation estimation;
-    for (long tour = 1; !c.recolte.attendre(std::chrono::milliseconds(20)); ++tour) {
-      if (interruption::demandee()) break;
-      // Relations beyond what memory holds: given up, once a second at
-      // most, while the margins of the memory budget are still whole.
-      if (tour % 50 == 0 && memoire::disponible() == 0) throw std::bad_alloc();
-      if (!Progression::due()) continue;
-      const uint64_t faites = c.recolte.taille();
-      suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), estimation.detail(faites, besoin));
-    }
-  } catch (...) {
-    joindre();
-    throw;
-  }
-  joindre();
-  interruption::verifier();
-}
-
-void raffiner(std::vector<NTL::ZZ>& pieces, const NTL::ZZ& d) {
-  std::vector<NTL::ZZ> suite;
-  for (const NTL::ZZ& m : pieces) {
-    const NTL::ZZ g = NTL::GCD(m, d);
-    if (g == 1 || g == m) {
-      suite.push_back(m);
-    } else {
-      suite.push_back(g);
-      suite.push_back(m / g);
-    }
-  }
-  pieces = std::move(suite);
-}
-
-// The relations of the file of an earlier run, given to the harvest as the
-// sieve would have given them, and said on standard error.
-void reprendre(Sauvegarde& sauvegarde, Recolte& recolte, uint32_t parLot, Bilan& b) {
-  const Sauvegarde::Reprise r = sauvegarde.reprendre([&](uint64_t lot, std::vector<Relation> relations) {
-    recolte.deposer(lot, std::move(relations), parLot);
-  });
-  b.reprises = r.relations;
-  b.ecartees = r.ecartees;
-  if (r.fichier)
-    erreur::ligne("reprise : " + std::to_string(r.relations) + (r.relations > 1 ? " relations" : " relation"));
-  if (r.ecartees > 0)
-    erreur::ligne("reprise : " + std::to_string(r.ecartees) + (r.ecartees > 1 ? " lignes ecartees" : " ligne ecartee"));
-}
-
-long chiffres(const NTL::ZZ& n) {
-  return static_cast<long>(std::floor(static_cast<double>(NTL::NumBits(n) - 1) * std::log10(2.0))) + 1;
+  commun::sieverJusqua(c.recolte, c.suivant, besoin, fils, "Crible algebrique, relations",
+                       [&c] { sieverJusquAuBout(c); });
 }
 
 // The primes below 2^bits, about.
 double premiersSous(int bits) { return std::ldexp(1.0, bits) / (bits * std::log(2.0)); }
 
 Parametres parametresDe(const NTL::ZZ& n, const Reglages& reglages) {
-  return reglages.parametres ? *reglages.parametres : parametresPour(chiffres(n));
+  return reglages.parametres ? *reglages.parametres : parametresPour(decimal::chiffres(n));
 }
 
 }  // namespace
@@ -308,9 +158,13 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   if (!reglages.dossier.empty())
     sauvegarde.emplace(reglages.dossier, calculDesRelations(n, prm, parLot), p,
                        [&](uint64_t lot) { return speciaux.lot(lot, parLot); });
-  Recolte recolte(sauvegarde ? &*sauvegarde : nullptr);
+  Recolte recolte(UINT64_MAX, sauvegarde ? &*sauvegarde : nullptr);
   Contexte c{p, baseR, baseA, rc, speciaux, recolte, sauvegarde ? &*sauvegarde : nullptr, parLot};
-  if (sauvegarde) reprendre(*sauvegarde, recolte, parLot, b);
+  if (sauvegarde) {
+    const commun::Reprise r = recolte.reprendreLeFichier(parLot);
+    b.reprises = r.relations;
+    b.ecartees = r.ecartees;
+  }
   // As many threads as the memory holds sieves: the command is given up
   // when not even one fits.
   const size_t parFil = Crible::octetsEstimes(baseR, baseA, rc);
@@ -326,11 +180,11 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
     debut = Horloge::now();
     sieverJusqua(c, besoin, fils);
     b.secondesCrible += secondesDepuis(debut);
-    b.speciaux = recolte.speciaux();
-    b.relations = recolte.relations().taille();
+    b.speciaux = recolte.travail();
+    b.relations = recolte.releve().taille();
     b.candidats = c.candidats.load();
     debut = Horloge::now();
-    const Releve uniques = sansDoublons(recolte.relations());
+    const Releve uniques = sansDoublons(recolte.releve());
     b.uniques = uniques.taille();
     const Filtrage f = filtrer(uniques, excesGarde, [] { return interruption::demandee(); },
                                std::min(prm.bornes[rationnel], prm.bornes[algebrique]), prm.relationsParColonne);
@@ -357,7 +211,7 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
       interruption::verifier();
       ++b.dependances;
       const NTL::ZZ g = diviseurDeDependance(p, uniques, d);
-      if (g > 1 && g < n) raffiner(pieces, g);
+      if (g > 1 && g < n) commun::raffiner(pieces, g);
       if (pieces.size() >= 2 &&
           std::all_of(pieces.begin(), pieces.end(), [](const NTL::ZZ& x) { return estPremier(x); }))
         break;

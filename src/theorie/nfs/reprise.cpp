@@ -2,22 +2,15 @@
 #include "theorie/nfs/reprise.h"
 
 #include "console/decimal.h"
-#include "console/interruption.h"
-#include "console/progres.h"
 #include "theorie/nfs/base.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <map>
 
 namespace nfs {
 
 namespace {
-
-// Lots that one "f" line may close: those whose own lines a damage took,
-// never more than a file could hold between two of them.
-constexpr uint64_t lotsSautesMax = uint64_t{1} << 20;
 
 // The lines of a lot come before its "f" line and after the one before:
 // a relation of a lot further than this past the last one closed is
@@ -132,48 +125,14 @@ bool Sauvegarde::relationDe(std::string_view contenu, Relation& r, uint64_t& lot
 
 Sauvegarde::Reprise Sauvegarde::reprendre(
     const std::function<void(uint64_t lot, std::vector<Relation> relations)>& prendre) {
-  Reprise reprise;
-  Progression suivi("Crible algebrique, relations reprises");
-  std::map<uint64_t, std::vector<Relation>> ouverts;  // the lots not closed yet
-  uint64_t garde = 0;                                 // the end of the last "f" line
-  uint64_t lues = 0;
-  const uint64_t ecartees = depot_.lire([&](std::string_view contenu, uint64_t fin) {
-    if (++lues % 256 == 0) {
-      interruption::verifier();
-      if (Progression::due()) suivi.avancer(static_cast<double>(fin), static_cast<double>(depot_.taille()));
-    }
-    uint64_t lot = 0;
-    size_t apres = 0;
+  auto lire = [&](std::string_view contenu, uint64_t& lot, Relation& r) {
     if (contenu.substr(0, 1) == "f") {
-      if (!lireLot(contenu, lot, apres) || apres != contenu.size() || lot < dejaLa_ || lot - dejaLa_ >= lotsSautesMax) {
-        ++reprise.ecartees;
-        return;
-      }
-      for (; dejaLa_ <= lot; ++dejaLa_) {
-        const auto ici = ouverts.find(dejaLa_);
-        std::vector<Relation> relations;
-        if (ici != ouverts.end()) {
-          relations = std::move(ici->second);
-          ouverts.erase(ici);
-        }
-        reprise.relations += relations.size();
-        prendre(dejaLa_, std::move(relations));
-      }
-      garde = fin;
-      return;
+      size_t apres = 0;
+      return lireLot(contenu, lot, apres) && apres == contenu.size() ? commun::Ligne::finDeLot : commun::Ligne::fausse;
     }
-    Relation r;
-    if (!relationDe(contenu, r, lot) || lot < dejaLa_) {
-      ++reprise.ecartees;
-      return;
-    }
-    ouverts[lot].push_back(std::move(r));
-  });
-  reprise.ecartees += ecartees;
-  reprise.fichier = depot_.repris();
-  reprise.lots = dejaLa_;
-  depot_.garder(garde);
-  return reprise;
+    return relationDe(contenu, r, lot) ? commun::Ligne::relation : commun::Ligne::fausse;
+  };
+  return commun::relire<Relation>(depot_, dejaLa_, "Crible algebrique, relations reprises", lire, prendre);
 }
 
 }  // namespace nfs

@@ -32,6 +32,7 @@
 #pragma once
 
 #include "theorie/commun/depot.h"
+#include "theorie/commun/relecture.h"
 #include "theorie/nfs/parametres.h"
 #include "theorie/nfs/polynome.h"
 #include "theorie/nfs/relations.h"
@@ -66,12 +67,7 @@ public:
   // opened yet.
   Sauvegarde(const std::string& dossier, const std::string& calcul, const Polynomes& p, Speciaux speciaux);
 
-  struct Reprise {
-    bool fichier = false;    // a file of this calculation was read
-    uint64_t relations = 0;  // its relations checked, of the lots given
-    uint64_t ecartees = 0;   // its lines dropped
-    uint64_t lots = 0;       // the lots given
-  };
+  using Reprise = commun::Reprise;
   // Reads the file of an earlier run, when there is one: gives `prendre`
   // every lot it holds whole, in order from 0, with its relations checked,
   // and keeps the file up to the last of them. Shows its progress; throws

@@ -2,22 +2,15 @@
 #include "theorie/qs/reprise.h"
 
 #include "console/decimal.h"
-#include "console/interruption.h"
-#include "console/progres.h"
 #include "theorie/primalite.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <map>
 
 namespace qs {
 
 namespace {
-
-// Lots that one "f" line may close: those whose own lines a damage took,
-// never more than a file could hold between two of them.
-constexpr uint64_t lotsSautesMax = uint64_t{1} << 20;
 
 void ajouterNombre(std::string& texte, uint64_t v) {
   char chiffres[24];
@@ -208,49 +201,16 @@ bool Sauvegarde::relationDe(std::string_view contenu, Relation& r, uint64_t& lot
 
 Sauvegarde::Reprise Sauvegarde::reprendre(
     const std::function<void(uint64_t lot, std::vector<Relation> relations)>& prendre) {
-  Reprise reprise;
-  Progression suivi("Crible quadratique, relations reprises");
-  std::map<uint64_t, std::vector<Relation>> ouverts;  // the lots not closed yet
-  uint64_t garde = 0;                                 // the end of the last "f" line
-  uint64_t lues = 0;
   std::vector<uint64_t> nombres;
-  const uint64_t ecartees = depot_.lire([&](std::string_view contenu, uint64_t fin) {
-    if (++lues % 256 == 0) {
-      interruption::verifier();
-      if (Progression::due()) suivi.avancer(static_cast<double>(fin), static_cast<double>(depot_.taille()));
-    }
+  auto lire = [&](std::string_view contenu, uint64_t& lot, Relation& r) {
     if (contenu.substr(0, 1) == "f") {
-      if (!lireNombres(contenu.substr(1), nombres) || nombres.size() != 1 || nombres[0] < dejaLa_ ||
-          nombres[0] - dejaLa_ >= lotsSautesMax) {
-        ++reprise.ecartees;
-        return;
-      }
-      for (; dejaLa_ <= nombres[0]; ++dejaLa_) {
-        const auto ici = ouverts.find(dejaLa_);
-        std::vector<Relation> relations;
-        if (ici != ouverts.end()) {
-          relations = std::move(ici->second);
-          ouverts.erase(ici);
-        }
-        reprise.relations += relations.size();
-        prendre(dejaLa_, std::move(relations));
-      }
-      garde = fin;
-      return;
+      if (!lireNombres(contenu.substr(1), nombres) || nombres.size() != 1) return commun::Ligne::fausse;
+      lot = nombres[0];
+      return commun::Ligne::finDeLot;
     }
-    Relation r;
-    uint64_t lot = 0;
-    if (!relationDe(contenu, r, lot) || lot < dejaLa_) {
-      ++reprise.ecartees;
-      return;
-    }
-    ouverts[lot].push_back(std::move(r));
-  });
-  reprise.ecartees += ecartees;
-  reprise.fichier = depot_.repris();
-  reprise.lots = dejaLa_;
-  depot_.garder(garde);
-  return reprise;
+    return relationDe(contenu, r, lot) ? commun::Ligne::relation : commun::Ligne::fausse;
+  };
+  return commun::relire<Relation>(depot_, dejaLa_, "Crible quadratique, relations reprises", lire, prendre);
 }
 
 }  // namespace qs

@@ -40,6 +40,7 @@
 #pragma once
 
 #include "theorie/commun/depot.h"
+#include "theorie/commun/relecture.h"
 #include "theorie/qs/base.h"
 #include "theorie/qs/parametres.h"
 #include "theorie/qs/polynomes.h"
@@ -80,12 +81,7 @@ public:
   Sauvegarde(const std::string& dossier, const Base& base, const ChoixA& choix, const Parametres& p, uint64_t graine,
              uint32_t m, Lots lots);
 
-  struct Reprise {
-    bool fichier = false;   // a file of this calculation was read
-    uint64_t relations = 0; // its relations checked, of the lots given
-    uint64_t ecartees = 0;  // its lines dropped
-    uint64_t lots = 0;      // the lots given
-  };
+  using Reprise = commun::Reprise;
   // Reads the file of an earlier run, when there is one: gives `prendre`
   // every lot it holds whole, in order from 0, with its relations checked,
   // and keeps the file up to the last of them. Shows its progress; throws

@@ -3,13 +3,12 @@
 
 #include "console/decimal.h"
 #include "console/disque.h"
-#include "console/erreur.h"
 #include "console/fils.h"
 #include "console/interruption.h"
 #include "console/memoire.h"
-#include "console/progres.h"
 #include "theorie/commun/algebre.h"
-#include "theorie/commun/estimation.h"
+#include "theorie/commun/pieces.h"
+#include "theorie/commun/recolte.h"
 #include "theorie/primalite.h"
 #include "theorie/qs/base.h"
 #include "theorie/qs/budget.h"
@@ -22,7 +21,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <exception>
 #include <future>
 #include <map>
@@ -31,7 +29,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-#include <thread>
 
 namespace qs {
 
@@ -43,91 +40,10 @@ double secondesDepuis(Horloge::time_point debut) {
   return std::chrono::duration<double>(Horloge::now() - debut).count();
 }
 
-// The relations the threads bring, taken in the order of the a's numbers,
-// and written to the file of `sauvegarde` (when not null) in that order.
-class Recolte {
-public:
-  Recolte(uint64_t besoin, Sauvegarde* sauvegarde) : besoin_(besoin), sauvegarde_(sauvegarde) {}
-
-  // The relations of lot `numero`, found by some thread, with their
-  // `combien` lines for the file. Once the relations of the lots up to one
-  // make enough columns, the sieve stops and the later ones are dropped.
-  void deposer(uint64_t numero, std::vector<Relation> relations, uint64_t polynomes, std::string lignes = {},
-               size_t combien = 0) {
-    std::lock_guard<std::mutex> g(verrou_);
-    if (assez_ || numero < prochain_) return;
-    enAttente_.emplace(numero, Lot{std::move(relations), polynomes, std::move(lignes), combien});
-    while (!assez_ && !enAttente_.empty() && enAttente_.begin()->first == prochain_) {
-      Lot& lot = enAttente_.begin()->second;
-      for (const Relation& r : lot.relations) collection_.ajouter(r);
-      if (sauvegarde_) sauvegarde_->ajouter(prochain_, std::move(lot.lignes), lot.combien);
-      polynomes_ += lot.polynomes;
-      ++prochain_;
-      enAttente_.erase(enAttente_.begin());
-      if (collection_.colonnes() >= besoin_) assez_ = true;
-    }
-    if (assez_) {
-      arret.store(true);
-      fin_.notify_all();
-    }
-  }
-
-  // The sieve is to go on until `besoin` columns, from the first number
-  // not taken yet.
-  uint64_t reprendre(uint64_t besoin) {
-    std::lock_guard<std::mutex> g(verrou_);
-    besoin_ = besoin;
-    assez_ = collection_.colonnes() >= besoin_;
-    enAttente_.clear();
-    arret.store(assez_);
-    return prochain_;
-  }
-
-  void echouer(std::exception_ptr e) {
-    std::lock_guard<std::mutex> g(verrou_);
-    if (!erreur_) erreur_ = e;
-    arret.store(true);
-    fin_.notify_all();
-  }
-
-  // Waits at most `duree` for the end; true when there are enough.
-  bool attendre(std::chrono::milliseconds duree) {
-    std::unique_lock<std::mutex> g(verrou_);
-    fin_.wait_for(g, duree, [&] { return assez_ || erreur_; });
-    if (erreur_) std::rethrow_exception(erreur_);
-    return assez_;
-  }
-
-  uint64_t colonnes() {
-    std::lock_guard<std::mutex> g(verrou_);
-    return collection_.colonnes();
-  }
-
-  // After the threads are joined.
-  const Collection& collection() const { return collection_; }
-  uint64_t polynomes() const { return polynomes_; }
-  uint64_t lots() const { return prochain_; }
-
-  std::atomic<bool> arret{false};
-
-private:
-  struct Lot {
-    std::vector<Relation> relations;
-    uint64_t polynomes;
-    std::string lignes;
-    size_t combien;
-  };
-
-  std::mutex verrou_;
-  std::condition_variable fin_;
-  uint64_t besoin_;
-  Sauvegarde* const sauvegarde_;
-  bool assez_ = false;
-  std::exception_ptr erreur_;
-  uint64_t prochain_ = 0, polynomes_ = 0;
-  std::map<uint64_t, Lot> enAttente_;
-  Collection collection_;
-};
+// The relations the threads bring, taken in the order of the a's numbers
+// (the lots of polynomials), and written to the file of the sieve in that
+// order; enough once they make `besoin` columns.
+using Recolte = commun::Recolte<Relation, Collection, Sauvegarde, &Collection::colonnes>;
 
 // The preparations of the a's, each made once by the first thread that
 // asks for it while the others that need it wait; the a's well behind the
@@ -215,57 +131,8 @@ void sieverJusquAuBout(Contexte& c) {
 
 // Sieves on `fils` threads until the relations make `besoin` columns.
 void sieverJusqua(Contexte& c, uint64_t besoin, int fils) {
-  c.suivant.store(c.recolte.reprendre(besoin));
-  if (c.recolte.arret.load()) return;
-  std::vector<std::thread> equipe;
-  auto joindre = [&] {
-    c.recolte.arret.store(true);
-    for (std::thread& t : equipe) t.join();
-    equipe.clear();
-  };
-  // The threads come a few at a time, twice as many every two
-  // milliseconds: a small number is done before it has them all (each one
-  // more sieves lots that the result may not need, and one held up by the
-  // machine's other work holds up the lots after its own).
-  bool plusDeFils = true;
-  auto lancer = [&](size_t combien) {
-    while (plusDeFils && equipe.size() < combien) {
-      try {
-        equipe.push_back(lancerFilMasque([&c] { sieverJusquAuBout(c); }));
-      } catch (const std::system_error&) {
-        plusDeFils = false;  // no more threads to be had: those started do the work
-      }
-    }
-  };
-  const auto tous = static_cast<size_t>(fils);
-  try {
-    lancer(std::min<size_t>(tous, 2));
-    // Not even one: the sieve runs here, and looks at Ctrl-C between lots.
-    if (equipe.empty()) {
-      sieverJusquAuBout(c);
-      interruption::verifier();
-      c.recolte.attendre(std::chrono::milliseconds(0));
-      return;
-    }
-    Progression suivi("Crible quadratique, relations");
-    commun::Estimation estimation;
-    auto attente = [&] { return std::chrono::milliseconds(plusDeFils && equipe.size() < tous ? 2 : 20); };
-    for (long tour = 1; !c.recolte.attendre(attente()); ++tour) {
-      if (interruption::demandee()) break;
-      if (plusDeFils && equipe.size() < tous) lancer(std::min(tous, 2 * equipe.size()));
-      // Relations beyond their estimate: given up, once a second at most,
-      // while the margins of the memory budget are still whole.
-      if (tour % 50 == 0 && memoire::disponible() == 0) throw std::bad_alloc();
-      if (!Progression::due()) continue;
-      const uint64_t faites = c.recolte.colonnes();
-      suivi.avancer(static_cast<double>(faites), static_cast<double>(besoin), estimation.detail(faites, besoin));
-    }
-  } catch (...) {
-    joindre();
-    throw;
-  }
-  joindre();
-  interruption::verifier();
+  commun::sieverJusqua(c.recolte, c.suivant, besoin, fils, "Crible quadratique, relations",
+                       [&c] { sieverJusquAuBout(c); });
 }
 
 // The matrix of the columns: column j has a 1 in row i when prime i of the
@@ -293,22 +160,6 @@ commun::MatriceCreuse matrice(const Base& base, const Collection& relations,
   return m;
 }
 
-// The pieces of n, refined by the divisor d: each piece that d splits is
-// replaced by its two parts.
-void raffiner(std::vector<NTL::ZZ>& pieces, const NTL::ZZ& d) {
-  std::vector<NTL::ZZ> suite;
-  for (const NTL::ZZ& m : pieces) {
-    const NTL::ZZ g = NTL::GCD(m, d);
-    if (g == 1 || g == m) {
-      suite.push_back(m);
-    } else {
-      suite.push_back(g);
-      suite.push_back(m / g);
-    }
-  }
-  pieces = std::move(suite);
-}
-
 // The pieces that the dependencies split n into.
 std::vector<NTL::ZZ> carres(const Base& base, const Collection& collection, uint64_t graine, Bilan& bilan) {
   const std::vector<std::vector<uint32_t>> colonnes = collection.combiner();
@@ -327,26 +178,12 @@ std::vector<NTL::ZZ> carres(const Base& base, const Collection& collection, uint
     if (indices.empty()) continue;
     ++bilan.dependances;
     const NTL::ZZ g = diviseurDeDependance(base, collection, indices);
-    if (g > 1 && g < base.n) raffiner(pieces, g);
+    if (g > 1 && g < base.n) commun::raffiner(pieces, g);
     // Pieces all prime: the others can split nothing more.
     if (pieces.size() >= 2 && std::all_of(pieces.begin(), pieces.end(), [](const NTL::ZZ& x) { return estPremier(x); }))
       break;
   }
   return pieces;
-}
-
-// The relations of the file of an earlier run, given to the harvest as the
-// sieve would have given them, and said on standard error.
-void reprendre(Sauvegarde& sauvegarde, Recolte& recolte, uint32_t polynomesParLot, Bilan& b) {
-  const Sauvegarde::Reprise r = sauvegarde.reprendre([&](uint64_t lot, std::vector<Relation> relations) {
-    recolte.deposer(lot, std::move(relations), polynomesParLot);
-  });
-  b.reprises = r.relations;
-  b.ecartees = r.ecartees;
-  if (r.fichier)
-    erreur::ligne("reprise : " + std::to_string(r.relations) + (r.relations > 1 ? " relations" : " relation"));
-  if (r.ecartees > 0)
-    erreur::ligne("reprise : " + std::to_string(r.ecartees) + (r.ecartees > 1 ? " lignes ecartees" : " ligne ecartee"));
 }
 
 Parametres parametresDe(const NTL::ZZ& n, const Reglages& reglages) {
@@ -407,19 +244,23 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   Preparations preparations(base, choix, reglages.graine, m, 2 * avance + 4);
   Contexte c{base, p, reglages.vecteurs.value_or(vecteursDisponibles()), preparations, recolte,
              sauvegarde ? &*sauvegarde : nullptr, parLot, polynomes / parLot, avance};
-  if (sauvegarde) reprendre(*sauvegarde, recolte, parLot, b);
+  if (sauvegarde) {
+    const commun::Reprise r = recolte.reprendreLeFichier(parLot);
+    b.reprises = r.relations;
+    b.ecartees = r.ecartees;
+  }
   for (int essai = 0; essai < 4; ++essai) {
     const Horloge::time_point debut = Horloge::now();
     sieverJusqua(c, besoin, fils);
     b.secondesCrible += secondesDepuis(debut);
     const Horloge::time_point algebre = Horloge::now();
-    const std::vector<NTL::ZZ> pieces = carres(base, recolte.collection(), reglages.graine + essai, b);
+    const std::vector<NTL::ZZ> pieces = carres(base, recolte.releve(), reglages.graine + essai, b);
     b.secondesAlgebre += secondesDepuis(algebre);
     b.coefficientsA = (recolte.lots() + c.lotsParA - 1) / c.lotsParA;
-    b.polynomes = recolte.polynomes();
-    b.pleines = recolte.collection().pleines();
-    b.partielles = recolte.collection().partielles();
-    b.cycles = recolte.collection().cycles();
+    b.polynomes = recolte.travail();
+    b.pleines = recolte.releve().pleines();
+    b.partielles = recolte.releve().partielles();
+    b.cycles = recolte.releve().cycles();
     b.candidats = c.candidats.load();
     if (pieces.size() >= 2) {
       if (sauvegarde && reglages.effacer) sauvegarde->effacer();
