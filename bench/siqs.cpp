@@ -3,15 +3,16 @@
 // divisors found, the seconds of the sieve and of the algebra, and the
 // figures of the run (factor base, relations, matrix).
 //
-//     siqs [--fils N] [--graine G] [--vecteurs portable|avx2|avx512]
+//     siqs [--fils N] [--graine G] [--vecteurs portable|avx2|avx512] [--dossier D]
 //          [--premiers F --blocs B --multiple L --grands G --tolerance T
 //           --petit P --exposant E]
 //
 // The parameters given replace those of the table for the number's size;
 // --vecteurs, the sieve's vector instructions in place of the last the
 // processor has (a path it lacks stops the tool). As in the program, the
-// relations are kept in the working directory while a number is factored,
-// and a number cut short goes on from them when given again.
+// relations are kept in the working directory (or in D; with --dossier ""
+// in memory alone) while a number is factored, and a number cut short goes
+// on from them when given again.
 #include "theorie/qs/siqs.h"
 
 #include <NTL/ZZ.h>
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
       }
     } else if (nom == "--fils") reglages.fils = static_cast<int>(v);
     else if (nom == "--graine") reglages.graine = static_cast<uint64_t>(v);
+    else if (nom == "--dossier") reglages.dossier = argv[i + 1];
     else {
       autres = true;
       if (nom == "--premiers") p.premiers = static_cast<uint32_t>(v);

@@ -57,6 +57,12 @@ void ligne(std::string_view texte) {
   if (aLEcran) ecran.curseurEnDebutDeLigne();
 }
 
+void ligneAvantLeProgramme(std::string_view texte) {
+  if (estUnTerminal(STDERR_FILENO)) ecrireTout(STDERR_FILENO, "\r\033[K");
+  ecrireTout(STDERR_FILENO, texte);
+  ecrireTout(STDERR_FILENO, "\n");
+}
+
 SansProgression::SansProgression() {
   verrou.lock();
   retirer();

@@ -17,6 +17,11 @@ namespace erreur {
 // Through a pipe it is `texte` and a line feed, nothing else.
 void ligne(std::string_view texte);
 
+// The same line as `ligne` writes before anything was shown, for the one
+// line the start-up may write before the program's own objects are made:
+// no lock and no allocation.
+void ligneAvantLeProgramme(std::string_view texte);
+
 // While one lives, the progress line is off the screen and nothing else
 // reaches standard error: standard output's own writes go out under it.
 class SansProgression {

@@ -11,6 +11,8 @@
 #include "table/table.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,6 +41,29 @@ void ouvrirDescripteursStandard() {
       close(ouvert);
     }
   }
+}
+
+// What the libraries linked into the program need for their own start, and
+// the table for its first room, once the loader has mapped everything: far
+// more than they ask for, and more than the smallest mapping (1 MB) malloc
+// takes when the heap cannot grow.
+constexpr size_t espaceDuDemarrage = size_t{2} << 20;
+
+// Run before any other object of the program is made. Under a cap on the
+// address space that leaves the loader enough but too little for the
+// libraries' own start (primesieve's survey of the caches, primecount's
+// tables, OpenMP's runtime), they would abort before main: the start is
+// refused here instead, with the table's line, nothing touched.
+[[gnu::constructor(101)]] void verifierEspaceDuDemarrage() {
+  rlimit plafond{};
+  if (getrlimit(RLIMIT_AS, &plafond) != 0 || plafond.rlim_cur == RLIM_INFINITY) return;
+  void* essai = mmap(nullptr, espaceDuDemarrage, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (essai != MAP_FAILED) {
+    munmap(essai, espaceDuDemarrage);
+    return;
+  }
+  erreur::ligneAvantLeProgramme(memoireAuDemarrage);
+  _exit(1);
 }
 
 }  // namespace

@@ -27,12 +27,13 @@ namespace fs = std::filesystem;
 
 // Two primes of half its digits: on one core, seconds of the sieve in the
 // optimised build (a fraction of a second on all), and as long in the
-// unoptimised ones with fewer digits.
+// unoptimised ones with fewer digits, still enough for the program to keep
+// its relations on disk.
 std::string nombre() {
 #ifdef NDEBUG
   const int chiffres = 62;
 #else
-  const int chiffres = 46;
+  const int chiffres = 55;
 #endif
   std::mt19937_64 alea(62);
   return nombres::texte(nombres::premierDe(alea, chiffres / 2) * nombres::premierDe(alea, chiffres - chiffres / 2));

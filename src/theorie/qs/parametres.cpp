@@ -27,7 +27,9 @@ const Entree table[] = {
     // premiers, blocs, multipleGrand, grands, tolerance, petitCrible, exposant
     {20, {80, 1, 20, 0, 12.0, 1}},      // 2 ms; 100 primes, one large: 2.5 ms
     {30, {200, 1, 30, 1, 14.0, 30}},    // 4 ms; 250 primes, two large: the same
-    {40, {650, 1, 40, 2, 28.0, 120}},   // 11.4 ms; below 50 not sieved: 14.4 ms; 30: 18.4; 800 primes: 12.6
+    // 9.1 ms (the mean of six numbers, the relations in memory alone); the
+    // primes below 120 not sieved: 10.3 ms; below 160: 10.4; 256: 9.7; 800 primes: 9.3
+    {40, {650, 1, 40, 2, 28.0, 200}},
     {50, {2000, 1, 50, 2, 36.0, 200, 1.8}},  // 76 ms; 2 blocks, 34: 93 ms; 2500 primes: 79; 256: 83
     {60, {6000, 2, 60, 2, 44.0, 256, 1.8}},  // 0.60 s; 5000 primes: 0.63; 3 blocks: 0.64; one large: 0.60
     {70, {25000, 3, 80, 2, 48.0, 256, 1.7}}, // 5.4 s; 20000 primes, 5 blocks, 2: 6.0; 1.6 and 1.9: 5.5-5.7
@@ -66,6 +68,79 @@ Parametres parametresPour(long chiffres) {
 
 namespace {
 
+// What the choice of k takes from the odd primes that weigh in it alone,
+// the same for every n, made once: the primes (their contributions fall as
+// 1/p, and past a few hundred they no longer change the choice), their
+// logarithms, the squarefree k below 100 and (k|p) for each, 0 where p
+// divides k.
+struct Symboles {
+  std::vector<uint32_t> impairs;
+  std::vector<double> logs;
+  std::vector<uint32_t> ks;
+  std::vector<std::vector<int>> deK;
+};
+
+constexpr uint32_t plusGrandK = 100;
+
+// (q|p) for the odd primes q below plusGrandK (rows) and the odd primes p
+// of `impairs` (columns), by reciprocity: (p mod q | q), turned when p and q
+// are both 3 mod 4, read from the squares modulo q; 0 where p = q. A few
+// thousand lookups, where Jacobi's algorithm on each pair took a millisecond,
+// most of a small number's choice of k.
+std::vector<std::vector<int>> symbolesDesPetits(const std::vector<uint32_t>& impairs, std::vector<uint32_t>& petits) {
+  std::vector<std::vector<int>> deQ;
+  for (uint32_t q : impairs) {
+    if (q >= plusGrandK) break;
+    petits.push_back(q);
+    std::vector<bool> carre(q, false);
+    for (uint32_t x = 1; x < q; ++x) carre[x * x % q] = true;
+    std::vector<int> ligne(impairs.size());
+    for (size_t j = 0; j < impairs.size(); ++j) {
+      const uint32_t p = impairs[j];
+      if (p == q) continue;
+      const int signe = carre[p % q] ? 1 : -1;
+      ligne[j] = p % 4 == 3 && q % 4 == 3 ? -signe : signe;
+    }
+    deQ.push_back(std::move(ligne));
+  }
+  return deQ;
+}
+
+const Symboles& symboles() {
+  static const Symboles s = [] {
+    constexpr uint32_t borne = 2000;
+    Symboles t;
+    for (const PetitPremier& q : petitsPremiersImpairs()) {
+      if (q.p > borne) break;
+      t.impairs.push_back(q.p);
+      t.logs.push_back(std::log(static_cast<double>(q.p)));
+    }
+    std::vector<uint32_t> petits;
+    const std::vector<std::vector<int>> deQ = symbolesDesPetits(t.impairs, petits);
+    for (uint32_t k = 1; k < plusGrandK; ++k) {
+      bool sansCarre = true;
+      for (uint32_t d = 2; d * d <= k; ++d)
+        if (k % (d * d) == 0) sansCarre = false;
+      if (!sansCarre) continue;
+      // (k|p): the product of (q|p) over the odd q of k; a factor 2 of k
+      // gives (2|p), +1 when p = +-1 mod 8.
+      std::vector<int> deK(t.impairs.size());
+      for (size_t j = 0; j < t.impairs.size(); ++j) {
+        const uint32_t p = t.impairs[j];
+        deK[j] = k % 2 == 0 && (p % 8 == 3 || p % 8 == 5) ? -1 : 1;
+      }
+      for (size_t i = 0; i < petits.size(); ++i) {
+        if (k % petits[i] != 0) continue;
+        for (size_t j = 0; j < t.impairs.size(); ++j) deK[j] *= deQ[i][j];
+      }
+      t.ks.push_back(k);
+      t.deK.push_back(std::move(deK));
+    }
+    return t;
+  }();
+  return s;
+}
+
 // Jacobi's symbol (a|p) for the odd p, by quadratic reciprocity.
 int jacobi(uint64_t a, uint64_t p) {
   int signe = 1;
@@ -80,52 +155,6 @@ int jacobi(uint64_t a, uint64_t p) {
     a %= p;
   }
   return p == 1 ? signe : 0;
-}
-
-// What the choice of k takes from the odd primes that weigh in it alone,
-// the same for every n, made once: the primes (their contributions fall as
-// 1/p, and past a few hundred they no longer change the choice), their
-// logarithms, the squarefree k below 100 and (k|p) for each.
-struct Symboles {
-  std::vector<uint32_t> impairs;
-  std::vector<double> logs;
-  std::vector<uint32_t> ks;
-  std::vector<std::vector<int>> deK;
-};
-
-const Symboles& symboles() {
-  static const Symboles s = [] {
-    constexpr uint32_t borne = 2000;
-    constexpr uint32_t plusGrandK = 100;
-    Symboles t;
-    for (const PetitPremier& q : petitsPremiersImpairs()) {
-      if (q.p > borne) break;
-      t.impairs.push_back(q.p);
-      t.logs.push_back(std::log(static_cast<double>(q.p)));
-    }
-    for (uint32_t k = 1; k < plusGrandK; ++k) {
-      bool sansCarre = true;
-      for (uint32_t d = 2; d * d <= k; ++d)
-        if (k % (d * d) == 0) sansCarre = false;
-      if (!sansCarre) continue;
-      // (k|p): the product of (q|p) over the odd q of k; a factor 2 of k
-      // gives (2|p), +1 when p = +-1 mod 8.
-      std::vector<int> deK(t.impairs.size());
-      for (size_t j = 0; j < t.impairs.size(); ++j) {
-        const uint32_t p = t.impairs[j];
-        int signe = k % 2 == 0 && (p % 8 == 3 || p % 8 == 5) ? -1 : 1;
-        for (uint32_t q : t.impairs) {
-          if (q >= plusGrandK) break;
-          if (k % q == 0) signe *= jacobi(q, p);
-        }
-        deK[j] = signe;
-      }
-      t.ks.push_back(k);
-      t.deK.push_back(std::move(deK));
-    }
-    return t;
-  }();
-  return s;
 }
 
 }  // namespace
@@ -146,10 +175,11 @@ uint32_t multiplicateur(const NTL::ZZ& n) {
     const long mod8 = (n8 * k) % 8;
     double f = -0.5 * std::log(static_cast<double>(k));
     f += (mod8 == 1 ? 3.0 : mod8 == 5 ? 1.0 : 0.5) * std::log(2.0);
+    const std::vector<int>& deK = t.deK[c];
     for (size_t j = 0; j < t.impairs.size(); ++j) {
       const uint32_t p = t.impairs[j];
-      if (k % p == 0) f += t.logs[j] / p;
-      else if (t.deK[c][j] * deN[j] == 1) f += 2 * t.logs[j] / (p - 1);
+      if (deK[j] == 0) f += t.logs[j] / p;
+      else if (deK[j] * deN[j] == 1) f += 2 * t.logs[j] / (p - 1);
     }
     if (f > meilleure) {
       meilleure = f;

@@ -190,10 +190,15 @@ Parametres parametresDe(const NTL::ZZ& n, const Reglages& reglages) {
   return reglages.parametres ? *reglages.parametres : parametresPour(decimal::chiffres(n));
 }
 
+// The relations of n go to the file of `reglages`.
+bool avecFichier(const NTL::ZZ& n, const Reglages& reglages) {
+  return !reglages.dossier.empty() && decimal::chiffres(n) >= reglages.chiffresDuFichier;
+}
+
 }  // namespace
 
 bool relationsEnAttente(const NTL::ZZ& n, const Reglages& reglages) {
-  if (reglages.dossier.empty()) return false;
+  if (!avecFichier(n, reglages)) return false;
   const std::string nom =
       nomDesRelations(enteteDesRelations(n, multiplicateur(n), parametresDe(n, reglages), reglages.graine));
   return disque::existe((reglages.dossier + "/" + nom).c_str());
@@ -231,7 +236,7 @@ std::vector<NTL::ZZ> diviseurs(const NTL::ZZ& n, const Reglages& reglages, Bilan
   const uint32_t polynomes = 1u << (choix.s - 1);
   const uint32_t parLot = std::min(polynomes, 16u);
   std::optional<Sauvegarde> sauvegarde;
-  if (!reglages.dossier.empty())
+  if (avecFichier(n, reglages))
     sauvegarde.emplace(reglages.dossier, base, choix, p, reglages.graine, m, Lots{parLot, polynomes / parLot});
   uint64_t besoin = base.taille() + reglages.surplus;
   Recolte recolte(besoin, sauvegarde ? &*sauvegarde : nullptr);

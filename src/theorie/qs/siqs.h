@@ -58,6 +58,11 @@ struct Reglages {
   std::optional<Vecteurs> vecteurs;     // in place of the processor's last path
   uint32_t surplus = 64;                // columns asked beyond the rows
   std::string dossier = ".";            // where the relations are kept; empty: in memory alone
+  // The digits of n from which its relations go to that file. Below, the
+  // sieve takes less than a quarter of a second on one core, which a cut
+  // loses little of, and the file's writing 6 to 8 % of it (0.9 ms of 11 at
+  // 40 digits, 4.5 of 70 at 50): the relations stay in memory alone.
+  long chiffresDuFichier = 55;
   bool effacer = true;                  // their file goes once n is factored
 };
 

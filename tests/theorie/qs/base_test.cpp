@@ -109,6 +109,15 @@ TEST(BaseDuCrible, MultiplicateurCommeLaFonctionDeKnuth) {
                      NTL::conv<ZZ>(static_cast<unsigned long>(alea() | 1)) + 2;
     EXPECT_EQ(qs::multiplicateur(n), multiplicateurLitteral(n)) << n;
   }
+  // Odd numbers of the sieve's sizes, 40 to 100 digits, every residue of
+  // the small primes met.
+  for (int i = 0; i < 120; ++i) {
+    ZZ n(1);
+    for (int mot = 0; mot < 6; ++mot) n = (n << 64) + NTL::conv<ZZ>(static_cast<unsigned long>(alea()));
+    n >>= 384 - 133 - static_cast<long>(alea() % 200);
+    if (!NTL::IsOdd(n)) n += 1;
+    EXPECT_EQ(qs::multiplicateur(n), multiplicateurLitteral(n)) << n;
+  }
 }
 
 TEST(BaseDuCrible, MultiplicateurSansCarre) {

@@ -266,6 +266,9 @@ struct Resultat {
 Resultat factoriser(const ZZ& n, const std::string& dossier, int fils = 0, bool effacer = true) {
   qs::Reglages r;
   r.dossier = dossier;
+  // The unoptimised builds take a smaller number, whose relations the
+  // program would keep in memory alone.
+  r.chiffresDuFichier = 0;
   r.fils = fils;
   r.effacer = effacer;
   Resultat res;
