@@ -58,13 +58,17 @@ std::vector<uint64_t> racinesModulo(const std::vector<uint64_t>& c, uint64_t p) 
   return r;
 }
 
-double log2Norme(const std::vector<double>& f, double a, double b) {
+double valeurHomogene(const std::vector<double>& f, double a, double b) {
   double v = f.back(), puissance = 1;
   for (size_t k = f.size() - 1; k-- > 0;) {
     puissance *= b;
     v = v * a + f[k] * puissance;
   }
-  return std::log2(std::fabs(v) + 1e-300);
+  return v;
+}
+
+double log2Norme(const std::vector<double>& f, double a, double b) {
+  return std::log2(std::fabs(valeurHomogene(f, a, b)) + 1e-300);
 }
 
 std::vector<double> enFlottants(const std::vector<NTL::ZZ>& f) {

@@ -52,6 +52,10 @@ std::vector<uint64_t> reduire(const std::vector<NTL::ZZ>& f, uint64_t p);
 // c.back() != 0 mod p) in [0, p), increasing.
 std::vector<uint64_t> racinesModulo(const std::vector<uint64_t>& c, uint64_t p);
 
+// The homogeneous value b^d f(a/b) of f (coefficients from the constant
+// term up) in floating point.
+double valeurHomogene(const std::vector<double>& f, double a, double b);
+
 // log2 |F(a, b)| in floating point, for estimates (a, b not both 0).
 double log2Norme(const std::vector<double>& f, double a, double b);
 

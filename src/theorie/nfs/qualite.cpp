@@ -160,12 +160,7 @@ std::vector<std::vector<long double>> tableDeDickman() {
 }
 
 double logValeur(const std::vector<double>& c, double x, double y) {
-  double v = c.back(), puissance = 1;
-  for (size_t k = c.size() - 1; k-- > 0;) {
-    puissance *= y;
-    v = v * x + c[k] * puissance;
-  }
-  return std::log(std::fabs(v) + 1e-300);
+  return std::log(std::fabs(valeurHomogene(c, x, y)) + 1e-300);
 }
 
 }  // namespace
